@@ -1,0 +1,56 @@
+#ifndef QUILLMAP_PLATFORM_FILE_SYSTEM_H_
+#define QUILLMAP_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A file opened for reading, read from start to end. Closed when destroyed.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to `capacity` bytes into `buffer` and returns how many were read;
+  // 0 means the end of the file. Throws Failure when the read fails.
+  virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+  // Closes the file; later calls do nothing. Throws Failure when closing fails.
+  virtual void close() = 0;
+};
+
+// A file opened for writing, emptied or newly created. Closed when destroyed.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  // Hands `bytes` to the operating system in one write, with no buffering here,
+  // and returns how many of them it stored (fewer on a full disk).
+  // Throws Failure when the write fails outright.
+  virtual std::size_t write(std::string_view bytes) = 0;
+  // Cuts the file to `size` bytes. Throws Failure when the file cannot be cut.
+  virtual void truncate(std::uint64_t size) = 0;
+  // Closes the file; later calls do nothing. Throws Failure when closing fails.
+  virtual void close() = 0;
+};
+
+// Opens files by the name the operator typed. The file-name part of a path (after
+// the last '/') is used in upper case (letters a to z only); directory parts are
+// used as typed. A name holding '*', '?' or a NUL byte cannot be opened.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing file for reading. Throws Failure when it is missing, cannot
+  // be read, or is not something that can be read as a file (a directory).
+  virtual std::unique_ptr<InputFile> open_for_reading(const std::string& path) = 0;
+  // Opens a file for writing, emptying it or creating it. Throws Failure when
+  // neither is possible.
+  virtual std::unique_ptr<OutputFile> open_for_writing(const std::string& path) = 0;
+};
+
+// The path the file system uses for the name `path` as typed: its file-name part
+// changed to upper case, letters a to z only.
+std::string upper_case_file_name(std::string_view path);
+
+// True when `path` holds a byte that makes a name unacceptable: '*', '?' or NUL.
+bool is_unacceptable_name(std::string_view path);
+
+#endif  // QUILLMAP_PLATFORM_FILE_SYSTEM_H_

@@ -1,0 +1,21 @@
+#ifndef QUILLMAP_TEXT_FIELD_TEXT_H_
+#define QUILLMAP_TEXT_FIELD_TEXT_H_
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+// Texts are byte strings with 1-based positions; these two primitives cut and fill
+// every fixed-column field of a listing line, a table row or a catalog record.
+
+// The bytes of `text` from position `start` (1-based), at most `length` of them;
+// empty when `start` lies past the end. Views into `text`.
+std::string_view field_text(std::string_view text, std::size_t start, std::size_t length);
+
+// Copies the first min(|source|, |target| - start + 1, length) bytes of `source` into
+// `target` from position `start` on. Never changes the length of `target`; the
+// bytes not copied over keep their values.
+void overlay_text(std::span<char> target, std::size_t start, std::size_t length,
+                  std::string_view source);
+
+#endif  // QUILLMAP_TEXT_FIELD_TEXT_H_
