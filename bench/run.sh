@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Speed benchmark of the whole conversion. Builds Quillmap and the benchmark tools in
+# Release, then for each listing size converts a generated listing with Quillmap and
+# with the floor (bench/floor_tool.cc: the same reading and the same two writes per
+# record, nothing else), several runs each, alternating, and prints a Markdown table
+# of their median times, the median of the per-run ratios, Quillmap's lines per
+# second and the peak resident size of both.
+#
+# Usage: bench/run.sh [--quick] [BUILD_DIR]
+#   BUILD_DIR   build directory to use (default: build-bench/ in the repository);
+#               configured as Release with -DQUILLMAP_BENCH=ON when it is new
+#   --quick     a short run that checks that everything works (for CI)
+# Environment:
+#   BENCH_SIZES    listing sizes in data lines (default "10000 100000 1000000")
+#   BENCH_RUNS     timed runs of each program at every size (default 21, 11 and 7
+#                  for sizes up to 10^4, up to 10^5 and above)
+#   BENCH_PROGRAM  the converter to time instead of the one built here
+#   TMPDIR         where the scratch directory is made (default /tmp)
+# Exits non-zero when a build, a tool or a check fails; the figures themselves are
+# reported, never judged.
+set -euo pipefail
+
+usage() {
+  sed -n '/^# Usage:/,/^# Exits/p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+}
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+quick=0
+build_dir=""
+for argument in "$@"; do
+  case $argument in
+    --quick) quick=1 ;;
+    -h | --help) usage; exit 0 ;;
+    -*) usage >&2; exit 2 ;;
+    *) build_dir=$argument ;;
+  esac
+done
+build_dir=${build_dir:-$repo/build-bench}
+build_dir=$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)
+
+if ((quick)); then
+  sizes=${BENCH_SIZES:-"1000 20000"}
+  default_runs=3
+else
+  sizes=${BENCH_SIZES:-"10000 100000 1000000"}
+  default_runs=""
+fi
+
+progress() { echo "bench: $*" >&2; }
+die() { echo "bench: FAILED: $*" >&2; exit 1; }
+
+# Timed runs at `size` lines: BENCH_RUNS, or more runs for the quicker sizes.
+runs_for() {
+  local size=$1
+  if [[ -n ${BENCH_RUNS:-} ]]; then echo "$BENCH_RUNS"
+  elif [[ -n $default_runs ]]; then echo "$default_runs"
+  elif ((size <= 10000)); then echo 21
+  elif ((size <= 100000)); then echo 11
+  else echo 7
+  fi
+}
+
+# The median of the numbers given.
+median() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{ value[NR] = $1 }
+         END { print (NR % 2) ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
+}
+
+# The largest of the numbers given.
+maximum() {
+  printf '%s\n' "$@" | sort -g | tail -n 1
+}
+
+file_size() { stat -c %s "$1"; }
+
+# --- Build ---------------------------------------------------------------------------
+
+configure_arguments=(-DQUILLMAP_BENCH=ON)
+if [[ ! -f $build_dir/CMakeCache.txt ]]; then
+  configure_arguments+=(-DCMAKE_BUILD_TYPE=Release -DQUILLMAP_TESTS=OFF)
+  if command -v ninja >/dev/null; then configure_arguments+=(-G Ninja); fi
+fi
+progress "configuring and building in $build_dir"
+cmake -S "$repo" -B "$build_dir" "${configure_arguments[@]}" >"$build_dir/bench-configure.log" ||
+  { cat "$build_dir/bench-configure.log" >&2; die "cmake configure"; }
+cmake --build "$build_dir" --target quillmap generate_listing_tool floor_tool measure_tool \
+  >"$build_dir/bench-build.log" 2>&1 || { cat "$build_dir/bench-build.log" >&2; die "build"; }
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+[[ $build_type == Release ]] || progress "warning: $build_dir is a '$build_type' build, not Release"
+
+quillmap=${BENCH_PROGRAM:-$build_dir/quillmap}
+generate=$build_dir/bench/generate_listing_tool
+floor=$build_dir/bench/floor_tool
+measure=$build_dir/bench/measure_tool
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillmap-bench.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+printf 'BENCH\nC\n' >"$scratch/answers"
+
+# --- Checks of the tools -------------------------------------------------------------
+
+# Checks that the generated listing has the layout the converter reads: CR LF line
+# ends, `lines` data lines with the date, right ascension, declination, column-56
+# and column-70 fields in their columns and positions spread over the sky, the
+# dropped lines dated 1999 and 2200, and nothing but one line after the byte 26.
+check_listing() {
+  local listing=$1 lines=$2
+  LC_ALL=C awk -v expected="$lines" '
+    function fail(why) { printf "line %d: %s: [%s]\n", NR, why, $0; failed = 1; exit 1 }
+    BEGIN {
+      pi = atan2(0, -1)
+      date = "^[0-9][0-9][0-9][0-9] [0-9][0-9] [0-9][0-9] [0-9][0-9]$"
+      four_decimals = "[0-9]+\\.[0-9][0-9][0-9][0-9]$"
+    }
+    {
+      if (sub(/\r$/, "") != 1) fail("no CR LF at the end")
+      if (index($0, "\032") == 1) { after_end++; next }
+      year = substr($0, 1, 4)
+      if (year == "1999" || year == "2200") { outside++; next }
+      if (year !~ /^2[01][0-9][0-9]$/) { if (data > 0 && !trailer) trailer = 1; next }
+      if (trailer) fail("a data line among the trailer lines")
+      data++
+      if (length($0) != 80) fail("not 80 columns")
+      if (substr($0, 1, 13) !~ date) fail("date")
+      if (substr($0, 1, 13) < last_date) fail("dates go back")
+      last_date = substr($0, 1, 13)
+      if (substr($0, 14, 6) != "      " || substr($0, 28, 1) != " ") fail("blanks")
+      ra = substr($0, 20, 8); dec = substr($0, 29, 9)
+      if (ra !~ ("^ *" four_decimals) || ra + 0 >= 24) fail("right ascension")
+      if (dec !~ ("^ *[+-]" four_decimals) || dec * dec > 8100) fail("declination")
+      if (substr($0, 56, 6) !~ /^ *[0-9]+\.[0-9]$/) fail("column-56 field")
+      if (substr($0, 70, 4) !~ /^[0-9][0-9]\.[0-9]$/) fail("column-70 field")
+      ra_sum += ra; sine = sin(dec * pi / 180); sine_sum += sine
+      if (sine > 0.5 || sine < -0.5) high++
+    }
+    END {
+      if (failed) exit 1
+      if (data != expected) { printf "%d data lines, not %d\n", data, expected; exit 1 }
+      if (outside != int(expected / 1000)) { printf "%d dropped lines\n", outside; exit 1 }
+      if (after_end != 1) { printf "%d lines after the byte 26\n", after_end; exit 1 }
+      # Uniform over the sky: right ascension uniform, sine of the declination uniform.
+      ra_mean = ra_sum / data; sine_mean = sine_sum / data; high_share = high / data
+      if (ra_mean < 11.5 || ra_mean > 12.5) { print "right ascensions not uniform"; exit 1 }
+      if (sine_mean < -0.05 || sine_mean > 0.05) { print "declinations not uniform"; exit 1 }
+      if (high_share < 0.45 || high_share > 0.55) { print "declinations not uniform"; exit 1 }
+    }' "$listing"
+}
+
+check_tools() {
+  local lines=3000 listing=$scratch/CHECK.TXT
+  "$generate" "$lines" "$listing"
+  check_listing "$listing" "$lines" || die "the generated listing"
+  "$generate" "$lines" | cmp -s - "$listing" || die "the generator is not deterministic"
+  "$floor" "$listing" "$scratch/CHECK.OUT"
+  (($(file_size "$scratch/CHECK.OUT") == lines * 102)) || die "the floor's record count"
+  # Lines ended by CR alone read the same.
+  tr -d '\n' <"$listing" >"$scratch/CHECK_CR.TXT"
+  "$floor" "$scratch/CHECK_CR.TXT" "$scratch/CHECK.OUT"
+  (($(file_size "$scratch/CHECK.OUT") == lines * 102)) || die "the floor on CR line ends"
+  read -r _ _ _ _ status < <("$measure" --stdout "$scratch/CHECK.OUT" -- sh -c 'echo hi; exit 3')
+  if ((status != 3)) || [[ $(cat "$scratch/CHECK.OUT") != hi ]]; then die "measure_tool"; fi
+  rm -f "$scratch"/CHECK*
+}
+
+progress "checking the tools"
+check_tools
+
+# --- Benchmark -----------------------------------------------------------------------
+
+# Prints "wall user sys maxrss_kib status" of one run of Quillmap in the scratch dir.
+time_quillmap() {
+  rm -f "$scratch/BENCH.VXC"
+  (cd "$scratch" && "$measure" --stdin answers --stdout "${1:-/dev/null}" -- "$quillmap")
+}
+
+# Prints "wall user sys maxrss_kib status" of one run of the floor in the scratch dir.
+time_floor() {
+  rm -f "$scratch/FLOOR.OUT"
+  (cd "$scratch" && "$measure" -- "$floor" BENCH.TXT FLOOR.OUT)
+}
+
+rows=()
+for size in $sizes; do
+  runs=$(runs_for "$size")
+  progress "N=$size: generating the listing, then $runs runs of each program"
+  "$generate" "$size" "$scratch/BENCH.TXT"
+
+  # One untimed run of each, to warm the caches and to check the outputs.
+  read -r _ _ _ _ status < <(time_quillmap "$scratch/console.txt")
+  ((status == 0)) || die "quillmap exited with status $status"
+  grep -q "CONVERSION COMPLETE" "$scratch/console.txt" ||
+    { cat "$scratch/console.txt" >&2; die "quillmap did not complete the conversion"; }
+  read -r _ _ _ _ status < <(time_floor)
+  ((status == 0)) || die "floor_tool exited with status $status"
+  catalog_bytes=$(file_size "$scratch/BENCH.VXC")
+  floor_bytes=$(file_size "$scratch/FLOOR.OUT")
+  ((catalog_bytes == floor_bytes && floor_bytes == size * 102)) ||
+    die "N=$size: the catalog has $catalog_bytes bytes, the floor's output $floor_bytes," \
+      "expected $((size * 102))"
+
+  quillmap_times=() floor_times=() ratios=() quillmap_rss=() floor_rss=()
+  for ((run = 1; run <= runs; run++)); do
+    # Alternate which program goes first, so a drift of the machine hits both alike.
+    if ((run % 2)); then
+      read -r q_wall _ _ q_rss q_status < <(time_quillmap)
+      read -r f_wall _ _ f_rss f_status < <(time_floor)
+    else
+      read -r f_wall _ _ f_rss f_status < <(time_floor)
+      read -r q_wall _ _ q_rss q_status < <(time_quillmap)
+    fi
+    ((q_status == 0 && f_status == 0)) || die "N=$size run $run: exit status $q_status, $f_status"
+    quillmap_times+=("$q_wall") floor_times+=("$f_wall")
+    quillmap_rss+=("$q_rss") floor_rss+=("$f_rss")
+    ratios+=("$(awk -v q="$q_wall" -v f="$f_wall" 'BEGIN { printf "%.6f", q / f }')")
+  done
+  ((catalog_bytes == $(file_size "$scratch/BENCH.VXC"))) || die "N=$size: the catalog changed size"
+
+  q_median=$(median "${quillmap_times[@]}")
+  f_median=$(median "${floor_times[@]}")
+  rows+=("$(awk -v n="$size" -v q="$q_median" -v f="$f_median" -v r="$(median "${ratios[@]}")" \
+    -v qr="$(maximum "${quillmap_rss[@]}")" -v fr="$(maximum "${floor_rss[@]}")" -v runs="$runs" \
+    'BEGIN { printf "| %d | %.4f | %.4f | %.3f | %.0f | %d | %d | %d |",
+                    n, q, f, r, n / q, qr, fr, runs }')")
+  rm -f "$scratch/BENCH.TXT" "$scratch/BENCH.VXC" "$scratch/FLOOR.OUT"
+done
+
+cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+filesystem=$(findmnt -n -o FSTYPE -T "$scratch" 2>/dev/null || stat -f -c %T "$scratch")
+mount_source=$(df -P "$scratch" | awk 'NR == 2 { print $1 " on " $6 }')
+
+echo
+echo "Machine: $(nproc) processors, ${cpu_model:-unknown CPU}; kernel $(uname -r)"
+echo "Build: $build_type, $compiler"
+echo "Scratch directory: $filesystem ($mount_source)"
+echo
+echo "| N (data lines) | Quillmap median (s) | floor median (s) | ratio (median of pairs)" \
+  "| Quillmap lines/s | Quillmap peak RSS (KiB) | floor peak RSS (KiB) | runs |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
+printf '%s\n' "${rows[@]}"
