@@ -57,8 +57,8 @@ struct ProgramResult {
 };
 
 struct ProgramOptions {
-  std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE: writes past it fail like a full disk
-  std::string output_path;                // standard output to this file instead of captured
+  std::optional<rlim_t> file_size_limit = std::nullopt;  // RLIMIT_FSIZE: writes past it fail like a full disk
+  std::string output_path = {};  // standard output to this file instead of captured
 };
 
 // Runs the program in `directory` with `input` as its standard input (a file, so not
