@@ -226,6 +226,18 @@ for size in $sizes; do
   rm -f "$scratch/BENCH.TXT" "$scratch/BENCH.VXC" "$scratch/FLOOR.OUT"
 done
 
+# What a run costs apart from its lines (start, dialogue, finish), from a listing of
+# one data line.
+fixed_runs=7
+progress "N=1: $fixed_runs runs of each program, for the cost of a run apart from its lines"
+"$generate" 1 "$scratch/BENCH.TXT"
+fixed_quillmap=() fixed_floor=()
+for ((run = 1; run <= fixed_runs; run++)); do
+  read -r q_wall _ < <(time_quillmap)
+  read -r f_wall _ < <(time_floor)
+  fixed_quillmap+=("$q_wall") fixed_floor+=("$f_wall")
+done
+
 cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 filesystem=$(findmnt -n -o FSTYPE -T "$scratch" 2>/dev/null || stat -f -c %T "$scratch")
 mount_source=$(df -P "$scratch" | awk 'NR == 2 { print $1 " on " $6 }')
@@ -239,3 +251,7 @@ echo "| N (data lines) | Quillmap median (s) | floor median (s) | ratio (median 
   "| Quillmap lines/s | Quillmap peak RSS (KiB) | floor peak RSS (KiB) | runs |"
 echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
+echo
+printf 'Cost of a run apart from its lines (1 data line, median of %d runs):' "$fixed_runs"
+printf ' Quillmap %.4f s, floor %.4f s\n' "$(median "${fixed_quillmap[@]}")" \
+  "$(median "${fixed_floor[@]}")"
