@@ -57,8 +57,9 @@ struct ProgramResult {
 };
 
 struct ProgramOptions {
-  std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE: writes past it fail like a full disk
-  std::string output_path;                // standard output to this file instead of captured
+  std::optional<rlim_t> file_size_limit = std::nullopt;  // RLIMIT_FSIZE: writes past it fail like a full disk
+  std::string output_path = {};  // standard output to this file instead of captured
+  std::string subdirectory = {};  // run in this directory below the scratch directory
 };
 
 // Runs the program in `directory` with `input` as its standard input (a file, so not
@@ -72,7 +73,7 @@ inline ProgramResult run_program(const ScratchDirectory& directory, const std::s
   const std::string err = (directory / ".stderr").string();
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::chdir(directory.path().c_str()) != 0) ::_exit(125);
+    if (::chdir((directory.path() / options.subdirectory).c_str()) != 0) ::_exit(125);
     const int in_fd = ::open(in.c_str(), O_RDONLY);
     const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -1,0 +1,16 @@
+#ifndef QUILLMAP_PLATFORM_FAKE_STOP_REQUESTS_H_
+#define QUILLMAP_PLATFORM_FAKE_STOP_REQUESTS_H_
+
+#include "platform/stop_requests.h"
+
+// Stop requests set by hand, for tests of the code that honours them.
+class FakeStopRequests : public StopRequests {
+ public:
+  bool break_requested() const override { return break_pressed; }
+  int termination_signal() const override { return termination; }
+
+  bool break_pressed = false;
+  int termination = 0;
+};
+
+#endif  // QUILLMAP_PLATFORM_FAKE_STOP_REQUESTS_H_

@@ -1,0 +1,19 @@
+#ifndef QUILLMAP_PLATFORM_INPUT_WAIT_H_
+#define QUILLMAP_PLATFORM_INPUT_WAIT_H_
+
+#include <chrono>
+#include <optional>
+
+#include "platform/stop_requests.h"
+
+// Waits until `fd` can be read without blocking (data, end of input, hangup, or an
+// error the read will report) and returns true, or returns false once `timeout`
+// has passed (no timeout: waits as long as it takes). Stop requests always cut the
+// wait short: it throws Terminated or OperatorBreak (throw_if_stop_requested)
+// before it sleeps and whenever a signal wakes it. SIGINT, SIGTERM and SIGHUP are
+// blocked from the check until the sleep (ppoll), so a signal landing between the
+// two still wakes the sleep. Throws Failure when the wait itself fails.
+bool wait_until_readable(int fd, const StopRequests& stops,
+                         std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+
+#endif  // QUILLMAP_PLATFORM_INPUT_WAIT_H_

@@ -1,0 +1,64 @@
+#ifndef QUILLMAP_PLATFORM_LINE_EDITOR_H_
+#define QUILLMAP_PLATFORM_LINE_EDITOR_H_
+
+#include <cstddef>
+#include <string>
+
+// The editing of one typed line on a terminal in raw mode: keys come in as bytes,
+// and out come the bytes to echo and, at the end, the line. Knows no terminal or
+// clock: the caller reads the keys, writes the echo and tells it of a pause.
+//
+// Keys: Enter (CR or LF) ends the line. Backspace (127 or 8) and Left Arrow
+// (ESC [ D, ESC O D) remove the last character, echoing "\b \b". Esc alone (no
+// further byte before a pause) removes the whole line. Other escape sequences
+// (arrows, Home, End, function keys, Alt with a key) and other control bytes are
+// ignored. Ctrl+C (byte 3) is the break key. Every other byte, Tab and 128 to 255
+// included, is a character: kept and echoed while the line holds fewer than
+// kMaxBytes, dropped without echo after that.
+class LineEditor {
+ public:
+  static constexpr std::size_t kMaxBytes = 255;
+
+  // Takes one typed byte; returns what to echo for it. Does nothing once the line
+  // is finished or the break key was pressed.
+  std::string take(unsigned char byte);
+  // No byte came for a while: an Esc waiting alone removes the whole line, the
+  // start of any other escape sequence is dropped. Returns what to echo.
+  std::string pause();
+  // The input has ended (end of file, hangup): the line is finished as it stands.
+  void end_input();
+
+  // True while an escape sequence has begun and not ended: the caller should wait
+  // only briefly for its next byte and then report a pause.
+  bool in_escape_sequence() const { return state_ != State::kText; }
+  // True once Enter was pressed or the input ended.
+  bool finished() const { return finished_; }
+  // True once the break key was pressed.
+  bool break_pressed() const { return break_pressed_; }
+  // The line as typed so far (all of it once finished), at most kMaxBytes bytes.
+  const std::string& line() const { return line_; }
+
+ private:
+  enum class State {
+    kText,
+    kEscape,            // after ESC
+    kControlSequence,   // after ESC [
+    kLinuxFunctionKey,  // after ESC [ [, one more byte to come
+    kSingleShift,       // after ESC O
+  };
+
+  std::string take_text(unsigned char byte);
+  std::string take_escape(unsigned char byte);
+  std::string take_sequence(unsigned char byte);
+  std::string end_sequence(unsigned char final_byte);
+  std::string remove_last();
+  std::string remove_all();
+
+  State state_ = State::kText;
+  bool sequence_has_parameters_ = false;
+  std::string line_;
+  bool finished_ = false;
+  bool break_pressed_ = false;
+};
+
+#endif  // QUILLMAP_PLATFORM_LINE_EDITOR_H_

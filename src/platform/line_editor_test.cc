@@ -1,0 +1,127 @@
+#include "platform/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace std::literals;
+
+namespace {
+
+struct Typed {
+  std::string line;
+  std::string echo;
+  bool finished;
+  bool break_pressed;
+};
+
+// Types each part in turn with a pause after every part but the last, as when the
+// typist stops and the terminal delivers nothing for a while.
+Typed type(const std::vector<std::string>& parts) {
+  LineEditor editor;
+  std::string echo;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) echo += editor.pause();
+    for (const char byte : parts[i]) echo += editor.take(static_cast<unsigned char>(byte));
+  }
+  return {editor.line(), echo, editor.finished(), editor.break_pressed()};
+}
+
+std::string printable(std::string_view bytes) {
+  std::string result;
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code >= 32 && code < 127) {
+      result += byte;
+    } else {
+      result += "<" + std::to_string(code) + ">";
+    }
+  }
+  return result;
+}
+
+TEST(LineEditor, EditsTheLineAndEchoesWhatItKeeps) {
+  const std::string x254(254, 'x');
+  const std::string x255(255, 'x');
+  struct Case {
+    std::vector<std::string> parts;  // a pause between parts
+    std::string line;
+    std::string echo;
+  } cases[] = {
+      {{"abc\r"}, "abc", "abc"},
+      {{"abc\n"}, "abc", "abc"},
+      {{"\r"}, "", ""},
+      // Backspace in both codes, and at the start of the line.
+      {{"abc\x7f\r"}, "ab", "abc\b \b"},
+      {{"abc\b\b\r"}, "a", "abc\b \b\b \b"},
+      {{"\x7f\ba\r"}, "a", "a"},
+      // Left Arrow in its two forms removes the last character too.
+      {{"ab\x1b[D\r"}, "a", "ab\b \b"},
+      {{"ab\x1bOD\r"}, "a", "ab\b \b"},
+      // Esc alone removes everything; Esc on an empty line does nothing.
+      {{"abc\x1b", "x\r"}, "x", "abc\b \b\b \b\b \bx"},
+      {{"\x1b", "y\r"}, "y", "y"},
+      // Esc Esc: the first stood alone, the second waits for the pause.
+      {{"ab\x1b\x1b", "c\r"}, "c", "ab\b \b\b \bc"},
+      // Esc right before Enter stood alone.
+      {{"ab\x1b\r"}, "", "ab\b \b\b \b"},
+      // Other sequences are ignored whole: arrows, Home, End, function keys, a
+      // modified Left Arrow, the Linux console's F1, Alt with a key.
+      {{"ab\x1b[A\x1b[B\x1b[C\x1b[H\x1b[F\x1b[15~\x1bOP\x1b[1;5D\x1b[[A\x1bx\r"}, "ab", "ab"},
+      // A sequence cut off by a pause is dropped; the next key is a character.
+      {{"a\x1b[", "Ab\r"}, "aAb", "aAb"},
+      // A control byte inside a sequence breaks it off and is taken anew.
+      {{"a\x1b[1\rb"}, "a", "a"},
+      // Tab and bytes from 128 up are characters; other control bytes are not.
+      {{"a\tb\x80\xff\r"}, "a\tb\x80\xff", "a\tb\x80\xff"},
+      {{std::string("a\x01\x02\x04\x1a\x1c\x1f\x00"sv), "b\r"}, "ab", "ab"},
+      // At most 255 bytes; keys beyond are dropped without echo, and a removal
+      // makes room again.
+      {{x254 + "yz\r"}, x254 + "y", x254 + "y"},
+      {{x255 + "abc\x7fq\r"}, x254 + "q", x255 + "\b \bq"},
+      // Keys after Enter are not taken.
+      {{"a\rb"}, "a", "a"},
+  };
+  for (const Case& c : cases) {
+    std::string keys;
+    for (const std::string& part : c.parts) keys += part + "|";
+    const Typed typed = type(c.parts);
+    EXPECT_EQ(typed.line, c.line) << "keys " << printable(keys);
+    EXPECT_EQ(printable(typed.echo), printable(c.echo)) << "keys " << printable(keys);
+    EXPECT_TRUE(typed.finished) << "keys " << printable(keys);
+    EXPECT_FALSE(typed.break_pressed) << "keys " << printable(keys);
+  }
+}
+
+TEST(LineEditor, CtrlCIsTheBreakKeyAndEndsTheEditing) {
+  const Typed typed = type({"ab\x03" "cd\r"});
+  EXPECT_TRUE(typed.break_pressed);
+  EXPECT_FALSE(typed.finished);
+  EXPECT_EQ(typed.echo, "ab");
+}
+
+TEST(LineEditor, EndOfInputFinishesTheLineAsItStands) {
+  LineEditor editor;
+  for (const char byte : "ab\x1b["sv) editor.take(static_cast<unsigned char>(byte));
+  editor.end_input();
+  EXPECT_TRUE(editor.finished());
+  EXPECT_FALSE(editor.in_escape_sequence());
+  EXPECT_EQ(editor.line(), "ab");
+}
+
+TEST(LineEditor, TellsWhileAnEscapeSequenceIsOpen) {
+  LineEditor editor;
+  EXPECT_FALSE(editor.in_escape_sequence());
+  editor.take(27);
+  EXPECT_TRUE(editor.in_escape_sequence());
+  editor.take('[');
+  EXPECT_TRUE(editor.in_escape_sequence());
+  editor.take('1');
+  EXPECT_TRUE(editor.in_escape_sequence());
+  editor.take('~');
+  EXPECT_FALSE(editor.in_escape_sequence());
+}
+
+}  // namespace

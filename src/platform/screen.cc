@@ -1,0 +1,67 @@
+#include "platform/screen.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/failure.h"
+
+Screen::Screen(int fd, const StopRequests& stops) : fd_(fd), stops_(stops) {}
+
+void Screen::show(std::string_view text) {
+  const std::size_t room = kRowWidth - column_;
+  if (text.size() > room && text.size() <= kRowWidth) end_row();
+  write(text);
+  advance(text.size());
+}
+
+void Screen::end_row() {
+  write("\n");
+  column_ = 0;
+}
+
+void Screen::end_started_row_quietly() noexcept {
+  if (column_ == 0) return;
+  try {
+    end_row();
+  } catch (...) {
+    // The program ends anyway; a row left open is all that is lost.
+  }
+}
+
+void Screen::echo(std::string_view bytes) {
+  write(bytes);
+  for (const char byte : bytes) {
+    if (byte != '\b') {
+      advance(1);
+    } else if (column_ > 0) {
+      --column_;
+    }
+  }
+}
+
+// A full row stays the current row until the next byte, which starts a new one.
+void Screen::advance(std::size_t columns) {
+  const std::size_t filled = column_ + columns;
+  column_ = filled <= kRowWidth ? filled : (filled - 1) % kRowWidth + 1;
+}
+
+// A write cut short by a signal goes on. When a termination signal is pending,
+// that signal ends the run instead, also when the write failed: a terminal that
+// hangs up fails writes and sends SIGHUP, and the signal is the cause.
+void Screen::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    const int error = errno;
+    if (const int signal_number = stops_.termination_signal()) throw Terminated{signal_number};
+    if (error != EINTR) {
+      throw Failure(std::string("cannot write to the console: ") + std::strerror(error));
+    }
+  }
+}
