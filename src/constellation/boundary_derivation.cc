@@ -115,6 +115,12 @@ std::int64_t ra_degrees_ten_thousandths(std::int64_t hours_ten_thousandths, int 
   return (seconds * 125 + 1) / 3;
 }
 
+// A right-ascension bound as its column holds it: degrees, four decimals, 8 columns.
+std::string ra_column(std::int64_t hours_ten_thousandths, int line_number) {
+  const std::int64_t degrees = ra_degrees_ten_thousandths(hours_ten_thousandths, line_number);
+  return right_aligned(four_decimals(degrees), 8, line_number);
+}
+
 std::vector<std::string_view> blank_separated_words(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -135,11 +141,7 @@ std::string derive_row(std::string_view line, int line_number) {
   const std::int64_t dec_low = parse_four_decimals(words[2], line_number);
   const Constellation& constellation = constellation_of(words[3], line_number);
 
-  std::string row =
-      " " +
-      right_aligned(four_decimals(ra_degrees_ten_thousandths(ra_low, line_number)), 8, line_number);
-  row += "," + right_aligned(four_decimals(ra_degrees_ten_thousandths(ra_high, line_number)), 8,
-                             line_number);
+  std::string row = " " + ra_column(ra_low, line_number) + "," + ra_column(ra_high, line_number);
   row += "," + right_aligned(four_decimals(dec_low), 8, line_number);
   row += "," + std::string(constellation.abbreviation);
   row += "," + std::string(constellation.name);

@@ -28,6 +28,7 @@ void find_constellation(std::string_view line, const BoundaryTable& table,
   const Single ra_hours = numeric_prefix(field_text(line, 20, 8));
   const Single dec_degrees = numeric_prefix(field_text(line, 29, 9));
   const int row = first_matching_row(table, ra_hours, dec_degrees);
+  // A position that no row holds gets a blank name, never the previous line's.
   constellation.fill(' ');
   if (row == 0) return;
   overlay_text(constellation, 1, constellation.size(), field_text(row_text(table, row), 33, 12));
