@@ -152,7 +152,8 @@ std::uint32_t ampersand_bits(std::string_view text) {
     value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digits[k]);
   }
   if (value > 65535) return 0;
-  const long as_signed = value >= 32768 ? static_cast<long>(value) - 65536 : static_cast<long>(value);
+  const long as_signed =
+      value >= 32768 ? static_cast<long>(value) - 65536 : static_cast<long>(value);
   return std::bit_cast<std::uint32_t>(static_cast<float>(as_signed));
 }
 
