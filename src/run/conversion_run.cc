@@ -67,6 +67,7 @@ void ConversionRun::converse_and_convert() {
 
   region_ = Region::kOpen;
   listing_ = platform_.files.open_for_reading(listing_path_);
+  boundary_table_ = build_boundary_table();
 
   region_ = Region::kWrite;
   catalog_ = std::make_unique<CatalogFile>(platform_.files.open_for_writing(catalog_path_));
@@ -96,6 +97,7 @@ void ConversionRun::convert_lines() {
     if (!is_data_line(line)) continue;
 
     region_ = Region::kWrite;
+    find_constellation(line, boundary_table_, constellation_);
     catalog_->write_record(
         build_record(line, date_key, column70_field, object_name_, object_kind_, constellation));
   }

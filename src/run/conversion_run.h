@@ -8,6 +8,8 @@
 #include <string>
 
 #include "catalog/catalog_file.h"
+#include "constellation/boundary_table.h"
+#include "constellation/constellation_lookup.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/stop_requests.h"
@@ -63,7 +65,8 @@ class ConversionRun {
   std::string catalog_path_;
   std::string object_name_;
   std::string object_kind_;
-  std::array<char, 12> constellation_;
+  BoundaryTable boundary_table_;
+  ConstellationName constellation_;
   std::unique_ptr<InputFile> listing_;    // channel 1
   std::unique_ptr<CatalogFile> catalog_;  // channel 2
 };

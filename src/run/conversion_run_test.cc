@@ -212,6 +212,36 @@ TEST_F(ConversionRunTest, AYearTooLargeIsAReadFailure) {
   EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2));
 }
 
+TEST_F(ConversionRunTest, APositionTooLargeIsAWriteFailure) {
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"right ascension", listing_line("2024 02 01 00", "    9E99", " +22.8333")},
+      {"declination", listing_line("2024 02 01 00", "  6.0000", "   -1E39")},
+  };
+  for (const Case& c : cases) {
+    files_.add_file("C.TXT", listing_of(2) + c.line + "\r\n" + listing_of(2));
+    EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure) << c.what;
+    EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC") << c.what;
+    EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2)) << c.what;
+  }
+}
+
+TEST_F(ConversionRunTest, EachRecordNamesTheConstellationOfItsOwnPosition) {
+  files_.add_file("C.TXT", listing_line("2024 01 01 00", "  6.0000", " +22.8333") + "\r\n" +
+                               listing_line("2024 01 01 01", " 24.0000", " +22.8333") + "\r\n" +
+                               listing_line("2024 01 01 02", "  5.7500", " +22.8300") + "\r\n" +
+                               listing_line("2024 01 01 03", "  0.0000", " +90.0000") + "\r\n");
+  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kCompleted);
+  const std::string catalog = files_.contents("C.VXC");
+  ASSERT_EQ(catalog.size(), 4 * CatalogFile::kBytesPerRecord);
+  const char* const expected[] = {"Gemini      ", "            ", "Orion       ", "            "};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(catalog.substr(i * CatalogFile::kBytesPerRecord + 36, 12), expected[i]) << i;
+  }
+}
+
 TEST_F(ConversionRunTest, ABreakAtTheFirstPromptEndsQuietly) {
   files_.add_file("C.TXT", listing_of(2));
   stops_.break_requested_ = true;

@@ -5,6 +5,7 @@
 // tests of the whole program.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -62,10 +63,17 @@ struct ProgramOptions {
   std::string subdirectory = {};  // run in this directory below the scratch directory
 };
 
-// Runs the program in `directory` with `input` as its standard input (a file, so not
-// a terminal) and waits for it to end.
-inline ProgramResult run_program(const ScratchDirectory& directory, const std::string& input,
-                                 const ProgramOptions& options = {}) {
+// The program started by start_program(), running in `directory`.
+struct StartedProgram {
+  pid_t pid = -1;
+  const ScratchDirectory* directory = nullptr;
+  ProgramOptions options;
+};
+
+// Starts the program in `directory` with `input` as its standard input (a file, so
+// not a terminal), and returns at once.
+inline StartedProgram start_program(const ScratchDirectory& directory, const std::string& input,
+                                    const ProgramOptions& options = {}) {
   directory.write(".stdin", input);
   const std::string in = (directory / ".stdin").string();
   const std::string out = options.output_path.empty() ? (directory / ".stdout").string()
@@ -89,16 +97,27 @@ inline ProgramResult run_program(const ScratchDirectory& directory, const std::s
     ::execl(QUILLMAP_PROGRAM, QUILLMAP_PROGRAM, static_cast<char*>(nullptr));
     ::_exit(126);
   }
+  return {child, &directory, options};
+}
+
+// Waits for a started program to end and tells how it ended.
+inline ProgramResult wait_for(const StartedProgram& program) {
   ProgramResult result;
   int status = 0;
   rusage usage{};
-  ::wait4(child, &status, 0, &usage);
+  ::wait4(program.pid, &status, 0, &usage);
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal_number = WTERMSIG(status);
   result.peak_resident_kib = usage.ru_maxrss;
-  if (options.output_path.empty()) result.output = directory.read(".stdout");
-  result.errors = directory.read(".stderr");
+  if (program.options.output_path.empty()) result.output = program.directory->read(".stdout");
+  result.errors = program.directory->read(".stderr");
   return result;
+}
+
+// Runs the program to its end: start_program(), then wait_for().
+inline ProgramResult run_program(const ScratchDirectory& directory, const std::string& input,
+                                 const ProgramOptions& options = {}) {
+  return wait_for(start_program(directory, input, options));
 }
 
 #endif  // QUILLMAP_RUN_PROGRAM_TEST_SUPPORT_H_

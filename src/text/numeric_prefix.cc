@@ -317,6 +317,9 @@ Single with_sign(std::uint64_t magnitude_bits, bool negative) {
 
 [[noreturn]] void fail_too_large() { throw Failure("number too large"); }
 
+// Short decimals, the fields of every listing line and table row, take one float
+// operation on exact operands; the rest go through exact integer arithmetic, after the
+// magnitudes far outside the Singles are settled by their decimal exponent alone.
 Single round_to_single(const DecimalNumber& number) {
   if (number.significand == 0) return 0.0f;
   if (number.significand < kExactSingleSignificandLimit && number.power >= -10 &&
