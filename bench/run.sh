@@ -3,8 +3,9 @@
 # Release, then for each listing size converts a generated listing with Quillmap and
 # with the floor (bench/floor_tool.cc: the same reading and the same two writes per
 # record, nothing else), several runs each, alternating, and prints a Markdown table
-# of their median times, the median of the per-run ratios, Quillmap's lines per
-# second and the peak resident size of both.
+# of their median times, the median (and the range) of the per-run ratios, Quillmap's
+# lines per second and the peak resident size of both (the floor's shows what the C++
+# runtime alone takes).
 #
 # Usage: bench/run.sh [--quick] [BUILD_DIR]
 #   BUILD_DIR   build directory to use (default: build-bench/ in the repository);
@@ -219,10 +220,12 @@ for size in $sizes; do
 
   q_median=$(median "${quillmap_times[@]}")
   f_median=$(median "${floor_times[@]}")
+  lowest_ratio=$(printf '%s\n' "${ratios[@]}" | sort -g | head -n 1)
   rows+=("$(awk -v n="$size" -v q="$q_median" -v f="$f_median" -v r="$(median "${ratios[@]}")" \
+    -v low="$lowest_ratio" -v high="$(maximum "${ratios[@]}")" \
     -v qr="$(maximum "${quillmap_rss[@]}")" -v fr="$(maximum "${floor_rss[@]}")" -v runs="$runs" \
-    'BEGIN { printf "| %d | %.4f | %.4f | %.3f | %.0f | %d | %d | %d |",
-                    n, q, f, r, n / q, qr, fr, runs }')")
+    'BEGIN { printf "| %d | %.4f | %.4f | %.3f | %.3f-%.3f | %.0f | %d | %d | %d |",
+                    n, q, f, r, low, high, n / q, qr, fr, runs }')")
   rm -f "$scratch/BENCH.TXT" "$scratch/BENCH.VXC" "$scratch/FLOOR.OUT"
 done
 
@@ -248,8 +251,8 @@ echo "Build: $build_type, $compiler"
 echo "Scratch directory: $filesystem ($mount_source)"
 echo
 echo "| N (data lines) | Quillmap median (s) | floor median (s) | ratio (median of pairs)" \
-  "| Quillmap lines/s | Quillmap peak RSS (KiB) | floor peak RSS (KiB) | runs |"
-echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
+  "| ratio range | Quillmap lines/s | Quillmap peak RSS (KiB) | floor peak RSS (KiB) | runs |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
 echo
 printf 'Cost of a run apart from its lines (1 data line, median of %d runs):' "$fixed_runs"
