@@ -13,7 +13,9 @@ class ProcessSignals : public StopRequests {
  public:
   // Installs the handlers for SIGINT, SIGTERM and SIGHUP, without SA_RESTART, so
   // that a blocked system call returns EINTR, and ignores SIGPIPE so that writing
-  // to a closed pipe is a failed write. Clears the notes of earlier signals.
+  // to a closed pipe is a failed write. SIGINT or SIGHUP ignored when the process
+  // started (a background job, nohup) stays ignored. Clears the notes of earlier
+  // signals.
   ProcessSignals();
   // Puts back the actions that were in force before the constructor.
   ~ProcessSignals() override;
