@@ -1,1 +1,31 @@
-int main() { return 0; }
+// Quillmap: converts an ephemeris listing NAME.TXT into the Vexol transient catalog
+// NAME.VXC, naming the constellation of every position. The operator answers two
+// prompts; the exit status tells how the run ended (see ExitStatus).
+
+#include <exception>
+#include <iostream>
+
+#include "platform/bell_tones.h"
+#include "platform/failure.h"
+#include "platform/posix_file_system.h"
+#include "platform/process_signals.h"
+#include "platform/standard_console.h"
+#include "run/conversion_run.h"
+
+int main() {
+  ProcessSignals signals;
+  try {
+    PosixFileSystem files(signals);
+    const auto tones = make_standard_tones();
+    auto console = make_standard_console(signals);
+    try {
+      return static_cast<int>(ConversionRun({*console, *tones, files, signals, std::cerr}).run());
+    } catch (const Terminated&) {
+      console.reset();  // gives the terminal its modes back before the signal ends us
+      signals.end_by_termination_signal();
+    }
+  } catch (const std::exception& failure) {
+    std::cerr << "quillmap: " << failure.what() << '\n';
+  }
+  return static_cast<int>(ExitStatus::kUntrappedFailure);
+}

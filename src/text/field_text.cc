@@ -14,5 +14,5 @@ void overlay_text(std::span<char> target, std::size_t start, std::size_t length,
   const std::size_t skipped = start - 1;
   if (skipped >= target.size()) return;
   const std::size_t count = std::min({source.size(), target.size() - skipped, length});
-  std::memcpy(target.data() + skipped, source.data(), count);
+  if (count > 0) std::memcpy(target.data() + skipped, source.data(), count);
 }

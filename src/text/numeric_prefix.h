@@ -11,7 +11,8 @@
 // Forms: [sign] digits with at most one point, then an optional exponent (E e D d,
 // sign, digits; held at 9999); or &H, &O, &Q, &B, & followed by digits, read as a
 // signed 16-bit integer. Only the first 18 significant digits count. A magnitude of
-// 10^4932 or more gives +-2^127; one below 10^-4933 gives 0.
+// 10^4932 or more gives +-2^127; one below 10^-4933 gives 0. A zero result is always
+// +0, also for a negative value that rounds to zero.
 // Throws Failure when any other value is too large for a Single.
 Single numeric_prefix(std::string_view text);
 

@@ -1,0 +1,41 @@
+// Runs the whole conversion over an arbitrary listing, with files in memory and a
+// scripted console: whatever the listing holds, the run must end through one of its
+// regions, with every file closed and a catalog of whole records only.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "platform/memory_file_system.h"
+#include "run/conversion_run.h"
+#include "run/run_test_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1 || size > 200'000) return 0;
+  const std::string listing(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const bool comet = data[0] & 1;
+
+  MemoryFileSystem files(1 + data[0] * 16);
+  files.add_file("FUZZ.TXT", listing);
+  RunLog log;
+  TestStopRequests stops;
+  ScriptedConsole console(log, stops, {"fuzz", comet ? "c" : "a"});
+  LoggedTones tones(log);
+  std::ostringstream errors;
+  const ExitStatus status = ConversionRun({console, tones, files, stops, errors}).run();
+
+  if (status != ExitStatus::kCompleted && status != ExitStatus::kReadFailure &&
+      status != ExitStatus::kWriteFailure) {
+    __builtin_trap();
+  }
+  if (files.open_file_count() != 0) __builtin_trap();
+  const std::string catalog = files.contents("FUZZ.VXC");
+  if (catalog.size() % CatalogFile::kBytesPerRecord != 0) __builtin_trap();
+  for (std::size_t at = 0; at < catalog.size(); at += CatalogFile::kBytesPerRecord) {
+    if (catalog.compare(at + 100, 2, "\r\n") != 0) __builtin_trap();
+    if (catalog.compare(at + 96, 4, "2000") != 0 || catalog[at + 87] != 'T') __builtin_trap();
+    if (catalog.compare(at + 12, 12, "fuzz        ") != 0) __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,30 @@
+#include "catalog/catalog_file.h"
+
+#include "platform/failure.h"
+
+CatalogFile::CatalogFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+
+void CatalogFile::write(std::string_view bytes) {
+  const std::size_t stored = file_->write(bytes);
+  stored_bytes_ += stored;
+  if (stored < bytes.size()) throw Failure("the catalog took only part of a record (disk full?)");
+}
+
+void CatalogFile::write_record(const CatalogRecord& record) {
+  write(as_text(record));
+  write("\r\n");
+}
+
+void CatalogFile::close() { file_->close(); }
+
+void CatalogFile::close_keeping_whole_records() {
+  const std::uint64_t whole_records_bytes = stored_bytes_ - stored_bytes_ % kBytesPerRecord;
+  if (whole_records_bytes != stored_bytes_) {
+    try {
+      file_->truncate(whole_records_bytes);
+    } catch (const Failure&) {
+      // A device such as /dev/full cannot be cut; what it holds stays as it is.
+    }
+  }
+  file_->close();
+}

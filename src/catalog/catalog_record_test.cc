@@ -1,0 +1,90 @@
+#include "catalog/catalog_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kDegree(1, static_cast<char>(176));
+
+// The example line: 2024 03 15 06, RA "  6.0000", dec " +22.8333", columns 56-61
+// " 102.5" and columns 70-73 "16.8".
+std::string example_line() {
+  std::string line(73, ' ');
+  line.replace(0, 13, "2024 03 15 06");
+  line.replace(19, 8, "  6.0000");
+  line.replace(28, 9, " +22.8333");
+  line.replace(55, 6, " 102.5");
+  line.replace(69, 4, "16.8");
+  return line;
+}
+
+std::string record_for(const std::string& line, std::string_view name, std::string_view kind,
+                       std::string_view constellation) {
+  return std::string(as_text(build_record(line, make_date_key(line), make_column70_field(line),
+                                          name, kind, constellation)));
+}
+
+}  // namespace
+
+TEST(CatalogRecord, CompleteExampleIsLaidOutByteForByte) {
+  const std::string expected = "0315 06 2024" "HALEBOPP    " " 102.5" + kDegree + "     " +
+                               "Gemini      " "Comet       " " " "  6.0000" " +22.8333" +
+                               std::string(9, ' ') + "T" "16.8    " "2000";
+  ASSERT_EQ(expected.size(), 100u);
+  EXPECT_EQ(record_for(example_line(), "HALEBOPP", "Comet", "Gemini      "), expected);
+}
+
+TEST(DateKey, TakesMonthDayHourAndYearColumns) {
+  EXPECT_EQ(as_text(make_date_key("2024 03 15 06")), "0315 06 2024");
+  EXPECT_EQ(as_text(make_date_key("2024 03 15")), "0315    2024");
+  EXPECT_EQ(as_text(make_date_key("20")), "        20  ");
+  EXPECT_EQ(as_text(make_date_key("")), "            ");
+}
+
+TEST(CatalogRecord, ShortLinesLeaveTheirFieldsBlank) {
+  struct Case {
+    std::size_t line_length;
+    std::string column56, column70;
+  } cases[] = {
+      {40, kDegree + std::string(11, ' '), std::string(8, ' ')},
+      {58, " 10" + kDegree + std::string(8, ' '), std::string(8, ' ')},
+      {71, " 102.5" + kDegree + std::string(5, ' '), "16      "},
+  };
+  for (const Case& c : cases) {
+    const std::string record = record_for(example_line().substr(0, c.line_length), "X", "Comet", "");
+    ASSERT_EQ(record.size(), 100u);
+    EXPECT_EQ(record.substr(24, 12), c.column56) << "line of " << c.line_length << " bytes";
+    EXPECT_EQ(record.substr(88, 8), c.column70) << "line of " << c.line_length << " bytes";
+    EXPECT_EQ(record.substr(96), "2000");
+    EXPECT_EQ(record[87], 'T');
+  }
+}
+
+TEST(CatalogRecord, CutsLongValuesAndPadsShortOnes) {
+  struct Case {
+    std::string_view name, kind, name_field, kind_field;
+  } cases[] = {
+      {"HALEBOPP", "Asteroid", "HALEBOPP    ", "Asteroid    "},
+      {"C2023A3TSUCHI", "Comet", "C2023A3TSUCH", "Comet       "},
+      {"data/comets/halebopp", "Comet", "data/comets/", "Comet       "},
+  };
+  for (const Case& c : cases) {
+    const std::string record = record_for(example_line(), c.name, c.kind, "Gemini      ");
+    EXPECT_EQ(record.substr(12, 12), c.name_field);
+    EXPECT_EQ(record.substr(48, 12), c.kind_field);
+    EXPECT_EQ(record.substr(36, 12), "Gemini      ");
+  }
+}
+
+TEST(CatalogRecord, CopiesPositionTextAsTheListingSpellsIt) {
+  std::string line = example_line();
+  line.replace(19, 8, "12h34m5x");
+  line.replace(28, 9, "-1.5e1   ");
+  const std::string record = record_for(line, "X", "Comet", "");
+  EXPECT_EQ(record.substr(60, 1), " ");
+  EXPECT_EQ(record.substr(61, 8), "12h34m5x");
+  EXPECT_EQ(record.substr(69, 9), "-1.5e1   ");
+  EXPECT_EQ(record.substr(78, 9), std::string(9, ' '));
+}

@@ -1,0 +1,210 @@
+#include "constellation/constellation_lookup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "platform/failure.h"
+#include "text/field_text.h"
+#include "text/numeric_prefix.h"
+
+namespace {
+
+const BoundaryTable& table() {
+  static const BoundaryTable built = build_boundary_table();
+  return built;
+}
+
+std::string right_aligned(std::string_view text, std::size_t width) {
+  EXPECT_LE(text.size(), width) << "\"" << text << "\" does not fit its column";
+  return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
+}
+
+// A listing line dated 2024 03 15 06 with the right ascension in columns 20-27 and the
+// declination in columns 29-37, as an ephemeris listing spells them.
+std::string listing_line(std::string_view ra_field, std::string_view dec_field) {
+  return "2024 03 15 06      " + right_aligned(ra_field, 8) + " " + right_aligned(dec_field, 9) +
+         "   1.234   0.987  102.5  3.2   16.8";
+}
+
+std::string fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string name_text(const ConstellationName& name) {
+  return std::string(name.data(), name.size());
+}
+
+// A name as the record holds it: left-aligned in 12 bytes.
+std::string blank_padded(std::string_view name) {
+  std::string padded(name);
+  padded.resize(12, ' ');
+  return padded;
+}
+
+std::string looked_up(const std::string& line) {
+  ConstellationName name;
+  name.fill('?');
+  find_constellation(line, table(), name);
+  return name_text(name);
+}
+
+// The first match as a plain scan from row 1 that parses each row's text as it goes.
+int first_match_parsing_each_row(const std::string& line) {
+  const Single ra_hours = numeric_prefix(field_text(line, 20, 8));
+  const Single dec_degrees = numeric_prefix(field_text(line, 29, 9));
+  for (int i = 1; i <= kBoundaryRowCount; ++i) {
+    const std::string_view t = row_text(table(), i);
+    const Single dec_low = numeric_prefix(field_text(t, 20, 8));
+    const Single ra_low = numeric_prefix(field_text(t, 2, 8)) / Single{15};
+    const Single ra_high = numeric_prefix(field_text(t, 11, 8)) / Single{15};
+    if (ra_low > ra_hours) continue;
+    if (ra_high <= ra_hours) continue;
+    if (dec_low > dec_degrees) continue;
+    return i;
+  }
+  return 0;
+}
+
+// The first match as a plain scan from row 1 over the bounds parsed with the table.
+int first_match_scanning_every_row(Single ra_hours, Single dec_degrees) {
+  for (int i = 1; i <= kBoundaryRowCount; ++i) {
+    const BoundaryRow& row = table().rows[static_cast<std::size_t>(i - 1)];
+    if (row.ra_low_hours <= ra_hours && ra_hours < row.ra_high_hours &&
+        row.dec_low_degrees <= dec_degrees) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+TEST(ConstellationLookupTest, NamesTheConstellationOfThePosition) {
+  struct Case {
+    const char* ra;
+    const char* dec;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"0.0000", "+0.0000", "Pisces"},      // row 207, first to hold 0 h 0 deg
+      {"8.0000", "+87.0000", "UrsaMinor"},  // row 3: its lower bound 8 h is inside
+      {"7.9900", "+87.0000", "Cepheus"},    // row 6
+      {"8.0000", "+86.5000", "UrsaMinor"},  // lower declination bound is inside
+      {"8.0000", "+86.4000", "Camelopardal"},
+      {"5.7500", "+22.8333", "Taurus"},
+      {"5.7500", "+22.8300", "Orion"},
+      {"14.5000", "+87.0000", "UrsaMinor"},  // row 18: 14.5 h is outside row 3
+      {"12.0000", "+90.0000", ""},           // the sentinel row 1
+      {"3.0000", "+90.0000", ""},
+      {"12.0000", "+89.9000", "UrsaMinor"},
+      {"12.0000", "-90.0000", "Octans"},
+      {"23.9999", "-89.9999", "Octans"},
+      {"", "+0.0000", "Pisces"},               // an empty right ascension is 0 h
+      {"abc", "+0.0000", "Pisces"},            // so is one that is not a number
+      {"6.0000", "+22.8333", "Gemini"},        // row 133
+      {"8.0000", "86.499999", "UrsaMinor"},    // the Single of 86.499999 is that of 86.5
+      {"8.0000", "86.49999", "Camelopardal"},  // the Single of 86.49999 is below it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(looked_up(listing_line(c.ra, c.dec)), blank_padded(c.name))
+        << "RA \"" << c.ra << "\" dec \"" << c.dec << "\"";
+  }
+}
+
+TEST(ConstellationLookupTest, ALineEndingBeforeThePositionIsAtZeroHoursZeroDegrees) {
+  EXPECT_EQ(looked_up("2024 03 15 06"), blank_padded("Pisces"));
+}
+
+TEST(ConstellationLookupTest, EveryRowIsTheFirstMatchOfAPositionInsideIt) {
+  for (int i = 2; i <= kBoundaryRowCount; ++i) {
+    const BoundaryRow& row = table().rows[static_cast<std::size_t>(i - 1)];
+    const double ra_middle = (double{row.ra_low_hours} + double{row.ra_high_hours}) / 2;
+    const std::string line =
+        listing_line(fixed(ra_middle, 4), fixed(double{row.dec_low_degrees}, 4));
+    ASSERT_EQ(first_match_parsing_each_row(line), i) << line;
+    EXPECT_EQ(looked_up(line), std::string(field_text(row.text, 33, 12))) << line;
+  }
+}
+
+TEST(ConstellationLookupTest, APositionNoRowHoldsGivesBlanksEvenAfterAMatch) {
+  const std::string no_match[] = {
+      listing_line("-0.1000", "+10.0000"),
+      listing_line("24.0000", "+10.0000"),
+      listing_line("25.0000", "-45.0000"),
+      listing_line("12.0000", "-90.5000"),
+  };
+  for (const std::string& line : no_match) {
+    ConstellationName name;
+    find_constellation(listing_line("6.0000", "+22.8333"), table(), name);
+    ASSERT_EQ(name_text(name), blank_padded("Gemini"));
+    find_constellation(line, table(), name);
+    EXPECT_EQ(name_text(name), blank_padded("")) << line;
+  }
+}
+
+TEST(ConstellationLookupTest, AValueTooLargeForASingleThrowsAndKeepsTheName) {
+  const std::string overflowing[] = {
+      listing_line("9E99", "+10.0000"),
+      listing_line("6.0000", "-9E99"),
+  };
+  for (const std::string& line : overflowing) {
+    ConstellationName name;
+    find_constellation(listing_line("6.0000", "+22.8333"), table(), name);
+    EXPECT_THROW(find_constellation(line, table(), name), Failure) << line;
+    EXPECT_EQ(name_text(name), blank_padded("Gemini")) << line;
+  }
+}
+
+// Lines spread over the sky and beyond it, spelled as a listing spells positions.
+TEST(ConstellationLookupTest, MatchesAScanThatParsesEveryRowOfTheTable) {
+  std::mt19937 random(1875);
+  std::uniform_real_distribution<double> ra(-0.5, 24.5);
+  std::uniform_real_distribution<double> dec(-90.6, 90.6);
+  for (int k = 0; k < 5000; ++k) {
+    const std::string line = listing_line(fixed(ra(random), 4), fixed(dec(random), 4));
+    const int row = first_match_parsing_each_row(line);
+    const std::string expected =
+        row == 0 ? blank_padded("") : std::string(field_text(row_text(table(), row), 33, 12));
+    ASSERT_EQ(looked_up(line), expected) << line;
+  }
+}
+
+std::vector<Single> with_neighbours(const std::set<Single>& values) {
+  std::vector<Single> spread;
+  for (Single value : values) {
+    spread.push_back(std::nextafter(value, -INFINITY));
+    spread.push_back(value);
+    spread.push_back(std::nextafter(value, INFINITY));
+  }
+  return spread;
+}
+
+// The search skips the leading rows by a binary search on the declination; on every
+// bound of every row, and on the Singles either side of it, it stops at the row that a
+// scan from row 1 stops at.
+TEST(ConstellationLookupTest, SkippingRowsByDeclinationMatchesAScanFromRowOne) {
+  std::set<Single> ra_bounds = {-1.0F, 0.0F, 12.0F, 24.0F, 25.0F};
+  std::set<Single> dec_bounds = {-91.0F, -90.0F, 0.0F, 90.0F, 91.0F};
+  for (const BoundaryRow& row : table().rows) {
+    ra_bounds.insert(row.ra_low_hours);
+    ra_bounds.insert(row.ra_high_hours);
+    dec_bounds.insert(row.dec_low_degrees);
+  }
+  const std::vector<Single> ras = with_neighbours(ra_bounds);
+  const std::vector<Single> decs = with_neighbours(dec_bounds);
+  for (Single ra_hours : ras) {
+    for (Single dec_degrees : decs) {
+      ASSERT_EQ(first_matching_row(table(), ra_hours, dec_degrees),
+                first_match_scanning_every_row(ra_hours, dec_degrees))
+          << "RA " << ra_hours << " h, dec " << dec_degrees << " deg";
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include "platform/file_system.h"
+
+#include <algorithm>
+
+std::string upper_case_file_name(std::string_view path) {
+  std::string result(path);
+  const std::size_t slash = result.rfind('/');
+  const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  for (std::size_t i = name_start; i < result.size(); ++i) {
+    if (result[i] >= 'a' && result[i] <= 'z') result[i] = static_cast<char>(result[i] - 'a' + 'A');
+  }
+  return result;
+}
+
+bool is_unacceptable_name(std::string_view path) {
+  return path.find_first_of(std::string_view("*?\0", 3)) != std::string_view::npos;
+}

@@ -1,0 +1,175 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/failure.h"
+
+namespace {
+
+std::string stored_name(const std::string& path) {
+  if (is_unacceptable_name(path)) throw Failure("unacceptable file name " + path);
+  return upper_case_file_name(path);
+}
+
+// Counts itself among the open files from construction until close or destruction.
+class OpenFileCount {
+ public:
+  explicit OpenFileCount(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+  OpenFileCount(const OpenFileCount&) = delete;
+  OpenFileCount& operator=(const OpenFileCount&) = delete;
+  ~OpenFileCount() { release(); }
+
+  bool is_open() const { return open_; }
+  void release() {
+    if (open_) --*count_;
+    open_ = false;
+  }
+
+ private:
+  std::shared_ptr<int> count_;
+  bool open_ = true;
+};
+
+void close_entry(OpenFileCount& open, const MemoryFileSystem::Entry& entry,
+                 const std::string& path) {
+  if (!open.is_open()) return;
+  open.release();
+  if (entry.faults.fail_close) throw Failure("cannot close " + path + ": injected fault");
+}
+
+class MemoryInputFile : public InputFile {
+ public:
+  MemoryInputFile(MemoryFileSystem::Entry& entry, std::string path, std::size_t block_bytes,
+                  std::shared_ptr<int> open_files)
+      : entry_(entry), path_(std::move(path)), block_bytes_(block_bytes),
+        open_(std::move(open_files)) {}
+
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    if (!open_.is_open()) throw Failure("read from closed file " + path_);
+    const int call = ++entry_.read_calls;
+    if (call == entry_.faults.fail_read_call) {
+      throw Failure("cannot read " + path_ + ": injected fault");
+    }
+    const std::size_t count =
+        std::min({capacity, block_bytes_, entry_.contents.size() - position_});
+    std::memcpy(buffer, entry_.contents.data() + position_, count);
+    position_ += count;
+    return count;
+  }
+
+  void close() override { close_entry(open_, entry_, path_); }
+
+ private:
+  MemoryFileSystem::Entry& entry_;
+  std::string path_;
+  std::size_t block_bytes_;
+  std::size_t position_ = 0;
+  OpenFileCount open_;
+};
+
+class MemoryOutputFile : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryFileSystem::Entry& entry, std::string path,
+                   std::shared_ptr<int> open_files)
+      : entry_(entry), path_(std::move(path)), open_(std::move(open_files)) {}
+
+  std::size_t write(std::string_view bytes) override {
+    if (!open_.is_open()) throw Failure("write to closed file " + path_);
+    const int call = ++entry_.write_calls;
+    if (call == entry_.faults.fail_write_call) {
+      throw Failure("cannot write to " + path_ + ": injected fault");
+    }
+    if (call == entry_.faults.short_write_call) {
+      bytes = bytes.substr(0, entry_.faults.short_write_bytes);
+    }
+    entry_.contents.append(bytes);
+    return bytes.size();
+  }
+
+  void truncate(std::uint64_t size) override {
+    if (entry_.faults.fail_truncate) throw Failure("cannot truncate " + path_ + ": injected fault");
+    if (size < entry_.contents.size()) entry_.contents.resize(size);
+  }
+
+  void close() override { close_entry(open_, entry_, path_); }
+
+ private:
+  MemoryFileSystem::Entry& entry_;
+  std::string path_;
+  OpenFileCount open_;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem(std::size_t read_block_bytes)
+    : read_block_bytes_(read_block_bytes) {}
+
+MemoryFileSystem::~MemoryFileSystem() = default;
+
+void MemoryFileSystem::add_file(const std::string& path, std::string contents) {
+  Entry& entry = entries_[stored_name(path)];
+  entry.contents = std::move(contents);
+  entry.is_directory = false;
+}
+
+void MemoryFileSystem::add_directory(const std::string& path) {
+  Entry& entry = entries_[stored_name(path)];
+  entry.contents.clear();
+  entry.is_directory = true;
+}
+
+void MemoryFileSystem::set_faults(const std::string& path, const FileFaults& faults) {
+  faults_[stored_name(path)] = faults;
+}
+
+MemoryFileSystem::Entry* MemoryFileSystem::find(const std::string& path) {
+  const auto it = entries_.find(upper_case_file_name(path));
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+const MemoryFileSystem::Entry* MemoryFileSystem::find(const std::string& path) const {
+  const auto it = entries_.find(upper_case_file_name(path));
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+FileFaults MemoryFileSystem::faults_for(const std::string& name) const {
+  const auto it = faults_.find(name);
+  return it == faults_.end() ? FileFaults{} : it->second;
+}
+
+bool MemoryFileSystem::exists(const std::string& path) const { return find(path) != nullptr; }
+
+std::string MemoryFileSystem::contents(const std::string& path) const {
+  const Entry* entry = find(path);
+  return entry ? entry->contents : std::string();
+}
+
+int MemoryFileSystem::read_calls(const std::string& path) const {
+  const Entry* entry = find(path);
+  return entry ? entry->read_calls : 0;
+}
+
+std::unique_ptr<InputFile> MemoryFileSystem::open_for_reading(const std::string& path) {
+  const std::string name = stored_name(path);
+  const FileFaults faults = faults_for(name);
+  const auto it = entries_.find(name);
+  if (it == entries_.end() || it->second.is_directory || faults.fail_open) {
+    throw Failure("cannot open " + path);
+  }
+  it->second.faults = faults;
+  return std::make_unique<MemoryInputFile>(it->second, path, read_block_bytes_, open_files_);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::open_for_writing(const std::string& path) {
+  const std::string name = stored_name(path);
+  const FileFaults faults = faults_for(name);
+  const auto it = entries_.find(name);
+  if ((it != entries_.end() && it->second.is_directory) || faults.fail_open) {
+    throw Failure("cannot create " + path);
+  }
+  Entry& entry = entries_[name];
+  entry.contents.clear();
+  entry.faults = faults;
+  return std::make_unique<MemoryOutputFile>(entry, path, open_files_);
+}

@@ -1,0 +1,119 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/failure.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
+  throw Failure(what + " " + path + ": " + std::strerror(error));
+}
+
+// Calls `system_call` until it is not interrupted by a signal, and returns its
+// result. Throws Terminated instead of repeating it once a termination is pending.
+template <typename Call>
+auto repeat_if_interrupted(const StopRequests& stops, Call system_call) {
+  for (;;) {
+    const auto result = system_call();
+    if (result >= 0 || errno != EINTR) return result;
+    if (const int signal_number = stops.termination_signal()) throw Terminated{signal_number};
+  }
+}
+
+// Closes `fd` once; a second call does nothing. close(2) is not repeated after
+// EINTR: on Linux the descriptor is released either way.
+void close_once(int& fd, const std::string& path) {
+  if (fd < 0) return;
+  const int result = ::close(fd);
+  fd = -1;
+  if (result != 0 && errno != EINTR) fail("cannot close", path, errno);
+}
+
+// The name the operating system is asked for, or a Failure for a name that cannot
+// be opened.
+std::string system_name(const std::string& path) {
+  if (is_unacceptable_name(path)) throw Failure("unacceptable file name " + path);
+  return upper_case_file_name(path);
+}
+
+// An open descriptor with the path it was opened by, closed at the latest when
+// the object goes away.
+class PosixFile {
+ public:
+  PosixFile(int fd, std::string path, const StopRequests& stops)
+      : fd_(fd), path_(std::move(path)), stops_(stops) {}
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+  ~PosixFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ protected:
+  int fd_;
+  std::string path_;
+  const StopRequests& stops_;
+};
+
+class PosixInputFile : public InputFile, private PosixFile {
+ public:
+  using PosixFile::PosixFile;
+
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    const ssize_t count =
+        repeat_if_interrupted(stops_, [&] { return ::read(fd_, buffer, capacity); });
+    if (count < 0) fail("cannot read", path_, errno);
+    return static_cast<std::size_t>(count);
+  }
+
+  void close() override { close_once(fd_, path_); }
+};
+
+class PosixOutputFile : public OutputFile, private PosixFile {
+ public:
+  using PosixFile::PosixFile;
+
+  std::size_t write(std::string_view bytes) override {
+    const ssize_t count =
+        repeat_if_interrupted(stops_, [&] { return ::write(fd_, bytes.data(), bytes.size()); });
+    if (count < 0) fail("cannot write to", path_, errno);
+    return static_cast<std::size_t>(count);
+  }
+
+  void truncate(std::uint64_t size) override {
+    const int result =
+        repeat_if_interrupted(stops_, [&] { return ::ftruncate(fd_, static_cast<off_t>(size)); });
+    if (result != 0) fail("cannot truncate", path_, errno);
+  }
+
+  void close() override { close_once(fd_, path_); }
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> PosixFileSystem::open_for_reading(const std::string& path) {
+  const std::string name = system_name(path);
+  const int fd = repeat_if_interrupted(
+      stops_, [&] { return ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
+  if (fd < 0) fail("cannot open", path, errno);
+  auto file = std::make_unique<PosixInputFile>(fd, path, stops_);
+  // A directory opens for reading but cannot be read as a file.
+  struct stat status;
+  if (::fstat(fd, &status) != 0) fail("cannot open", path, errno);
+  if (S_ISDIR(status.st_mode)) fail("cannot open", path, EISDIR);
+  return file;
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(const std::string& path) {
+  const std::string name = system_name(path);
+  const int fd = repeat_if_interrupted(stops_, [&] {
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  });
+  if (fd < 0) fail("cannot create", path, errno);
+  return std::make_unique<PosixOutputFile>(fd, path, stops_);
+}

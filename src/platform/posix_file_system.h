@@ -1,0 +1,22 @@
+#ifndef QUILLMAP_PLATFORM_POSIX_FILE_SYSTEM_H_
+#define QUILLMAP_PLATFORM_POSIX_FILE_SYSTEM_H_
+
+#include "platform/file_system.h"
+#include "platform/stop_requests.h"
+
+// The files of the operating system, through open(2), read(2), write(2) and
+// close(2). Every failed call throws Failure naming the path and the error. A call
+// interrupted by a signal is repeated, unless a termination signal is pending:
+// then it throws Terminated, so that a read blocked on a pipe cannot hold the
+// program after SIGTERM.
+class PosixFileSystem : public FileSystem {
+ public:
+  explicit PosixFileSystem(const StopRequests& stops) : stops_(stops) {}
+  std::unique_ptr<InputFile> open_for_reading(const std::string& path) override;
+  std::unique_ptr<OutputFile> open_for_writing(const std::string& path) override;
+
+ private:
+  const StopRequests& stops_;
+};
+
+#endif  // QUILLMAP_PLATFORM_POSIX_FILE_SYSTEM_H_

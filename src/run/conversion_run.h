@@ -1,0 +1,74 @@
+#ifndef QUILLMAP_RUN_CONVERSION_RUN_H_
+#define QUILLMAP_RUN_CONVERSION_RUN_H_
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "catalog/catalog_file.h"
+#include "constellation/boundary_table.h"
+#include "constellation/constellation_lookup.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/stop_requests.h"
+#include "platform/tones.h"
+
+// How a run ended, as the program's exit status.
+enum class ExitStatus {
+  kCompleted = 0,         // "CONVERSION COMPLETE", or the operator's break
+  kOpenFailure = 1,       // "UNABLE TO OPEN "
+  kWriteFailure = 2,      // "UNABLE TO WRITE TO CATALOG "
+  kReadFailure = 3,       // "ERROR READING "
+  kUntrappedFailure = 4,  // a failure outside every region, reported on standard error
+};
+
+// What a run works with; owned by the caller and outliving the run.
+struct RunPlatform {
+  Console& console;
+  Tones& tones;
+  FileSystem& files;
+  const StopRequests& stops;
+  std::ostream& error_report;
+};
+
+// One whole run of the program: the banner, the dialogue, the listing converted
+// line by line into the catalog, and the common finish. Any failure inside one of
+// the three failure regions ends the run through that region's handler.
+class ConversionRun {
+ public:
+  explicit ConversionRun(const RunPlatform& platform);
+  ~ConversionRun();
+
+  // Carries out the run and tells how it ended. Throws Terminated, with every
+  // file closed, when a termination signal stopped it.
+  ExitStatus run();
+
+ private:
+  // The region in force decides what a failure does.
+  enum class Region { kNone, kOpen, kWrite, kRead };
+
+  void run_within_regions();
+  void converse_and_convert();
+  void convert_lines();
+  void handle_failure_of_region();
+  void show_failure(std::string_view message, const std::string& path);
+  void finish();
+  void close_files();
+
+  RunPlatform platform_;
+  Region region_ = Region::kNone;
+  ExitStatus status_ = ExitStatus::kCompleted;
+
+  std::string listing_path_;
+  std::string catalog_path_;
+  std::string object_name_;
+  std::string object_kind_;
+  BoundaryTable boundary_table_;
+  ConstellationName constellation_;
+  std::unique_ptr<InputFile> listing_;    // channel 1
+  std::unique_ptr<CatalogFile> catalog_;  // channel 2
+};
+
+#endif  // QUILLMAP_RUN_CONVERSION_RUN_H_

@@ -1,0 +1,382 @@
+#include "run/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_record.h"
+#include "platform/memory_file_system.h"
+#include "run/run_test_support.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+const char* const kBanner =
+    "row: Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8";
+const char* const kBanner2 = "row: Adds Full Constellation Names (up to 12 letters)";
+const char* const kNamePrompt = "prompt: ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
+const char* const kKindPrompt = "prompt: Comet or Asteroid? (C/A) > ";
+
+// A listing of header lines, `count` data lines dated 2024 01 DD HH and a trailer.
+std::string listing_of(int count) {
+  std::string listing = "Ephemeris of HALEBOPP\r\nDate__(UT)__HR   R.A.     Decl.\r\n";
+  for (int i = 0; i < count; ++i) {
+    char date[32];
+    std::snprintf(date, sizeof date, "2024 01 %02d %02d", 1 + i / 24, i % 24);
+    listing += listing_line(date, "  6.0000", " +22.8333") + "\r\n";
+  }
+  return listing + "1999 12 31 00 dropped\r\n* end of listing\r\n";
+}
+
+// The catalog key of data line `i` of listing_of().
+std::string date_key_of(int i) {
+  char key[32];
+  std::snprintf(key, sizeof key, "01%02d %02d 2024", 1 + i / 24, i % 24);
+  return key;
+}
+
+class ConversionRunTest : public ::testing::Test {
+ protected:
+  ExitStatus run_with(std::deque<std::string> answers) {
+    ScriptedConsole console(log_, stops_, std::move(answers));
+    LoggedTones tones(log_);
+    ConversionRun run({console, tones, files_, stops_, errors_});
+    return run.run();
+  }
+
+  // The date keys of the records in `catalog`, checking that it holds only whole
+  // records of 100 bytes plus CR LF.
+  std::vector<std::string> record_keys(const std::string& catalog) {
+    std::vector<std::string> keys;
+    EXPECT_EQ(catalog.size() % CatalogFile::kBytesPerRecord, 0u);
+    for (std::size_t at = 0; at + CatalogFile::kBytesPerRecord <= catalog.size();
+         at += CatalogFile::kBytesPerRecord) {
+      EXPECT_EQ(catalog.substr(at + 100, 2), "\r\n");
+      keys.push_back(catalog.substr(at, 12));
+    }
+    return keys;
+  }
+
+  std::vector<std::string> first_keys(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(date_key_of(i));
+    return keys;
+  }
+
+  MemoryFileSystem files_{1000};
+  RunLog log_;
+  TestStopRequests stops_;
+  std::ostringstream errors_;
+};
+
+TEST_F(ConversionRunTest, ConvertsEveryDataLineInOrder) {
+  files_.add_file("HALEBOPP.TXT", listing_of(3));
+  EXPECT_EQ(run_with({"HALEBOPP", "C"}), ExitStatus::kCompleted);
+  EXPECT_EQ(log_.events, (Events{kBanner, kBanner2, std::string(kNamePrompt) + "HALEBOPP",
+                                 std::string(kKindPrompt) + "C", "row: Working......",
+                                 "row: CONVERSION COMPLETE", "tone", "silence"}));
+  const std::string catalog = files_.contents("HALEBOPP.VXC");
+  EXPECT_EQ(record_keys(catalog), first_keys(3));
+  EXPECT_EQ(catalog.substr(12, 12), "HALEBOPP    ");
+  EXPECT_EQ(catalog.substr(48, 12), "Comet       ");
+  EXPECT_EQ(files_.open_file_count(), 0);
+  EXPECT_EQ(errors_.str(), "");
+}
+
+TEST_F(ConversionRunTest, UsesUpperCaseFileNamesButShowsThePathsAsTyped) {
+  files_.add_file("HALEBOPP.TXT", listing_of(1));
+  EXPECT_EQ(run_with({"  halebopp", "asteroid"}), ExitStatus::kCompleted);
+  EXPECT_TRUE(files_.exists("HALEBOPP.VXC"));
+  const std::string catalog = files_.contents("HALEBOPP.VXC");
+  EXPECT_EQ(catalog.substr(12, 12), "halebopp    ");
+  EXPECT_EQ(catalog.substr(48, 12), "Asteroid    ");
+
+  log_.events.clear();
+  EXPECT_EQ(run_with({"halebop", "c"}), ExitStatus::kOpenFailure);
+  EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO OPEN halebop.TXT");
+}
+
+TEST_F(ConversionRunTest, ListingWithoutDataLinesGivesAnEmptyCatalog) {
+  for (const std::string& listing : {std::string(), std::string("header only\r\n1999\r\n2200")}) {
+    files_.add_file("EMPTY.TXT", listing);
+    files_.add_file("EMPTY.VXC", "old contents");
+    EXPECT_EQ(run_with({"EMPTY", "A"}), ExitStatus::kCompleted);
+    EXPECT_TRUE(files_.exists("EMPTY.VXC"));
+    EXPECT_EQ(files_.contents("EMPTY.VXC"), "");
+    EXPECT_EQ(log_.events.end()[-3], "row: CONVERSION COMPLETE");
+  }
+}
+
+TEST_F(ConversionRunTest, AnEmptyNameUsesTheBareExtensions) {
+  files_.add_file(".TXT", listing_of(1));
+  EXPECT_EQ(run_with({"", ""}), ExitStatus::kCompleted);
+  EXPECT_EQ(record_keys(files_.contents(".VXC")), first_keys(1));
+}
+
+TEST_F(ConversionRunTest, MissingListingBeepsAndLeavesTheCatalogAlone) {
+  files_.add_file("HALEBOPP.VXC", "an older catalog");
+  EXPECT_EQ(run_with({"HALEBOPP"}), ExitStatus::kOpenFailure);
+  EXPECT_EQ(log_.events, (Events{kBanner, kBanner2, std::string(kNamePrompt) + "HALEBOPP", "beep",
+                                 "row: UNABLE TO OPEN HALEBOPP.TXT", "silence"}));
+  EXPECT_EQ(files_.contents("HALEBOPP.VXC"), "an older catalog");
+
+  EXPECT_EQ(run_with({"COMET"}), ExitStatus::kOpenFailure);
+  EXPECT_FALSE(files_.exists("COMET.VXC"));
+}
+
+// One fault at each step of the run: the region's message and status, every file
+// closed, and the catalog holding exactly the whole records written before it.
+TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
+  // 56 header bytes, 40 data lines of 75 bytes, 41 trailer bytes: 3,097 bytes, read
+  // as blocks of 1,000, 1,000, 1,000 and 97 bytes, then the end. Whole lines in the
+  // first block: 12; in the first three: 39.
+  const int kLines = 40;
+  const std::string open_failure = "row: UNABLE TO OPEN C.TXT";
+  const std::string write_failure = "row: UNABLE TO WRITE TO CATALOG C.VXC";
+  const std::string read_failure = "row: ERROR READING C.TXT";
+  struct Case {
+    const char* step;
+    FileFaults listing_faults, catalog_faults;
+    ExitStatus status;
+    const std::string& message;
+    int records_kept;  // -1: no catalog is created
+  } cases[] = {
+      {"listing open", {.fail_open = true}, {}, ExitStatus::kOpenFailure, open_failure, -1},
+      {"first read", {.fail_read_call = 1}, {}, ExitStatus::kReadFailure, read_failure, 0},
+      {"middle read", {.fail_read_call = 2}, {}, ExitStatus::kReadFailure, read_failure, 12},
+      {"last block read", {.fail_read_call = 4}, {}, ExitStatus::kReadFailure, read_failure, 39},
+      {"read at the end", {.fail_read_call = 5}, {}, ExitStatus::kReadFailure, read_failure, 40},
+      {"catalog open", {}, {.fail_open = true}, ExitStatus::kWriteFailure, write_failure, -1},
+      {"first record, first write", {}, {.fail_write_call = 1}, ExitStatus::kWriteFailure,
+       write_failure, 0},
+      {"first record, second write", {}, {.fail_write_call = 2}, ExitStatus::kWriteFailure,
+       write_failure, 0},
+      {"middle record, first write", {}, {.fail_write_call = 41}, ExitStatus::kWriteFailure,
+       write_failure, 20},
+      {"middle record, second write", {}, {.fail_write_call = 42}, ExitStatus::kWriteFailure,
+       write_failure, 20},
+      {"last record, first write", {}, {.fail_write_call = 79}, ExitStatus::kWriteFailure,
+       write_failure, 39},
+      {"last record, second write", {}, {.fail_write_call = 80}, ExitStatus::kWriteFailure,
+       write_failure, 39},
+      {"short write", {}, {.short_write_call = 21, .short_write_bytes = 7},
+       ExitStatus::kWriteFailure, write_failure, 10},
+      {"short write of CR LF", {}, {.short_write_call = 22, .short_write_bytes = 1},
+       ExitStatus::kWriteFailure, write_failure, 10},
+      {"listing close", {.fail_close = true}, {}, ExitStatus::kReadFailure, read_failure, 40},
+      {"catalog close", {}, {.fail_close = true}, ExitStatus::kReadFailure, read_failure, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    files_ = MemoryFileSystem(1000);
+    log_ = RunLog();
+    files_.add_file("C.TXT", listing_of(kLines));
+    files_.set_faults("C.TXT", c.listing_faults);
+    files_.set_faults("C.VXC", c.catalog_faults);
+
+    EXPECT_EQ(run_with({"C", "C"}), c.status);
+    EXPECT_EQ(log_.events.end()[-2], c.message);
+    EXPECT_EQ(log_.events.back(), "silence");
+    EXPECT_EQ(files_.open_file_count(), 0);
+    if (c.records_kept < 0) {
+      EXPECT_FALSE(files_.exists("C.VXC"));
+    } else {
+      EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(c.records_kept));
+    }
+  }
+}
+
+TEST_F(ConversionRunTest, AnUncreatableCatalogEndsBeforeTheSecondPrompt) {
+  files_.add_file("C.TXT", listing_of(2));
+  files_.add_directory("C.VXC");
+  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure);
+  EXPECT_EQ(log_.events, (Events{kBanner, kBanner2, std::string(kNamePrompt) + "C",
+                                 "row: UNABLE TO WRITE TO CATALOG C.VXC", "silence"}));
+}
+
+TEST_F(ConversionRunTest, AnOverlongLineIsAReadFailureAfterTheRecordsBeforeIt) {
+  files_.add_file("C.TXT", listing_of(2) + std::string(32751, '2') + "\r\n" + listing_of(2));
+  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kReadFailure);
+  EXPECT_EQ(log_.events.end()[-2], "row: ERROR READING C.TXT");
+  EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2));
+}
+
+TEST_F(ConversionRunTest, AYearTooLargeIsAReadFailure) {
+  files_.add_file("C.TXT", listing_of(2) + "9E99 01 01 00\r\n" + listing_of(2));
+  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kReadFailure);
+  EXPECT_EQ(log_.events.end()[-2], "row: ERROR READING C.TXT");
+  EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2));
+}
+
+TEST_F(ConversionRunTest, APositionTooLargeIsAWriteFailure) {
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"right ascension", listing_line("2024 02 01 00", "    9E99", " +22.8333")},
+      {"declination", listing_line("2024 02 01 00", "  6.0000", "   -1E39")},
+  };
+  for (const Case& c : cases) {
+    files_.add_file("C.TXT", listing_of(2) + c.line + "\r\n" + listing_of(2));
+    EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure) << c.what;
+    EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC") << c.what;
+    EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2)) << c.what;
+  }
+}
+
+TEST_F(ConversionRunTest, EachRecordNamesTheConstellationOfItsOwnPosition) {
+  files_.add_file("C.TXT", listing_line("2024 01 01 00", "  6.0000", " +22.8333") + "\r\n" +
+                               listing_line("2024 01 01 01", " 24.0000", " +22.8333") + "\r\n" +
+                               listing_line("2024 01 01 02", "  5.7500", " +22.8300") + "\r\n" +
+                               listing_line("2024 01 01 03", "  0.0000", " +90.0000") + "\r\n");
+  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kCompleted);
+  const std::string catalog = files_.contents("C.VXC");
+  ASSERT_EQ(catalog.size(), 4 * CatalogFile::kBytesPerRecord);
+  const char* const expected[] = {"Gemini      ", "            ", "Orion       ", "            "};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(catalog.substr(i * CatalogFile::kBytesPerRecord + 36, 12), expected[i]) << i;
+  }
+}
+
+TEST_F(ConversionRunTest, ABreakAtTheFirstPromptEndsQuietly) {
+  files_.add_file("C.TXT", listing_of(2));
+  stops_.break_requested_ = true;
+  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kCompleted);
+  EXPECT_EQ(log_.events, Events{});
+  EXPECT_FALSE(files_.exists("C.VXC"));
+}
+
+// A console that requests the break once it has answered `answers_before_break`
+// prompts, as when the operator presses it while a later prompt waits.
+class BreakingConsole : public ScriptedConsole {
+ public:
+  BreakingConsole(RunLog& log, TestStopRequests& stops, std::deque<std::string> answers,
+                  int answers_before_break)
+      : ScriptedConsole(log, stops, std::move(answers)),
+        stops_(stops),
+        answers_left_(answers_before_break) {}
+  std::string read_line_after(std::string_view prompt) override {
+    if (answers_left_-- == 0) stops_.break_requested_ = true;
+    return ScriptedConsole::read_line_after(prompt);
+  }
+
+ private:
+  TestStopRequests& stops_;
+  int answers_left_;
+};
+
+TEST_F(ConversionRunTest, ABreakAtTheSecondPromptLeavesAnEmptyCatalog) {
+  files_.add_file("C.TXT", listing_of(2));
+  files_.add_file("C.VXC", "old");
+  BreakingConsole console(log_, stops_, {"C", "C"}, 1);
+  LoggedTones tones(log_);
+  EXPECT_EQ(ConversionRun({console, tones, files_, stops_, errors_}).run(), ExitStatus::kCompleted);
+  EXPECT_EQ(log_.events, (Events{kBanner, kBanner2, std::string(kNamePrompt) + "C"}));
+  EXPECT_TRUE(files_.exists("C.VXC"));
+  EXPECT_EQ(files_.contents("C.VXC"), "");
+  EXPECT_EQ(files_.open_file_count(), 0);
+}
+
+// Files whose listing, at its third read, sets a stop request: the operator's
+// break or a termination signal arriving while the loop converts.
+class StopWhileReadingFiles : public MemoryFileSystem {
+ public:
+  StopWhileReadingFiles(TestStopRequests& stops, std::function<void(TestStopRequests&)> stop)
+      : MemoryFileSystem(100), stops_(stops), stop_(std::move(stop)) {}
+
+  std::unique_ptr<InputFile> open_for_reading(const std::string& path) override {
+    class Stopping : public InputFile {
+     public:
+      Stopping(std::unique_ptr<InputFile> file, StopWhileReadingFiles& files)
+          : file_(std::move(file)), files_(files) {}
+      std::size_t read(char* buffer, std::size_t capacity) override {
+        if (++calls_ == 3) files_.stop_(files_.stops_);
+        return file_->read(buffer, capacity);
+      }
+      void close() override { file_->close(); }
+
+     private:
+      std::unique_ptr<InputFile> file_;
+      StopWhileReadingFiles& files_;
+      int calls_ = 0;
+    };
+    return std::make_unique<Stopping>(MemoryFileSystem::open_for_reading(path), *this);
+  }
+
+ private:
+  TestStopRequests& stops_;
+  std::function<void(TestStopRequests&)> stop_;
+};
+
+void press_break(TestStopRequests& stops) { stops.break_requested_ = true; }
+
+TEST_F(ConversionRunTest, ABreakDuringTheLoopConvertsTheRestThenEndsWithoutCompletion) {
+  StopWhileReadingFiles files(stops_, press_break);
+  files.add_file("C.TXT", listing_of(10));
+  ScriptedConsole console(log_, stops_, {"C", "C"});
+  LoggedTones tones(log_);
+  EXPECT_EQ(ConversionRun({console, tones, files, stops_, errors_}).run(), ExitStatus::kCompleted);
+  EXPECT_EQ(log_.events.back(), "row: Working......");
+  EXPECT_EQ(record_keys(files.contents("C.VXC")), first_keys(10));
+  EXPECT_EQ(files.open_file_count(), 0);
+}
+
+TEST_F(ConversionRunTest, ABreakDuringAHandlerKeepsTheFailureStatus) {
+  StopWhileReadingFiles files(stops_, press_break);
+  files.add_file("C.TXT", listing_of(3));
+  files.set_faults("C.VXC", {.fail_write_call = 3});
+  ScriptedConsole console(log_, stops_, {"C", "C"});
+  LoggedTones tones(log_);
+  EXPECT_EQ(ConversionRun({console, tones, files, stops_, errors_}).run(),
+            ExitStatus::kWriteFailure);
+  EXPECT_EQ(log_.events.back(), "row: Working......");
+  EXPECT_EQ(record_keys(files.contents("C.VXC")), first_keys(1));
+  EXPECT_EQ(files.open_file_count(), 0);
+}
+
+TEST_F(ConversionRunTest, TerminationDuringTheLoopStopsAtARecordBoundary) {
+  StopWhileReadingFiles files(stops_, [](TestStopRequests& stops) { stops.termination_signal_ = 15; });
+  files.add_file("C.TXT", listing_of(10));
+  ScriptedConsole console(log_, stops_, {"C", "C"});
+  LoggedTones tones(log_);
+  ConversionRun run({console, tones, files, stops_, errors_});
+  try {
+    run.run();
+    ADD_FAILURE() << "the run did not stop";
+  } catch (const Terminated& terminated) {
+    EXPECT_EQ(terminated.signal_number, 15);
+  }
+  EXPECT_EQ(files.open_file_count(), 0);
+  const std::vector<std::string> keys = record_keys(files.contents("C.VXC"));
+  EXPECT_GT(keys.size(), 0u);
+  EXPECT_LT(keys.size(), 10u);
+  EXPECT_EQ(keys, first_keys(static_cast<int>(keys.size())));
+}
+
+TEST_F(ConversionRunTest, TerminationAtAPromptEndsTheRunWithItsFilesClosed) {
+  files_.add_file("C.TXT", listing_of(2));
+  stops_.termination_signal_ = 1;
+  EXPECT_THROW(run_with({"C", "C"}), Terminated);
+  EXPECT_EQ(files_.open_file_count(), 0);
+  EXPECT_EQ(log_.events, Events{});
+}
+
+TEST_F(ConversionRunTest, AFailureOutsideEveryRegionIsReportedAsUntrapped) {
+  EXPECT_EQ(run_with({}), ExitStatus::kUntrappedFailure);
+  EXPECT_EQ(errors_.str(), "quillmap: the console has no more input\n");
+}
+
+TEST_F(ConversionRunTest, AFailureInsideAHandlerIsUntrapped) {
+  files_.add_file("C.TXT", listing_of(3));
+  files_.set_faults("C.VXC", {.fail_write_call = 3, .fail_close = true});
+  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kUntrappedFailure);
+  EXPECT_NE(errors_.str().find("cannot close C.VXC"), std::string::npos) << errors_.str();
+  EXPECT_EQ(files_.open_file_count(), 0);
+  EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(1));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Tests of the built program, run as the operator runs it with its answers piped in.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "run/program_test_support.h"
+#include "run/run_test_support.h"
+
+namespace {
+
+const std::string kTranscriptStart =
+    "Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8\n"
+    "Adds Full Constellation Names (up to 12 letters)\n"
+    "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
+const std::string kKindPrompt = "Comet or Asteroid? (C/A) > ";
+
+// A listing of `count` data lines between a header and a trailer.
+std::string listing_of(int count) {
+  std::string listing = "Ephemeris of HALEBOPP\r\n Date       HR    R.A.     Decl.\r\n";
+  for (int i = 0; i < count; ++i) {
+    char date[32];
+    std::snprintf(date, sizeof date, "2024 %02d %02d %02d", 1 + i / 672 % 12, 1 + i / 24 % 28,
+                  i % 24);
+    listing += listing_line(date, "  6.0000", " +22.8333") + "\r\n";
+  }
+  return listing + "*** end\r\n";
+}
+
+std::size_t record_count(const std::string& catalog) {
+  EXPECT_EQ(catalog.size() % 102, 0u) << "the catalog holds a partial record";
+  return catalog.size() / 102;
+}
+
+TEST(Program, ConvertsAListingWithItsAnswersPiped) {
+  ScratchDirectory dir;
+  dir.write("HALEBOPP.TXT", listing_of(3));
+  const ProgramResult result = run_program(dir, "halebopp\nc\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output, kTranscriptStart + "halebopp\n" + kKindPrompt +
+                               "c\nWorking......\nCONVERSION COMPLETE\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(record_count(dir.read("HALEBOPP.VXC")), 3u);
+  EXPECT_EQ(dir.read("HALEBOPP.VXC").substr(0, 12), "0101 00 2024");
+}
+
+TEST(Program, WritesTheCompleteExampleRecordByteForByte) {
+  ScratchDirectory dir;
+  dir.write("HALEBOPP.TXT", listing_line("2024 03 15 06", "  6.0000", " +22.8333") + "\r\n");
+  ASSERT_EQ(run_program(dir, "HALEBOPP\nC\n").exit_status, 0);
+  const std::string expected = std::string("0315 06 2024" "HALEBOPP    " " 102.5") + '\xb0' +
+                               "     " "Gemini      " "Comet       " " " "  6.0000" " +22.8333" +
+                               std::string(9, ' ') + "T" "16.8    " "2000" "\r\n";
+  EXPECT_EQ(dir.read("HALEBOPP.VXC"), expected);
+}
+
+TEST(Program, MissingListingLeavesAnExistingCatalogUntouched) {
+  ScratchDirectory dir;
+  dir.write("HALEBOPP.VXC", "an older catalog");
+  const ProgramResult result = run_program(dir, "HALEBOPP\nC\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, kTranscriptStart + "HALEBOPP\nUNABLE TO OPEN HALEBOPP.TXT\n");
+  EXPECT_EQ(dir.read("HALEBOPP.VXC"), "an older catalog");
+
+  EXPECT_EQ(run_program(dir, "COMET\n").exit_status, 1);
+  EXPECT_FALSE(dir.exists("COMET.VXC"));
+}
+
+TEST(Program, ADirectoryIsNeitherAListingNorACatalog) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory(dir / "DIR.TXT");
+  dir.write("DIR.VXC", "kept");
+  EXPECT_EQ(run_program(dir, "DIR\nC\n").exit_status, 1);
+  EXPECT_EQ(dir.read("DIR.VXC"), "kept");
+
+  dir.write("C.TXT", listing_of(2));
+  std::filesystem::create_directory(dir / "C.VXC");
+  const ProgramResult result = run_program(dir, "C\nC\n");
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.output, kTranscriptStart + "C\nUNABLE TO WRITE TO CATALOG C.VXC\n");
+}
+
+TEST(Program, AFullDiskIsAWriteFailure) {
+  ScratchDirectory dir;
+  dir.write("FULL.TXT", listing_of(5));
+  std::filesystem::create_symlink("/dev/full", dir / "FULL.VXC");
+  const ProgramResult result = run_program(dir, "FULL\nA\n");
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.output, kTranscriptStart + "FULL\n" + kKindPrompt +
+                               "A\nWorking......\nUNABLE TO WRITE TO CATALOG FULL.VXC\n");
+}
+
+// A file size limit makes the disk full in the middle of a record: the records
+// before it stay, the partial one is cut off.
+TEST(Program, TheDiskFillingUpKeepsTheWholeRecordsBeforeIt) {
+  for (rlim_t limit : {102 * 4 + 50, 102 * 4 + 101, 102 * 4}) {
+    ScratchDirectory dir;
+    dir.write("FULL.TXT", listing_of(9));
+    const ProgramResult result = run_program(dir, "FULL\nA\n", {.file_size_limit = limit});
+    EXPECT_EQ(result.exit_status, 2) << "limit " << limit;
+    EXPECT_EQ(record_count(dir.read("FULL.VXC")), 4u) << "limit " << limit;
+  }
+}
+
+TEST(Program, ReadFailuresKeepTheRecordsBeforeThem) {
+  struct Case {
+    const char* what;
+    std::string bad_line;
+  } cases[] = {
+      {"a line over 32,750 bytes", std::string(32751, '2')},
+      {"a year too large for a single", "9E99 01 01 00"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.write("BAD.TXT", listing_of(2) + c.bad_line + "\r\n" + listing_of(2));
+    const ProgramResult result = run_program(dir, "BAD\nC\n");
+    EXPECT_EQ(result.exit_status, 3) << c.what;
+    EXPECT_EQ(result.output, kTranscriptStart + "BAD\n" + kKindPrompt +
+                                 "C\nWorking......\nERROR READING BAD.TXT\n")
+        << c.what;
+    EXPECT_EQ(record_count(dir.read("BAD.VXC")), 2u) << c.what;
+  }
+}
+
+TEST(Program, APathTooLongForTheRestOfTheRowStartsOnANewRow) {
+  struct Case {
+    std::size_t path_bytes;
+    bool own_row;
+  } cases[] = {{65, false}, {66, true}, {80, true}, {81, false}};
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    const std::string name(c.path_bytes - 4, 'x');
+    const ProgramResult result = run_program(dir, name + "\n");
+    const std::string separator = c.own_row ? "\n" : "";
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_TRUE(result.output.ends_with("UNABLE TO OPEN " + separator + name + ".TXT\n"))
+        << c.path_bytes << "-byte path: " << result.output;
+  }
+}
+
+TEST(Program, AFailureOutsideEveryRegionIsReportedOnStandardError) {
+  ScratchDirectory dir;
+  const ProgramResult result = run_program(dir, "X\n", {.output_path = "/dev/full"});
+  EXPECT_EQ(result.exit_status, 4);
+  EXPECT_TRUE(result.errors.starts_with("quillmap: ")) << result.errors;
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
+}
+
+// Peak memory must not grow with the listing: a hundred times more lines may not
+// cost more than a little noise.
+TEST(Program, ConvertsAMillionLinesInConstantMemory) {
+  ScratchDirectory dir;
+  dir.write("SMALL.TXT", listing_of(10'000));
+  {
+    std::ofstream big(dir / "BIG.TXT", std::ios::binary);
+    const std::string block = listing_of(10'000);
+    for (int i = 0; i < 100; ++i) big << block;
+  }
+  const ProgramResult small = run_program(dir, "SMALL\nC\n");
+  const ProgramResult big = run_program(dir, "BIG\nC\n");
+  ASSERT_EQ(small.exit_status, 0);
+  ASSERT_EQ(big.exit_status, 0);
+  EXPECT_EQ(record_count(dir.read("BIG.VXC")), 1'000'000u);
+  EXPECT_LT(big.peak_resident_kib, small.peak_resident_kib + 1024)
+      << "small: " << small.peak_resident_kib << " KiB, big: " << big.peak_resident_kib << " KiB";
+}
+
+}  // namespace
