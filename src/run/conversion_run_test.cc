@@ -18,7 +18,8 @@ using Events = std::vector<std::string>;
 const char* const kBanner =
     "row: Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8";
 const char* const kBanner2 = "row: Adds Full Constellation Names (up to 12 letters)";
-const char* const kNamePrompt = "prompt: ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
+const char* const kNamePrompt =
+    "prompt: ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
 const char* const kKindPrompt = "prompt: Comet or Asteroid? (C/A) > ";
 
 // A listing of header lines, `count` data lines dated 2024 01 DD HH and a trailer.
@@ -151,22 +152,54 @@ TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
       {"last block read", {.fail_read_call = 4}, {}, ExitStatus::kReadFailure, read_failure, 39},
       {"read at the end", {.fail_read_call = 5}, {}, ExitStatus::kReadFailure, read_failure, 40},
       {"catalog open", {}, {.fail_open = true}, ExitStatus::kWriteFailure, write_failure, -1},
-      {"first record, first write", {}, {.fail_write_call = 1}, ExitStatus::kWriteFailure,
-       write_failure, 0},
-      {"first record, second write", {}, {.fail_write_call = 2}, ExitStatus::kWriteFailure,
-       write_failure, 0},
-      {"middle record, first write", {}, {.fail_write_call = 41}, ExitStatus::kWriteFailure,
-       write_failure, 20},
-      {"middle record, second write", {}, {.fail_write_call = 42}, ExitStatus::kWriteFailure,
-       write_failure, 20},
-      {"last record, first write", {}, {.fail_write_call = 79}, ExitStatus::kWriteFailure,
-       write_failure, 39},
-      {"last record, second write", {}, {.fail_write_call = 80}, ExitStatus::kWriteFailure,
-       write_failure, 39},
-      {"short write", {}, {.short_write_call = 21, .short_write_bytes = 7},
-       ExitStatus::kWriteFailure, write_failure, 10},
-      {"short write of CR LF", {}, {.short_write_call = 22, .short_write_bytes = 1},
-       ExitStatus::kWriteFailure, write_failure, 10},
+      {"first record, first write",
+       {},
+       {.fail_write_call = 1},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       0},
+      {"first record, second write",
+       {},
+       {.fail_write_call = 2},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       0},
+      {"middle record, first write",
+       {},
+       {.fail_write_call = 41},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       20},
+      {"middle record, second write",
+       {},
+       {.fail_write_call = 42},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       20},
+      {"last record, first write",
+       {},
+       {.fail_write_call = 79},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       39},
+      {"last record, second write",
+       {},
+       {.fail_write_call = 80},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       39},
+      {"short write",
+       {},
+       {.short_write_call = 21, .short_write_bytes = 7},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       10},
+      {"short write of CR LF",
+       {},
+       {.short_write_call = 22, .short_write_bytes = 1},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       10},
       {"listing close", {.fail_close = true}, {}, ExitStatus::kReadFailure, read_failure, 40},
       {"catalog close", {}, {.fail_close = true}, ExitStatus::kReadFailure, read_failure, 40},
   };
@@ -339,7 +372,8 @@ TEST_F(ConversionRunTest, ABreakDuringAHandlerKeepsTheFailureStatus) {
 }
 
 TEST_F(ConversionRunTest, TerminationDuringTheLoopStopsAtARecordBoundary) {
-  StopWhileReadingFiles files(stops_, [](TestStopRequests& stops) { stops.termination_signal_ = 15; });
+  StopWhileReadingFiles files(stops_,
+                              [](TestStopRequests& stops) { stops.termination_signal_ = 15; });
   files.add_file("C.TXT", listing_of(10));
   ScriptedConsole console(log_, stops_, {"C", "C"});
   LoggedTones tones(log_);

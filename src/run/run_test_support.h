@@ -84,8 +84,7 @@ class LoggedTones : public Tones {
 // columns 1-13, right ascension in 20-27, declination in 29-37, the column-56 and
 // column-70 fields.
 inline std::string listing_line(std::string_view date, std::string_view right_ascension,
-                                std::string_view declination,
-                                std::string_view column56 = " 102.5",
+                                std::string_view declination, std::string_view column56 = " 102.5",
                                 std::string_view column70 = "16.8") {
   std::string line(73, ' ');
   line.replace(0, date.size(), date);
