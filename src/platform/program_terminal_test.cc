@@ -76,7 +76,8 @@ class ProgramAtTerminalTest : public testing::Test {
   // to be the ones it had before the program began.
   int end() {
     const int status = wait_for_end(program_);
-    EXPECT_TRUE(same_modes(terminal_.modes(), cooked_modes_)) << "the terminal's modes are not back";
+    EXPECT_TRUE(same_modes(terminal_.modes(), cooked_modes_))
+        << "the terminal's modes are not back";
     return status;
   }
   RunDirectory directory_;
@@ -101,7 +102,7 @@ TEST_F(ProgramAtTerminalTest, TheDialogueWithTheLineEditor) {
   await(kNamePrompt);
   EXPECT_EQ(screen().came_before(), kBanner);
   // Backspace, Left Arrow in both forms, ignored keys: the name halebopp.
-  terminal_.type("halq\x7f" "ebox\x1bOD" "px\x1b[D" "p\x1b[A\x1b[15~\x01\r");
+  terminal_.type("halq\177ebox\x1bODpx\x1b[Dp\x1b[A\x1b[15~\x01\r");
   await(kKindPrompt);
   EXPECT_EQ(screen().came_before(), "halq\b \bebox\b \bpx\b \bp\r\n");
   // Esc alone removes the line typed so far.

@@ -70,7 +70,8 @@ class TerminalConsoleTest : public testing::Test {
 
   // Starts the child asking `prompts` questions.
   void start(int prompts) {
-    child_ = start_on_terminal(terminal_, [this, prompts] { return ask(report_.write_fd(), prompts); });
+    child_ =
+        start_on_terminal(terminal_, [this, prompts] { return ask(report_.write_fd(), prompts); });
     report_.close_writer();
   }
   // Waits for the prompt "Q<number>> " and checks that the terminal is in raw
@@ -84,7 +85,8 @@ class TerminalConsoleTest : public testing::Test {
   // ones it had before the child began.
   int end() {
     const int status = wait_for_end(child_);
-    EXPECT_TRUE(same_modes(terminal_.modes(), cooked_modes_)) << "the terminal's modes are not back";
+    EXPECT_TRUE(same_modes(terminal_.modes(), cooked_modes_))
+        << "the terminal's modes are not back";
     return status;
   }
 
@@ -97,7 +99,7 @@ class TerminalConsoleTest : public testing::Test {
 TEST_F(TerminalConsoleTest, EditsLinesThroughARealTerminal) {
   start(3);
   await_prompt(1);
-  terminal_.type("abc\x7f" "d\x1b[De\x1b[A\x1bOP\x1b[15~\x01\x1a\x1c" "f\r");
+  terminal_.type("abc\177d\x1b[De\x1b[A\x1bOP\x1b[15~\001\032\034f\r");
   await_prompt(2);
   EXPECT_EQ(terminal_.screen().came_before(), "abc\b \bd\b \bef\r\n");  // "\n" as CR LF
   // Tab and bytes from 128 up are characters; CR LF is one Enter.
