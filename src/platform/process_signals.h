@@ -1,7 +1,7 @@
 #ifndef QUILLMAP_PLATFORM_PROCESS_SIGNALS_H_
 #define QUILLMAP_PLATFORM_PROCESS_SIGNALS_H_
 
-#include <csignal>
+#include <signal.h>
 
 #include "platform/stop_requests.h"
 
