@@ -45,6 +45,9 @@ class ScratchDirectory {
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  std::uintmax_t size(const std::string& name) const {
+    return std::filesystem::file_size(path_ / name);
+  }
 
  private:
   std::filesystem::path path_;

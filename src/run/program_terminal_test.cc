@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/pty_test_support.h"
+#include "run/program_test_support.h"
 
 namespace {
 
@@ -21,34 +22,6 @@ constexpr std::string_view kNamePrompt =
     "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
 constexpr std::string_view kKindPrompt = "Comet or Asteroid? (C/A) > ";
 
-// A directory of its own for one run of the program, removed with the object.
-class RunDirectory {
- public:
-  RunDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quillmap-terminal-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~RunDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  RunDirectory(const RunDirectory&) = delete;
-  RunDirectory& operator=(const RunDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& contents) const {
-    std::ofstream(path_ / name, std::ios::binary) << contents;
-  }
-  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-  std::uintmax_t size(const std::string& name) const {
-    return std::filesystem::file_size(path_ / name);
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // One run of the built program on its own terminal, in its own directory, which
 // holds the empty listing EMPTY.TXT.
@@ -80,7 +53,7 @@ class ProgramAtTerminalTest : public testing::Test {
         << "the terminal's modes are not back";
     return status;
   }
-  RunDirectory directory_;
+  ScratchDirectory directory_;
   PseudoTerminal terminal_;
   termios cooked_modes_{};
   pid_t program_ = -1;
