@@ -372,8 +372,7 @@ TEST_F(ConversionRunTest, ABreakDuringAHandlerKeepsTheFailureStatus) {
 }
 
 TEST_F(ConversionRunTest, TerminationDuringTheLoopStopsAtARecordBoundary) {
-  StopWhileReadingFiles files(stops_,
-                              [](FakeStopRequests& stops) { stops.termination = 15; });
+  StopWhileReadingFiles files(stops_, [](FakeStopRequests& stops) { stops.termination = 15; });
   files.add_file("C.TXT", listing_of(10));
   ScriptedConsole console(log_, stops_, {"C", "C"});
   LoggedTones tones(log_);

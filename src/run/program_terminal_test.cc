@@ -22,7 +22,6 @@ constexpr std::string_view kNamePrompt =
     "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
 constexpr std::string_view kKindPrompt = "Comet or Asteroid? (C/A) > ";
 
-
 // One run of the built program on its own terminal, in its own directory, which
 // holds the empty listing EMPTY.TXT.
 class ProgramAtTerminalTest : public testing::Test {

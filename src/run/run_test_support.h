@@ -21,7 +21,6 @@ struct RunLog {
   void add(std::string event) { events.push_back(std::move(event)); }
 };
 
-
 // A console that answers prompts from a script and logs every row as an event
 // "row: <text>" and every prompt as "prompt: <prompt><answer>". Like the real
 // consoles it throws OperatorBreak or Terminated at any operation once requested.
