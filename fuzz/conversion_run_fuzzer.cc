@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryFileSystem files(1 + data[0] * 16);
   files.add_file("FUZZ.TXT", listing);
   RunLog log;
-  TestStopRequests stops;
+  FakeStopRequests stops;
   ScriptedConsole console(log, stops, {"fuzz", comet ? "c" : "a"});
   LoggedTones tones(log);
   std::ostringstream errors;

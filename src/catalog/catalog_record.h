@@ -14,7 +14,9 @@ using CatalogRecord = std::array<char, 100>;
 // Month, day, hour and year of a listing line, as "MMDD HH YYYY".
 using DateKey = std::array<char, 12>;
 
-inline std::string_view as_text(const CatalogRecord& record) { return {record.data(), record.size()}; }
+inline std::string_view as_text(const CatalogRecord& record) {
+  return {record.data(), record.size()};
+}
 inline std::string_view as_text(const DateKey& key) { return {key.data(), key.size()}; }
 
 // The key made of listing columns 6-7, 9-10, blank, 12-13, blank, 1-4; a column

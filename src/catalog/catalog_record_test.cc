@@ -29,9 +29,20 @@ std::string record_for(const std::string& line, std::string_view name, std::stri
 }  // namespace
 
 TEST(CatalogRecord, CompleteExampleIsLaidOutByteForByte) {
-  const std::string expected = "0315 06 2024" "HALEBOPP    " " 102.5" + kDegree + "     " +
-                               "Gemini      " "Comet       " " " "  6.0000" " +22.8333" +
-                               std::string(9, ' ') + "T" "16.8    " "2000";
+  const std::string expected =
+      "0315 06 2024"
+      "HALEBOPP    "
+      " 102.5" +
+      kDegree + "     " +
+      "Gemini      "
+      "Comet       "
+      " "
+      "  6.0000"
+      " +22.8333" +
+      std::string(9, ' ') +
+      "T"
+      "16.8    "
+      "2000";
   ASSERT_EQ(expected.size(), 100u);
   EXPECT_EQ(record_for(example_line(), "HALEBOPP", "Comet", "Gemini      "), expected);
 }
@@ -53,7 +64,8 @@ TEST(CatalogRecord, ShortLinesLeaveTheirFieldsBlank) {
       {71, " 102.5" + kDegree + std::string(5, ' '), "16      "},
   };
   for (const Case& c : cases) {
-    const std::string record = record_for(example_line().substr(0, c.line_length), "X", "Comet", "");
+    const std::string record =
+        record_for(example_line().substr(0, c.line_length), "X", "Comet", "");
     ASSERT_EQ(record.size(), 100u);
     EXPECT_EQ(record.substr(24, 12), c.column56) << "line of " << c.line_length << " bytes";
     EXPECT_EQ(record.substr(88, 8), c.column70) << "line of " << c.line_length << " bytes";

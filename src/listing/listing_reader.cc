@@ -13,8 +13,7 @@ constexpr char kEndOfData = 26;
 bool ends_line(char byte) { return byte == kCarriageReturn || byte == kEndOfData; }
 
 [[noreturn]] void fail_too_long() {
-  throw Failure("a line is longer than " + std::to_string(ListingReader::kMaxLineBytes) +
-                " bytes");
+  throw Failure("a line is longer than " + std::to_string(ListingReader::kMaxLineBytes) + " bytes");
 }
 
 }  // namespace

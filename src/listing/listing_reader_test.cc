@@ -40,14 +40,21 @@ TEST(ListingReader, CutsTheBytesIntoLines) {
       {"LF CR", "ab\n\rcd", {"ab\n", "cd"}},
       {"only one LF belongs to the CR", "ab\r\n\ncd", {"ab", "\ncd"}},
       {"empty lines", "\r\n\r\r\n", {"", "", ""}},
-      {"byte 26 ends the data", std::string("ab\r\n\x1a" "cd\r\n"), {"ab"}},
-      {"byte 26 inside a line", std::string("ab\x1a" "cd"), {"ab"}},
+      {"byte 26 ends the data",
+       std::string("ab\r\n\x1a"
+                   "cd\r\n"),
+       {"ab"}},
+      {"byte 26 inside a line",
+       std::string("ab\x1a"
+                   "cd"),
+       {"ab"}},
       {"byte 26 after CR", std::string("ab\r\x1a\n"), {"ab"}},
       {"only byte 26", std::string("\x1a"), {}},
       {"empty file", "", {}},
       {"only CRs", "\r\r\r", {"", "", ""}},
-      {"bytes 0 and 255", std::string("\0\xff\r\n\xff\0", 6), {std::string("\0\xff", 2),
-                                                               std::string("\xff\0", 2)}},
+      {"bytes 0 and 255",
+       std::string("\0\xff\r\n\xff\0", 6),
+       {std::string("\0\xff", 2), std::string("\xff\0", 2)}},
   };
   for (const Case& c : cases) {
     // Small blocks put the block boundaries everywhere, also between CR and LF.

@@ -60,6 +60,8 @@ bool wait_until_readable(int fd, const StopRequests& stops,
     const int result = ppoll(&entry, 1, timeout ? &remaining : nullptr, blocked.previous_mask());
     if (result > 0) return true;
     if (result == 0) return false;
-    if (errno != EINTR) throw Failure(std::string("cannot wait for input: ") + std::strerror(errno));
+    if (errno != EINTR) {
+      throw Failure(std::string("cannot wait for input: ") + std::strerror(errno));
+    }
   }
 }

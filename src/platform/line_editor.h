@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/console.h"
+
 // The editing of one typed line on a terminal in raw mode: keys come in as bytes,
 // and out come the bytes to echo and, at the end, the line. Knows no terminal or
 // clock: the caller reads the keys, writes the echo and tells it of a pause.
@@ -17,7 +19,7 @@
 // kMaxBytes, dropped without echo after that.
 class LineEditor {
  public:
-  static constexpr std::size_t kMaxBytes = 255;
+  static constexpr std::size_t kMaxBytes = Console::kMaxAnswerBytes;
 
   // Takes one typed byte; returns what to echo for it. Does nothing once the line
   // is finished or the break key was pressed.

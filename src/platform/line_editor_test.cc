@@ -96,7 +96,7 @@ TEST(LineEditor, EditsTheLineAndEchoesWhatItKeeps) {
 }
 
 TEST(LineEditor, CtrlCIsTheBreakKeyAndEndsTheEditing) {
-  const Typed typed = type({"ab\x03" "cd\r"});
+  const Typed typed = type({"ab\003cd\r"});
   EXPECT_TRUE(typed.break_pressed);
   EXPECT_FALSE(typed.finished);
   EXPECT_EQ(typed.echo, "ab");

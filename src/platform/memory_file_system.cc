@@ -42,7 +42,9 @@ class MemoryInputFile : public InputFile {
  public:
   MemoryInputFile(MemoryFileSystem::Entry& entry, std::string path, std::size_t block_bytes,
                   std::shared_ptr<int> open_files)
-      : entry_(entry), path_(std::move(path)), block_bytes_(block_bytes),
+      : entry_(entry),
+        path_(std::move(path)),
+        block_bytes_(block_bytes),
         open_(std::move(open_files)) {}
 
   std::size_t read(char* buffer, std::size_t capacity) override {

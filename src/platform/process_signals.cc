@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -17,8 +18,13 @@ extern "C" void note_termination(int signal_number) {
 }
 
 // Installs `handler` for `signal_number`, with the other stop signals blocked while
-// it runs, and keeps the action it replaces in `previous`.
-void install(int signal_number, void (*handler)(int), struct sigaction& previous) {
+// it runs, and keeps the action it replaces in `previous`. With `unless_ignored`, a
+// signal the program was started with ignored stays ignored, as nohup and a shell
+// starting a background job ask.
+void install(int signal_number, void (*handler)(int), struct sigaction& previous,
+             bool unless_ignored = false) {
+  sigaction(signal_number, nullptr, &previous);
+  if (unless_ignored && previous.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -26,7 +32,7 @@ void install(int signal_number, void (*handler)(int), struct sigaction& previous
   sigaddset(&action.sa_mask, SIGTERM);
   sigaddset(&action.sa_mask, SIGHUP);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
-  sigaction(signal_number, &action, &previous);
+  sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
@@ -34,9 +40,9 @@ void install(int signal_number, void (*handler)(int), struct sigaction& previous
 ProcessSignals::ProcessSignals() {
   break_noted = 0;
   termination_noted = 0;
-  install(SIGINT, note_break, previous_break_);
+  install(SIGINT, note_break, previous_break_, /*unless_ignored=*/true);
   install(SIGTERM, note_termination, previous_terminate_);
-  install(SIGHUP, note_termination, previous_hangup_);
+  install(SIGHUP, note_termination, previous_hangup_, /*unless_ignored=*/true);
   install(SIGPIPE, SIG_IGN, previous_pipe_);
 }
 

@@ -1,7 +1,7 @@
 #ifndef QUILLMAP_PLATFORM_PROCESS_SIGNALS_H_
 #define QUILLMAP_PLATFORM_PROCESS_SIGNALS_H_
 
-#include <csignal>
+#include <signal.h>
 
 #include "platform/stop_requests.h"
 
@@ -13,7 +13,9 @@ class ProcessSignals : public StopRequests {
  public:
   // Installs the handlers for SIGINT, SIGTERM and SIGHUP, without SA_RESTART, so
   // that a blocked system call returns EINTR, and ignores SIGPIPE so that writing
-  // to a closed pipe is a failed write. Clears the notes of earlier signals.
+  // to a closed pipe is a failed write. SIGINT or SIGHUP ignored when the process
+  // started (a background job, nohup) stays ignored. Clears the notes of earlier
+  // signals.
   ProcessSignals();
   // Puts back the actions that were in force before the constructor.
   ~ProcessSignals() override;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/stop_requests.h"
 
 // The rows of the console on an output descriptor, 80 columns wide. Every text is
@@ -12,7 +13,7 @@
 // are; the position counts one column per byte.
 class Screen {
  public:
-  static constexpr std::size_t kRowWidth = 80;
+  static constexpr std::size_t kRowWidth = Console::kRowWidth;
 
   // Writes to `fd`, which stays owned by the caller. Every operation throws Failure
   // when the write fails, and Terminated when a termination signal in `stops` is

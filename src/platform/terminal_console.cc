@@ -53,9 +53,15 @@ void TerminalConsole::end_row() {
 }
 
 // Raw mode begins before the prompt appears, so that no key typed once it is
-// visible reaches the terminal's own line editing.
+// visible reaches the terminal's own line editing. Once the input has ended the
+// terminal is left alone: it may have hung up.
 std::string TerminalConsole::read_line_after(std::string_view prompt) {
   throw_if_stop_requested(stops_);
+  if (at_end_) {
+    screen_.show(prompt);
+    screen_.end_row();
+    return {};
+  }
   struct RawModeScope {
     explicit RawModeScope(TerminalConsole& owner) : console(owner) { console.enter_raw_mode(); }
     ~RawModeScope() { console.leave_raw_mode(); }
@@ -63,13 +69,11 @@ std::string TerminalConsole::read_line_after(std::string_view prompt) {
   } raw_mode(*this);
   screen_.show(prompt);
   std::string line;
-  if (!at_end_) {
-    try {
-      line = edit_line();
-    } catch (const OperatorBreak&) {
-      screen_.end_started_row_quietly();
-      throw;
-    }
+  try {
+    line = edit_line();
+  } catch (const OperatorBreak&) {
+    screen_.end_started_row_quietly();
+    throw;
   }
   screen_.end_row();
   return line;

@@ -28,8 +28,8 @@ TEST(ObjectKindFor, OnlyAnAnswerStartingWithCIsAComet) {
   struct Case {
     std::string_view answer, kind;
   } cases[] = {
-      {"c", "Comet"}, {"C", "Comet"},     {"comet", "Comet"},    {"Asteroid", "Asteroid"},
-      {"A", "Asteroid"}, {"a", "Asteroid"}, {"x", "Asteroid"}, {"", "Asteroid"},
+      {"c", "Comet"},    {"C", "Comet"},    {"comet", "Comet"}, {"Asteroid", "Asteroid"},
+      {"A", "Asteroid"}, {"a", "Asteroid"}, {"x", "Asteroid"},  {"", "Asteroid"},
   };
   for (const Case& c : cases) EXPECT_EQ(object_kind_for(c.answer), c.kind) << c.answer;
   // Leading blanks are skipped by the answer rule, so " c" is a comet.

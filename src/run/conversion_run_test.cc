@@ -18,7 +18,8 @@ using Events = std::vector<std::string>;
 const char* const kBanner =
     "row: Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8";
 const char* const kBanner2 = "row: Adds Full Constellation Names (up to 12 letters)";
-const char* const kNamePrompt = "prompt: ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
+const char* const kNamePrompt =
+    "prompt: ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
 const char* const kKindPrompt = "prompt: Comet or Asteroid? (C/A) > ";
 
 // A listing of header lines, `count` data lines dated 2024 01 DD HH and a trailer.
@@ -69,7 +70,7 @@ class ConversionRunTest : public ::testing::Test {
 
   MemoryFileSystem files_{1000};
   RunLog log_;
-  TestStopRequests stops_;
+  FakeStopRequests stops_;
   std::ostringstream errors_;
 };
 
@@ -151,22 +152,54 @@ TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
       {"last block read", {.fail_read_call = 4}, {}, ExitStatus::kReadFailure, read_failure, 39},
       {"read at the end", {.fail_read_call = 5}, {}, ExitStatus::kReadFailure, read_failure, 40},
       {"catalog open", {}, {.fail_open = true}, ExitStatus::kWriteFailure, write_failure, -1},
-      {"first record, first write", {}, {.fail_write_call = 1}, ExitStatus::kWriteFailure,
-       write_failure, 0},
-      {"first record, second write", {}, {.fail_write_call = 2}, ExitStatus::kWriteFailure,
-       write_failure, 0},
-      {"middle record, first write", {}, {.fail_write_call = 41}, ExitStatus::kWriteFailure,
-       write_failure, 20},
-      {"middle record, second write", {}, {.fail_write_call = 42}, ExitStatus::kWriteFailure,
-       write_failure, 20},
-      {"last record, first write", {}, {.fail_write_call = 79}, ExitStatus::kWriteFailure,
-       write_failure, 39},
-      {"last record, second write", {}, {.fail_write_call = 80}, ExitStatus::kWriteFailure,
-       write_failure, 39},
-      {"short write", {}, {.short_write_call = 21, .short_write_bytes = 7},
-       ExitStatus::kWriteFailure, write_failure, 10},
-      {"short write of CR LF", {}, {.short_write_call = 22, .short_write_bytes = 1},
-       ExitStatus::kWriteFailure, write_failure, 10},
+      {"first record, first write",
+       {},
+       {.fail_write_call = 1},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       0},
+      {"first record, second write",
+       {},
+       {.fail_write_call = 2},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       0},
+      {"middle record, first write",
+       {},
+       {.fail_write_call = 41},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       20},
+      {"middle record, second write",
+       {},
+       {.fail_write_call = 42},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       20},
+      {"last record, first write",
+       {},
+       {.fail_write_call = 79},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       39},
+      {"last record, second write",
+       {},
+       {.fail_write_call = 80},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       39},
+      {"short write",
+       {},
+       {.short_write_call = 21, .short_write_bytes = 7},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       10},
+      {"short write of CR LF",
+       {},
+       {.short_write_call = 22, .short_write_bytes = 1},
+       ExitStatus::kWriteFailure,
+       write_failure,
+       10},
       {"listing close", {.fail_close = true}, {}, ExitStatus::kReadFailure, read_failure, 40},
       {"catalog close", {}, {.fail_close = true}, ExitStatus::kReadFailure, read_failure, 40},
   };
@@ -244,7 +277,7 @@ TEST_F(ConversionRunTest, EachRecordNamesTheConstellationOfItsOwnPosition) {
 
 TEST_F(ConversionRunTest, ABreakAtTheFirstPromptEndsQuietly) {
   files_.add_file("C.TXT", listing_of(2));
-  stops_.break_requested_ = true;
+  stops_.break_pressed = true;
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kCompleted);
   EXPECT_EQ(log_.events, Events{});
   EXPECT_FALSE(files_.exists("C.VXC"));
@@ -254,18 +287,18 @@ TEST_F(ConversionRunTest, ABreakAtTheFirstPromptEndsQuietly) {
 // prompts, as when the operator presses it while a later prompt waits.
 class BreakingConsole : public ScriptedConsole {
  public:
-  BreakingConsole(RunLog& log, TestStopRequests& stops, std::deque<std::string> answers,
+  BreakingConsole(RunLog& log, FakeStopRequests& stops, std::deque<std::string> answers,
                   int answers_before_break)
       : ScriptedConsole(log, stops, std::move(answers)),
         stops_(stops),
         answers_left_(answers_before_break) {}
   std::string read_line_after(std::string_view prompt) override {
-    if (answers_left_-- == 0) stops_.break_requested_ = true;
+    if (answers_left_-- == 0) stops_.break_pressed = true;
     return ScriptedConsole::read_line_after(prompt);
   }
 
  private:
-  TestStopRequests& stops_;
+  FakeStopRequests& stops_;
   int answers_left_;
 };
 
@@ -285,7 +318,7 @@ TEST_F(ConversionRunTest, ABreakAtTheSecondPromptLeavesAnEmptyCatalog) {
 // break or a termination signal arriving while the loop converts.
 class StopWhileReadingFiles : public MemoryFileSystem {
  public:
-  StopWhileReadingFiles(TestStopRequests& stops, std::function<void(TestStopRequests&)> stop)
+  StopWhileReadingFiles(FakeStopRequests& stops, std::function<void(FakeStopRequests&)> stop)
       : MemoryFileSystem(100), stops_(stops), stop_(std::move(stop)) {}
 
   std::unique_ptr<InputFile> open_for_reading(const std::string& path) override {
@@ -308,11 +341,11 @@ class StopWhileReadingFiles : public MemoryFileSystem {
   }
 
  private:
-  TestStopRequests& stops_;
-  std::function<void(TestStopRequests&)> stop_;
+  FakeStopRequests& stops_;
+  std::function<void(FakeStopRequests&)> stop_;
 };
 
-void press_break(TestStopRequests& stops) { stops.break_requested_ = true; }
+void press_break(FakeStopRequests& stops) { stops.break_pressed = true; }
 
 TEST_F(ConversionRunTest, ABreakDuringTheLoopConvertsTheRestThenEndsWithoutCompletion) {
   StopWhileReadingFiles files(stops_, press_break);
@@ -339,7 +372,7 @@ TEST_F(ConversionRunTest, ABreakDuringAHandlerKeepsTheFailureStatus) {
 }
 
 TEST_F(ConversionRunTest, TerminationDuringTheLoopStopsAtARecordBoundary) {
-  StopWhileReadingFiles files(stops_, [](TestStopRequests& stops) { stops.termination_signal_ = 15; });
+  StopWhileReadingFiles files(stops_, [](FakeStopRequests& stops) { stops.termination = 15; });
   files.add_file("C.TXT", listing_of(10));
   ScriptedConsole console(log_, stops_, {"C", "C"});
   LoggedTones tones(log_);
@@ -359,7 +392,7 @@ TEST_F(ConversionRunTest, TerminationDuringTheLoopStopsAtARecordBoundary) {
 
 TEST_F(ConversionRunTest, TerminationAtAPromptEndsTheRunWithItsFilesClosed) {
   files_.add_file("C.TXT", listing_of(2));
-  stops_.termination_signal_ = 1;
+  stops_.termination = 1;
   EXPECT_THROW(run_with({"C", "C"}), Terminated);
   EXPECT_EQ(files_.open_file_count(), 0);
   EXPECT_EQ(log_.events, Events{});

@@ -46,8 +46,9 @@ TEST(HostileListing, OddContentsEndCleanly) {
 }
 
 TEST(HostileListing, BytesZeroAnd255PassThroughUnchanged) {
-  std::string line = listing_line("2024 03 15 06", "  6.0000", " +22.8333",
-                                  std::string("\0\xff\0\xff\0\xff", 6), std::string("\xff\0\xff\0", 4));
+  std::string line =
+      listing_line("2024 03 15 06", "  6.0000", " +22.8333", std::string("\0\xff\0\xff\0\xff", 6),
+                   std::string("\xff\0\xff\0", 4));
   line.replace(4, 1, std::string(1, '\0'));
   line.replace(13, 6, std::string("\xff\0\xff\0\xff\0", 6));
   ScratchDirectory dir;
@@ -68,7 +69,8 @@ TEST(HostileListing, AHugeSparseFileFailsAtItsFirstLine) {
   std::filesystem::resize_file(listing, std::uintmax_t{1} << 30);
   const ProgramResult result = run_program(dir, "SPARSE\nC\n");
   EXPECT_EQ(result.exit_status, 3);
-  EXPECT_TRUE(result.output.ends_with(kMessageStart + "ERROR READING SPARSE.TXT\n")) << result.output;
+  EXPECT_TRUE(result.output.ends_with(kMessageStart + "ERROR READING SPARSE.TXT\n"))
+      << result.output;
   EXPECT_EQ(dir.read("SPARSE.VXC"), "");
 }
 
@@ -105,8 +107,15 @@ TEST(HostileName, NamesAreUsedAsTypedButForTheUpperCaseFileName) {
       {"blanks inside and after", "my comet  ", "MY COMET  .TXT", "MY COMET  .VXC", "my comet    "},
       {"quotes and a comma", "\"a,b\" ignored", "A,B.TXT", "A,B.VXC", "a,b         "},
       {"a directory part keeps its case", "Data/x", "Data/X.TXT", "Data/X.VXC", "Data/x      "},
-      {"control bytes", "a\x01\x1b" "b", "A\x01\x1b" "B.TXT", "A\x01\x1b" "B.VXC",
-       "a\x01\x1b" "b        "},
+      {"control bytes",
+       "a\x01\x1b"
+       "b",
+       "A\x01\x1b"
+       "B.TXT",
+       "A\x01\x1b"
+       "B.VXC",
+       "a\x01\x1b"
+       "b        "},
       {"a 251-byte name", std::string(251, 'n'), std::string(251, 'N') + ".TXT",
        std::string(251, 'N') + ".VXC", std::string(12, 'n')},
   };

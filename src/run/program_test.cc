@@ -51,9 +51,22 @@ TEST(Program, WritesTheCompleteExampleRecordByteForByte) {
   ScratchDirectory dir;
   dir.write("HALEBOPP.TXT", listing_line("2024 03 15 06", "  6.0000", " +22.8333") + "\r\n");
   ASSERT_EQ(run_program(dir, "HALEBOPP\nC\n").exit_status, 0);
-  const std::string expected = std::string("0315 06 2024" "HALEBOPP    " " 102.5") + '\xb0' +
-                               "     " "Gemini      " "Comet       " " " "  6.0000" " +22.8333" +
-                               std::string(9, ' ') + "T" "16.8    " "2000" "\r\n";
+  const std::string expected = std::string(
+                                   "0315 06 2024"
+                                   "HALEBOPP    "
+                                   " 102.5") +
+                               '\xb0' +
+                               "     "
+                               "Gemini      "
+                               "Comet       "
+                               " "
+                               "  6.0000"
+                               " +22.8333" +
+                               std::string(9, ' ') +
+                               "T"
+                               "16.8    "
+                               "2000"
+                               "\r\n";
   EXPECT_EQ(dir.read("HALEBOPP.VXC"), expected);
 }
 

@@ -22,7 +22,8 @@
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillmap-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quillmap-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     path_ = pattern;
   }
@@ -44,22 +45,26 @@ class ScratchDirectory {
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  std::uintmax_t size(const std::string& name) const {
+    return std::filesystem::file_size(path_ / name);
+  }
 
  private:
   std::filesystem::path path_;
 };
 
 struct ProgramResult {
-  int exit_status = -1;    // -1 when a signal ended the program
-  int signal_number = 0;   // the signal that ended it, or 0
-  std::string output;      // standard output
-  std::string errors;      // standard error
+  int exit_status = -1;   // -1 when a signal ended the program
+  int signal_number = 0;  // the signal that ended it, or 0
+  std::string output;     // standard output
+  std::string errors;     // standard error
   long peak_resident_kib = 0;
 };
 
 struct ProgramOptions {
-  std::optional<rlim_t> file_size_limit = std::nullopt;  // RLIMIT_FSIZE: writes past it fail like a full disk
-  std::string output_path = {};  // standard output to this file instead of captured
+  std::optional<rlim_t> file_size_limit =
+      std::nullopt;               // RLIMIT_FSIZE: writes past it fail like a full disk
+  std::string output_path = {};   // standard output to this file instead of captured
   std::string subdirectory = {};  // run in this directory below the scratch directory
 };
 
@@ -76,8 +81,8 @@ inline StartedProgram start_program(const ScratchDirectory& directory, const std
                                     const ProgramOptions& options = {}) {
   directory.write(".stdin", input);
   const std::string in = (directory / ".stdin").string();
-  const std::string out = options.output_path.empty() ? (directory / ".stdout").string()
-                                                      : options.output_path;
+  const std::string out =
+      options.output_path.empty() ? (directory / ".stdout").string() : options.output_path;
   const std::string err = (directory / ".stderr").string();
   const pid_t child = ::fork();
   if (child == 0) {

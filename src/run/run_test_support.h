@@ -10,7 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/failure.h"
-#include "platform/stop_requests.h"
+#include "platform/fake_stop_requests.h"
 #include "platform/tones.h"
 
 // What the run did, in order: shown rows and sounds, for asserting on the dialogue.
@@ -21,22 +21,12 @@ struct RunLog {
   void add(std::string event) { events.push_back(std::move(event)); }
 };
 
-// Stop requests set by the test itself.
-class TestStopRequests : public StopRequests {
- public:
-  bool break_requested() const override { return break_requested_; }
-  int termination_signal() const override { return termination_signal_; }
-
-  bool break_requested_ = false;
-  int termination_signal_ = 0;
-};
-
 // A console that answers prompts from a script and logs every row as an event
 // "row: <text>" and every prompt as "prompt: <prompt><answer>". Like the real
 // consoles it throws OperatorBreak or Terminated at any operation once requested.
 class ScriptedConsole : public Console {
  public:
-  ScriptedConsole(RunLog& log, const TestStopRequests& stops, std::deque<std::string> answers)
+  ScriptedConsole(RunLog& log, const FakeStopRequests& stops, std::deque<std::string> answers)
       : log_(log), stops_(stops), answers_(std::move(answers)) {}
 
   void show(std::string_view text) override {
@@ -64,7 +54,7 @@ class ScriptedConsole : public Console {
   }
 
   RunLog& log_;
-  const TestStopRequests& stops_;
+  const FakeStopRequests& stops_;
   std::deque<std::string> answers_;
 };
 
@@ -84,8 +74,7 @@ class LoggedTones : public Tones {
 // columns 1-13, right ascension in 20-27, declination in 29-37, the column-56 and
 // column-70 fields.
 inline std::string listing_line(std::string_view date, std::string_view right_ascension,
-                                std::string_view declination,
-                                std::string_view column56 = " 102.5",
+                                std::string_view declination, std::string_view column56 = " 102.5",
                                 std::string_view column70 = "16.8") {
   std::string line(73, ' ');
   line.replace(0, date.size(), date);

@@ -10,8 +10,8 @@ TEST(FieldText, CutsAtMostLengthBytesFromStart) {
     std::size_t start, length;
     std::string_view expected;
   } cases[] = {
-      {"ABC", 3, 6, "C"},   {"ABC", 4, 2, ""},    {"", 1, 5, ""},      {"", 9, 0, ""},
-      {"ABC", 1, 0, ""},    {"ABCDEF", 2, 3, "BCD"}, {"ABC", 1, 3, "ABC"}, {"ABC", 100, 1, ""},
+      {"ABC", 3, 6, "C"}, {"ABC", 4, 2, ""},       {"", 1, 5, ""},       {"", 9, 0, ""},
+      {"ABC", 1, 0, ""},  {"ABCDEF", 2, 3, "BCD"}, {"ABC", 1, 3, "ABC"}, {"ABC", 100, 1, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(field_text(c.text, c.start, c.length), c.expected)

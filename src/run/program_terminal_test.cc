@@ -1,0 +1,169 @@
+// The built program at a terminal: the whole dialogue through a pseudo-terminal,
+// with the keys an operator types, the break key and the termination signals.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/pty_test_support.h"
+#include "run/program_test_support.h"
+
+namespace {
+
+constexpr std::string_view kBanner =
+    "Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8\r\n"
+    "Adds Full Constellation Names (up to 12 letters)\r\n";
+constexpr std::string_view kNamePrompt =
+    "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
+constexpr std::string_view kKindPrompt = "Comet or Asteroid? (C/A) > ";
+
+// One run of the built program on its own terminal, in its own directory, which
+// holds the empty listing EMPTY.TXT.
+class ProgramAtTerminalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_.write("EMPTY.TXT", "");
+    cooked_modes_ = terminal_.modes();
+    const std::string directory = directory_.path().string();
+    program_ = start_on_terminal(terminal_, [directory] {
+      if (chdir(directory.c_str()) != 0) return 125;
+      execl(QUILLMAP_PROGRAM, QUILLMAP_PROGRAM, static_cast<char*>(nullptr));
+      return 126;
+    });
+  }
+
+  ChildOutput& screen() { return terminal_.screen(); }
+
+  // Waits for `prompt` and checks that the terminal is in raw mode meanwhile.
+  void await(std::string_view prompt) {
+    ASSERT_TRUE(screen().wait_for(prompt)) << "no prompt; the screen shows: " << screen().drain();
+    EXPECT_TRUE(in_raw_mode(terminal_.modes()));
+  }
+  // The program's wait status once it has ended, with the terminal's modes checked
+  // to be the ones it had before the program began.
+  int end() {
+    const int status = wait_for_end(program_);
+    EXPECT_TRUE(same_modes(terminal_.modes(), cooked_modes_))
+        << "the terminal's modes are not back";
+    return status;
+  }
+  ScratchDirectory directory_;
+  PseudoTerminal terminal_;
+  termios cooked_modes_{};
+  pid_t program_ = -1;
+};
+
+bool exited_with(int status, int exit_status) {
+  return WIFEXITED(status) && WEXITSTATUS(status) == exit_status;
+}
+
+// What `shown` holds after the last `marker`.
+std::string after_last(const std::string& shown, std::string_view marker) {
+  const std::size_t found = shown.rfind(marker);
+  return found == std::string::npos ? "<" + std::string(marker) + " not shown>"
+                                    : shown.substr(found + marker.size());
+}
+
+TEST_F(ProgramAtTerminalTest, TheDialogueWithTheLineEditor) {
+  directory_.write("HALEBOPP.TXT", "");
+  await(kNamePrompt);
+  EXPECT_EQ(screen().came_before(), kBanner);
+  // Backspace, Left Arrow in both forms, ignored keys: the name halebopp.
+  terminal_.type("halq\177ebox\x1bODpx\x1b[Dp\x1b[A\x1b[15~\x01\r");
+  await(kKindPrompt);
+  EXPECT_EQ(screen().came_before(), "halq\b \bebox\b \bpx\b \bp\r\n");
+  // Esc alone removes the line typed so far.
+  terminal_.type("xyz");
+  ASSERT_TRUE(screen().wait_for("xyz"));
+  terminal_.type("\x1b");
+  ASSERT_TRUE(screen().wait_for("\b \b\b \b\b \b"));
+  terminal_.type("c\r");
+  ASSERT_TRUE(screen().wait_for("c\r\nWorking......\r\nCONVERSION COMPLETE\r\n"));
+  const int status = end();
+  EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
+  EXPECT_EQ(after_last(screen().drain(), "COMPLETE\r\n"), "\a") << "the completion tone's bell";
+  EXPECT_TRUE(directory_.exists("HALEBOPP.VXC"));
+}
+
+TEST_F(ProgramAtTerminalTest, KeepsAtMost255BytesOfAnAnswer) {
+  await(kNamePrompt);
+  terminal_.type(std::string(300, 'k') + "\r");
+  ASSERT_TRUE(screen().wait_for("\r\n"));
+  EXPECT_EQ(screen().came_before(), std::string(255, 'k'));
+  ASSERT_TRUE(screen().wait_for("UNABLE TO OPEN "));
+  const int status = end();
+  EXPECT_TRUE(exited_with(status, 1)) << "status " << status;
+}
+
+// The warning beep comes before the message (about 0.44 s before it).
+TEST_F(ProgramAtTerminalTest, RingsTheBellBeforeUnableToOpen) {
+  await(kNamePrompt);
+  terminal_.type("missing\r");
+  ASSERT_TRUE(screen().wait_for("missing\r\n"));
+  ASSERT_TRUE(screen().wait_for("UNABLE TO OPEN missing.TXT\r\n"));
+  EXPECT_EQ(screen().came_before(), "\a");
+  const int status = end();
+  EXPECT_TRUE(exited_with(status, 1)) << "status " << status;
+  EXPECT_FALSE(directory_.exists("MISSING.VXC"));
+}
+
+TEST_F(ProgramAtTerminalTest, TheBreakAtTheFirstPromptEndsQuietly) {
+  await(kNamePrompt);
+  terminal_.type("EMP\x03");
+  const int status = end();
+  EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
+  EXPECT_EQ(after_last(screen().drain(), kNamePrompt), "EMP\r\n") << "no message";
+}
+
+TEST_F(ProgramAtTerminalTest, TheBreakAtTheSecondPromptEndsQuietlyWithAnEmptyCatalog) {
+  await(kNamePrompt);
+  terminal_.type("empty\r");
+  await(kKindPrompt);
+  terminal_.type("\x03");
+  const int status = end();
+  EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
+  EXPECT_EQ(after_last(screen().drain(), kKindPrompt), "\r\n") << "no message";
+  ASSERT_TRUE(directory_.exists("EMPTY.VXC"));
+  EXPECT_EQ(directory_.size("EMPTY.VXC"), 0u);
+}
+
+// A termination signal at a prompt ends the program by that signal, with the
+// terminal's modes back and nothing more shown. Signal 0 stands for the terminal
+// hanging up, which sends SIGHUP to the program.
+class ProgramSignalAtTerminalTest : public ProgramAtTerminalTest,
+                                    public testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(ProgramSignalAtTerminalTest, EndsTheProgramByTheSignal) {
+  const auto [signal_number, prompt] = GetParam();
+  await(kNamePrompt);
+  if (prompt == 2) {
+    terminal_.type("empty\r");
+    await(kKindPrompt);
+  }
+  terminal_.type("typed");
+  ASSERT_TRUE(screen().wait_for("typed"));
+  if (signal_number == 0) {
+    terminal_.hang_up();
+    const int status = wait_for_end(program_);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << "status " << status;
+    return;
+  }
+  kill(program_, signal_number);
+  const int status = end();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
+  EXPECT_EQ(after_last(screen().drain(), "typed"), "") << "nothing shown after the signal";
+  if (prompt == 2) {
+    EXPECT_TRUE(directory_.exists("EMPTY.VXC"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachPrompt, ProgramSignalAtTerminalTest,
+                         testing::Combine(testing::Values(SIGTERM, SIGHUP, 0),
+                                          testing::Values(1, 2)));
+
+}  // namespace
