@@ -23,7 +23,7 @@ std::string stored_records(std::string_view fills) {
 
 TEST(CatalogFile, WritesEachRecordAsTwoWrites) {
   MemoryFileSystem files;
-  CatalogFile catalog(files.open_for_writing("A.VXC"));
+  CatalogFile catalog(files.open_for_writing("A.VXC", {}));
   catalog.write_record(record_of('a'));
   catalog.write_record(record_of('b'));
   catalog.close();
@@ -47,7 +47,7 @@ TEST(CatalogFile, KeepsOnlyWholeRecordsAfterAFailedWrite) {
   for (const Case& c : cases) {
     MemoryFileSystem files;
     files.set_faults("A.VXC", c.faults);
-    CatalogFile catalog(files.open_for_writing("A.VXC"));
+    CatalogFile catalog(files.open_for_writing("A.VXC", {}));
     EXPECT_THROW(
         {
           for (char fill : std::string_view("abcd")) catalog.write_record(record_of(fill));
@@ -62,7 +62,7 @@ TEST(CatalogFile, KeepsOnlyWholeRecordsAfterAFailedWrite) {
 TEST(CatalogFile, ClosesEvenWhereAPartialRecordCannotBeCut) {
   MemoryFileSystem files;
   files.set_faults("A.VXC", {.fail_write_call = 2, .fail_truncate = true});
-  CatalogFile catalog(files.open_for_writing("A.VXC"));
+  CatalogFile catalog(files.open_for_writing("A.VXC", {}));
   EXPECT_THROW(catalog.write_record(record_of('a')), Failure);
   catalog.close_keeping_whole_records();
   EXPECT_EQ(files.contents("A.VXC"), std::string(100, 'a'));

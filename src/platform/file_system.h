@@ -7,10 +7,20 @@
 #include <string>
 #include <string_view>
 
+// Which file an open file is: two open files with equal identities are one file,
+// whatever names they were opened by. The empty identity is no file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A file opened for reading, read from start to end. Closed when destroyed.
 class InputFile {
  public:
   virtual ~InputFile() = default;
+  // The file this is.
+  virtual FileIdentity identity() const = 0;
   // Reads up to `capacity` bytes into `buffer` and returns how many were read;
   // 0 means the end of the file. Throws Failure when the read fails.
   virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
@@ -42,8 +52,10 @@ class FileSystem {
   // be read, or is not something that can be read as a file (a directory).
   virtual std::unique_ptr<InputFile> open_for_reading(const std::string& path) = 0;
   // Opens a file for writing, emptying it or creating it. Throws Failure when
-  // neither is possible.
-  virtual std::unique_ptr<OutputFile> open_for_writing(const std::string& path) = 0;
+  // neither is possible, and when the file is `kept_intact` (a catalog name that
+  // leads to the listing being read must not empty that listing).
+  virtual std::unique_ptr<OutputFile> open_for_writing(const std::string& path,
+                                                       const FileIdentity& kept_intact) = 0;
 };
 
 // The path the file system uses for the name `path` as typed: its file-name part

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -61,6 +62,7 @@ class MemoryInputFile : public InputFile {
   }
 
   void close() override { close_entry(open_, entry_, path_); }
+  FileIdentity identity() const override { return entry_.identity; }
 
  private:
   MemoryFileSystem::Entry& entry_;
@@ -109,30 +111,43 @@ MemoryFileSystem::MemoryFileSystem(std::size_t read_block_bytes)
 
 MemoryFileSystem::~MemoryFileSystem() = default;
 
+MemoryFileSystem::Entry& MemoryFileSystem::entry_for(const std::string& name) {
+  const auto link = links_.find(name);
+  const std::string& target = link == links_.end() ? name : link->second;
+  Entry& entry = entries_[target];
+  if (entry.identity == FileIdentity{}) entry.identity = {1, next_inode_++};
+  return entry;
+}
+
 void MemoryFileSystem::add_file(const std::string& path, std::string contents) {
-  Entry& entry = entries_[stored_name(path)];
+  Entry& entry = entry_for(stored_name(path));
   entry.contents = std::move(contents);
   entry.is_directory = false;
 }
 
 void MemoryFileSystem::add_directory(const std::string& path) {
-  Entry& entry = entries_[stored_name(path)];
+  Entry& entry = entry_for(stored_name(path));
   entry.contents.clear();
   entry.is_directory = true;
+}
+
+void MemoryFileSystem::add_link(const std::string& alias, const std::string& path) {
+  links_[stored_name(alias)] = stored_name(path);
 }
 
 void MemoryFileSystem::set_faults(const std::string& path, const FileFaults& faults) {
   faults_[stored_name(path)] = faults;
 }
 
-MemoryFileSystem::Entry* MemoryFileSystem::find(const std::string& path) {
-  const auto it = entries_.find(upper_case_file_name(path));
+const MemoryFileSystem::Entry* MemoryFileSystem::find(const std::string& path) const {
+  std::string name = upper_case_file_name(path);
+  if (const auto link = links_.find(name); link != links_.end()) name = link->second;
+  const auto it = entries_.find(name);
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-const MemoryFileSystem::Entry* MemoryFileSystem::find(const std::string& path) const {
-  const auto it = entries_.find(upper_case_file_name(path));
-  return it == entries_.end() ? nullptr : &it->second;
+MemoryFileSystem::Entry* MemoryFileSystem::find(const std::string& path) {
+  return const_cast<Entry*>(std::as_const(*this).find(path));
 }
 
 FileFaults MemoryFileSystem::faults_for(const std::string& name) const {
@@ -155,22 +170,24 @@ int MemoryFileSystem::read_calls(const std::string& path) const {
 std::unique_ptr<InputFile> MemoryFileSystem::open_for_reading(const std::string& path) {
   const std::string name = stored_name(path);
   const FileFaults faults = faults_for(name);
-  const auto it = entries_.find(name);
-  if (it == entries_.end() || it->second.is_directory || faults.fail_open) {
-    throw Failure("cannot open " + path);
-  }
-  it->second.faults = faults;
-  return std::make_unique<MemoryInputFile>(it->second, path, read_block_bytes_, open_files_);
+  Entry* entry = find(name);
+  if (!entry || entry->is_directory || faults.fail_open) throw Failure("cannot open " + path);
+  entry->faults = faults;
+  return std::make_unique<MemoryInputFile>(*entry, path, read_block_bytes_, open_files_);
 }
 
-std::unique_ptr<OutputFile> MemoryFileSystem::open_for_writing(const std::string& path) {
+std::unique_ptr<OutputFile> MemoryFileSystem::open_for_writing(const std::string& path,
+                                                               const FileIdentity& kept_intact) {
   const std::string name = stored_name(path);
   const FileFaults faults = faults_for(name);
-  const auto it = entries_.find(name);
-  if ((it != entries_.end() && it->second.is_directory) || faults.fail_open) {
+  const Entry* existing = find(name);
+  if ((existing && existing->is_directory) || faults.fail_open) {
     throw Failure("cannot create " + path);
   }
-  Entry& entry = entries_[name];
+  if (existing && existing->identity == kept_intact) {
+    throw Failure("cannot create " + path + ": it is the listing being read");
+  }
+  Entry& entry = entry_for(name);
   entry.contents.clear();
   entry.faults = faults;
   return std::make_unique<MemoryOutputFile>(entry, path, open_files_);

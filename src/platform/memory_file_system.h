@@ -46,9 +46,13 @@ class MemoryFileSystem : public FileSystem {
   int read_calls(const std::string& path) const;
 
   std::unique_ptr<InputFile> open_for_reading(const std::string& path) override;
-  std::unique_ptr<OutputFile> open_for_writing(const std::string& path) override;
+  std::unique_ptr<OutputFile> open_for_writing(const std::string& path,
+                                               const FileIdentity& kept_intact) override;
+  // Makes `alias` a second name of the file `path`, as a link does.
+  void add_link(const std::string& alias, const std::string& path);
 
   struct Entry {
+    FileIdentity identity;
     std::string contents;
     bool is_directory = false;
     FileFaults faults;  // copied from the faults set for the path at each opening
@@ -62,7 +66,11 @@ class MemoryFileSystem : public FileSystem {
   FileFaults faults_for(const std::string& name) const;
 
   std::size_t read_block_bytes_;
+  Entry& entry_for(const std::string& name);
+
   std::map<std::string, Entry> entries_;
+  std::map<std::string, std::string> links_;  // alias -> name
+  std::uint64_t next_inode_ = 1;
   std::map<std::string, FileFaults> faults_;
   std::shared_ptr<int> open_files_ = std::make_shared<int>(0);
 };

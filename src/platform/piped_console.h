@@ -19,8 +19,9 @@
 class PipedConsole : public Console {
  public:
   // Reads `input_fd` and shows on `output_fd`; both stay owned by the caller.
-  // Input is read in blocks kept inside this object, so nothing beyond the line
-  // just read is lost to a later prompt.
+  // Input is read one byte at a time, so nothing beyond the end of the line just
+  // read is taken from it: what follows the answers stays for whoever reads the
+  // input next (as with `(quillmap; quillmap) < answers`).
   PipedConsole(int input_fd, int output_fd, const StopRequests& stops);
 
   void show(std::string_view text) override;
@@ -36,7 +37,7 @@ class PipedConsole : public Console {
   int input_fd_;
   const StopRequests& stops_;
   Screen screen_;
-  std::array<char, 4096> buffer_;
+  std::array<char, 1> buffer_;
   std::size_t buffered_begin_ = 0;
   std::size_t buffered_end_ = 0;
   bool at_end_ = false;

@@ -60,9 +60,16 @@ class PosixFile {
   const StopRequests& stops_;
 };
 
+FileIdentity identity_of(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 class PosixInputFile : public InputFile, private PosixFile {
  public:
-  using PosixFile::PosixFile;
+  PosixInputFile(int fd, std::string path, const StopRequests& stops, FileIdentity identity)
+      : PosixFile(fd, std::move(path), stops), identity_(identity) {}
+
+  FileIdentity identity() const override { return identity_; }
 
   std::size_t read(char* buffer, std::size_t capacity) override {
     const ssize_t count =
@@ -72,6 +79,9 @@ class PosixInputFile : public InputFile, private PosixFile {
   }
 
   void close() override { close_once(fd_, path_); }
+
+ private:
+  FileIdentity identity_;
 };
 
 class PosixOutputFile : public OutputFile, private PosixFile {
@@ -101,19 +111,36 @@ std::unique_ptr<InputFile> PosixFileSystem::open_for_reading(const std::string& 
   const int fd = repeat_if_interrupted(
       stops_, [&] { return ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) fail("cannot open", path, errno);
-  auto file = std::make_unique<PosixInputFile>(fd, path, stops_);
-  // A directory opens for reading but cannot be read as a file.
   struct stat status;
-  if (::fstat(fd, &status) != 0) fail("cannot open", path, errno);
-  if (S_ISDIR(status.st_mode)) fail("cannot open", path, EISDIR);
-  return file;
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
+    ::close(fd);
+    fail("cannot open", path, error);
+  }
+  // A directory opens for reading but cannot be read as a file.
+  if (S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    fail("cannot open", path, EISDIR);
+  }
+  return std::make_unique<PosixInputFile>(fd, path, stops_, identity_of(status));
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(const std::string& path) {
+std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(const std::string& path,
+                                                              const FileIdentity& kept_intact) {
   const std::string name = system_name(path);
+  // Opened without O_TRUNC: the file is emptied only once it is known not to be
+  // the one to keep intact.
   const int fd = repeat_if_interrupted(stops_, [&] {
-    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   });
   if (fd < 0) fail("cannot create", path, errno);
-  return std::make_unique<PosixOutputFile>(fd, path, stops_);
+  auto file = std::make_unique<PosixOutputFile>(fd, path, stops_);
+  struct stat status;
+  if (::fstat(fd, &status) != 0) fail("cannot create", path, errno);
+  if (identity_of(status) == kept_intact) {
+    throw Failure("cannot create " + path + ": it is the listing being read");
+  }
+  // Devices and pipes have nothing to empty.
+  if (S_ISREG(status.st_mode)) file->truncate(0);
+  return file;
 }

@@ -13,7 +13,8 @@ class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(const StopRequests& stops) : stops_(stops) {}
   std::unique_ptr<InputFile> open_for_reading(const std::string& path) override;
-  std::unique_ptr<OutputFile> open_for_writing(const std::string& path) override;
+  std::unique_ptr<OutputFile> open_for_writing(const std::string& path,
+                                               const FileIdentity& kept_intact) override;
 
  private:
   const StopRequests& stops_;

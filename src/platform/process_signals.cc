@@ -43,7 +43,10 @@ ProcessSignals::ProcessSignals() {
   install(SIGINT, note_break, previous_break_, /*unless_ignored=*/true);
   install(SIGTERM, note_termination, previous_terminate_);
   install(SIGHUP, note_termination, previous_hangup_, /*unless_ignored=*/true);
+  // A closed pipe and a file size limit then fail the write that meets them, and
+  // the run reports that write, instead of a signal ending the program silently.
   install(SIGPIPE, SIG_IGN, previous_pipe_);
+  install(SIGXFSZ, SIG_IGN, previous_file_size_);
 }
 
 ProcessSignals::~ProcessSignals() {
@@ -51,6 +54,7 @@ ProcessSignals::~ProcessSignals() {
   sigaction(SIGTERM, &previous_terminate_, nullptr);
   sigaction(SIGHUP, &previous_hangup_, nullptr);
   sigaction(SIGPIPE, &previous_pipe_, nullptr);
+  sigaction(SIGXFSZ, &previous_file_size_, nullptr);
 }
 
 bool ProcessSignals::break_requested() const { return break_noted != 0; }

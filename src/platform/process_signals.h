@@ -12,8 +12,8 @@
 class ProcessSignals : public StopRequests {
  public:
   // Installs the handlers for SIGINT, SIGTERM and SIGHUP, without SA_RESTART, so
-  // that a blocked system call returns EINTR, and ignores SIGPIPE so that writing
-  // to a closed pipe is a failed write. SIGINT or SIGHUP ignored when the process
+  // that a blocked system call returns EINTR, and ignores SIGPIPE and SIGXFSZ so
+  // that writing to a closed pipe or past the file size limit is a failed write. SIGINT or SIGHUP ignored when the process
   // started (a background job, nohup) stays ignored. Clears the notes of earlier
   // signals.
   ProcessSignals();
@@ -35,6 +35,7 @@ class ProcessSignals : public StopRequests {
   struct sigaction previous_terminate_;
   struct sigaction previous_hangup_;
   struct sigaction previous_pipe_;
+  struct sigaction previous_file_size_;
 };
 
 #endif  // QUILLMAP_PLATFORM_PROCESS_SIGNALS_H_

@@ -23,8 +23,9 @@
 class TerminalConsole : public Console {
  public:
   // How long an Esc waits for the rest of an escape sequence before it counts as
-  // the Esc key alone.
-  static constexpr std::chrono::milliseconds kEscapeWait{50};
+  // the Esc key alone: long enough for an arrow key's bytes to arrive over a slow
+  // remote link, short enough that the Esc key still feels immediate.
+  static constexpr std::chrono::milliseconds kEscapeWait{250};
 
   // Reads the terminal `input_fd` and shows on `output_fd`; both stay owned by the
   // caller.

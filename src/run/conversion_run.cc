@@ -70,7 +70,8 @@ void ConversionRun::converse_and_convert() {
   boundary_table_ = build_boundary_table();
 
   region_ = Region::kWrite;
-  catalog_ = std::make_unique<CatalogFile>(platform_.files.open_for_writing(catalog_path_));
+  catalog_ = std::make_unique<CatalogFile>(
+      platform_.files.open_for_writing(catalog_path_, listing_->identity()));
   constellation_.fill(' ');
   object_kind_ = object_kind_for(answer_in(console.read_line_after(kObjectKindPrompt)));
   show_line(console, "Working......");

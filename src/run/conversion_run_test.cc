@@ -231,6 +231,14 @@ TEST_F(ConversionRunTest, AnUncreatableCatalogEndsBeforeTheSecondPrompt) {
                                  "row: UNABLE TO WRITE TO CATALOG C.VXC", "silence"}));
 }
 
+TEST_F(ConversionRunTest, ACatalogThatIsTheListingItselfIsNeverEmptied) {
+  files_.add_file("C.TXT", listing_of(2));
+  files_.add_link("C.VXC", "C.TXT");
+  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure);
+  EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC");
+  EXPECT_EQ(files_.contents("C.TXT"), listing_of(2));
+}
+
 TEST_F(ConversionRunTest, AnOverlongLineIsAReadFailureAfterTheRecordsBeforeIt) {
   files_.add_file("C.TXT", listing_of(2) + std::string(32751, '2') + "\r\n" + listing_of(2));
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kReadFailure);
@@ -331,6 +339,7 @@ class StopWhileReadingFiles : public MemoryFileSystem {
         return file_->read(buffer, capacity);
       }
       void close() override { file_->close(); }
+      FileIdentity identity() const override { return file_->identity(); }
 
      private:
       std::unique_ptr<InputFile> file_;

@@ -133,6 +133,23 @@ TEST(HostileName, NamesAreUsedAsTypedButForTheUpperCaseFileName) {
   }
 }
 
+TEST(HostileName, ACatalogNameLeadingToTheListingLeavesTheListingIntact) {
+  const std::string listing = listing_line("2024 03 15 06", "  6.0000", " +22.8333") + "\r\n";
+  for (const bool hard_link : {false, true}) {
+    ScratchDirectory dir;
+    dir.write("SELF.TXT", listing);
+    if (hard_link) {
+      std::filesystem::create_hard_link(dir / "SELF.TXT", dir / "SELF.VXC");
+    } else {
+      std::filesystem::create_symlink("SELF.TXT", dir / "SELF.VXC");
+    }
+    const ProgramResult result = run_program(dir, "SELF\nC\n");
+    EXPECT_EQ(result.exit_status, 2) << (hard_link ? "hard link" : "symbolic link");
+    EXPECT_TRUE(result.output.ends_with("UNABLE TO WRITE TO CATALOG SELF.VXC\n")) << result.output;
+    EXPECT_EQ(dir.read("SELF.TXT"), listing);
+  }
+}
+
 TEST(HostileName, NamesThatCannotBeOpened) {
   struct Case {
     const char* what;

@@ -70,6 +70,21 @@ TEST(Program, WritesTheCompleteExampleRecordByteForByte) {
   EXPECT_EQ(dir.read("HALEBOPP.VXC"), expected);
 }
 
+// Piped answers are taken one line each, and nothing more: the input after them
+// is left for whatever reads it next.
+TEST(Program, TakesOnlyItsOwnAnswersFromAPipe) {
+  ScratchDirectory dir;
+  dir.write("ONE.TXT", listing_of(1));
+  dir.write("TWO.TXT", listing_of(2));
+  dir.write("answers", "one\nc\ntwo\na\n");
+  const std::string command = "cd '" + dir.path().string() + "' && (" QUILLMAP_PROGRAM
+                              "; " QUILLMAP_PROGRAM ") < answers > transcript 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("transcript");
+  EXPECT_EQ(record_count(dir.read("ONE.VXC")), 1u);
+  EXPECT_EQ(record_count(dir.read("TWO.VXC")), 2u);
+  EXPECT_EQ(dir.read("TWO.VXC").substr(48, 12), "Asteroid    ");
+}
+
 TEST(Program, MissingListingLeavesAnExistingCatalogUntouched) {
   ScratchDirectory dir;
   dir.write("HALEBOPP.VXC", "an older catalog");

@@ -97,7 +97,6 @@ inline StartedProgram start_program(const ScratchDirectory& directory, const std
     if (options.file_size_limit) {
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
-      ::signal(SIGXFSZ, SIG_IGN);
     }
     ::execl(QUILLMAP_PROGRAM, QUILLMAP_PROGRAM, static_cast<char*>(nullptr));
     ::_exit(126);
