@@ -340,6 +340,45 @@ Single round_to_single(const DecimalNumber& number) {
   return with_sign(bits, number.negative);
 }
 
+// The common short form, [sign] at most 7 digits with at most one point and no
+// exponent, as in every field of a listing line and a table row: its digits form a
+// significand below 2^24 and its point a power of ten a Single holds exactly, so one
+// division rounds it exactly. Sets `value` and returns true for such a text; returns
+// false, having set nothing, for every other text.
+bool read_short_decimal(std::string_view text, Single& value) {
+  constexpr int kMostDigits = 7;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  const bool negative = i < n && text[i] == '-';
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::uint32_t significand = 0;
+  int digits = 0;
+  int fraction_digits = -1;  // -1 until the point
+  for (; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (digit <= 9) {
+      if (++digits > kMostDigits) return false;
+      significand = significand * 10 + digit;
+      if (fraction_digits >= 0) ++fraction_digits;
+    } else if (text[i] == '.' && fraction_digits < 0) {
+      fraction_digits = 0;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    return false;
+  }
+  const Single magnitude =
+      fraction_digits > 0
+          ? static_cast<Single>(significand) /
+                kExactSinglePowersOfTen[static_cast<std::size_t>(fraction_digits)]
+          : static_cast<Single>(significand);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 Single numeric_prefix(std::string_view text) {
@@ -347,6 +386,7 @@ Single numeric_prefix(std::string_view text) {
   while (start < text.size() && is_leading_space(text[start])) ++start;
   text.remove_prefix(start);
   if (!text.empty() && text[0] == '&') return ampersand_integer(text.substr(1));
+  if (Single value; read_short_decimal(text, value)) return value == 0 ? 0.0f : value;
   const DecimalNumber number = scan_decimal(text);
   if (!number.any_digit) return 0.0f;
   return round_to_single(number);
