@@ -1,6 +1,6 @@
 #include "listing/listing_reader.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "platform/failure.h"
 
@@ -10,7 +10,16 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfData = 26;
 
-bool ends_line(char byte) { return byte == kCarriageReturn || byte == kEndOfData; }
+// The first carriage return or byte 26 in [start, stop), or stop. Two memchr
+// scans, the second only over the line the first one found, cost far less per
+// byte than one loop that tests both bytes.
+const char* find_line_end(const char* start, const char* stop) {
+  const void* carriage_return =
+      std::memchr(start, kCarriageReturn, static_cast<std::size_t>(stop - start));
+  const char* end = carriage_return ? static_cast<const char*>(carriage_return) : stop;
+  const void* end_of_data = std::memchr(start, kEndOfData, static_cast<std::size_t>(end - start));
+  return end_of_data ? static_cast<const char*>(end_of_data) : end;
+}
 
 [[noreturn]] void fail_too_long() {
   throw Failure("a line is longer than " + std::to_string(ListingReader::kMaxLineBytes) + " bytes");
@@ -50,7 +59,7 @@ std::string_view ListingReader::read_line() {
   while (fill_block()) {
     const char* start = block_.data() + position_;
     const char* stop = block_.data() + filled_;
-    const char* end = std::find_if(start, stop, ends_line);
+    const char* end = find_line_end(start, stop);
     const std::string_view piece(start, static_cast<std::size_t>(end - start));
     position_ += piece.size();
     if (end == stop) {

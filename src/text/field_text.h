@@ -27,7 +27,7 @@ inline void overlay_text(std::span<char> target, std::size_t start, std::size_t 
                          std::string_view source) {
   const std::size_t skipped = start - 1;
   if (skipped >= target.size()) return;
-  const std::size_t count = std::min({source.size(), target.size() - skipped, length});
+  const std::size_t count = std::min(std::min(source.size(), target.size() - skipped), length);
   if (count > 0) std::memcpy(target.data() + skipped, source.data(), count);
 }
 

@@ -371,10 +371,9 @@ bool read_short_decimal(std::string_view text, Single& value) {
     return false;
   }
   const Single magnitude =
-      fraction_digits > 0
-          ? static_cast<Single>(significand) /
-                kExactSinglePowersOfTen[static_cast<std::size_t>(fraction_digits)]
-          : static_cast<Single>(significand);
+      fraction_digits > 0 ? static_cast<Single>(significand) /
+                                kExactSinglePowersOfTen[static_cast<std::size_t>(fraction_digits)]
+                          : static_cast<Single>(significand);
   value = negative ? -magnitude : magnitude;
   return true;
 }
