@@ -28,7 +28,14 @@ inline void overlay_text(std::span<char> target, std::size_t start, std::size_t 
   const std::size_t skipped = start - 1;
   if (skipped >= target.size()) return;
   const std::size_t count = std::min(std::min(source.size(), target.size() - skipped), length);
-  if (count > 0) std::memcpy(target.data() + skipped, source.data(), count);
+  if (count == 0) return;
+  // A whole field is the usual case; its length is a constant at most call sites,
+  // so this copy compiles to a few moves instead of a call.
+  if (count == length) {
+    std::memcpy(target.data() + skipped, source.data(), length);
+  } else {
+    std::memcpy(target.data() + skipped, source.data(), count);
+  }
 }
 
 #endif  // QUILLMAP_TEXT_FIELD_TEXT_H_
