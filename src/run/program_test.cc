@@ -77,8 +77,9 @@ TEST(Program, TakesOnlyItsOwnAnswersFromAPipe) {
   dir.write("ONE.TXT", listing_of(1));
   dir.write("TWO.TXT", listing_of(2));
   dir.write("answers", "one\nc\ntwo\na\n");
-  const std::string command = "cd '" + dir.path().string() + "' && (" QUILLMAP_PROGRAM
-                              "; " QUILLMAP_PROGRAM ") < answers > transcript 2>&1";
+  const std::string command = "cd '" + dir.path().string() +
+                              "' && (" QUILLMAP_PROGRAM "; " QUILLMAP_PROGRAM
+                              ") < answers > transcript 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("transcript");
   EXPECT_EQ(record_count(dir.read("ONE.VXC")), 1u);
   EXPECT_EQ(record_count(dir.read("TWO.VXC")), 2u);
