@@ -13,9 +13,9 @@ class ProcessSignals : public StopRequests {
  public:
   // Installs the handlers for SIGINT, SIGTERM and SIGHUP, without SA_RESTART, so
   // that a blocked system call returns EINTR, and ignores SIGPIPE and SIGXFSZ so
-  // that writing to a closed pipe or past the file size limit is a failed write. SIGINT or SIGHUP
-  // ignored when the process started (a background job, nohup) stays ignored. Clears the notes of
-  // earlier signals.
+  // that writing to a closed pipe or past the file size limit is a failed write.
+  // SIGINT or SIGHUP ignored when the process started (a background job, nohup)
+  // stays ignored. Clears the notes of earlier signals.
   ProcessSignals();
   // Puts back the actions that were in force before the constructor.
   ~ProcessSignals() override;
