@@ -1,6 +1,7 @@
 #include "constellation/boundary_table.h"
 
 #include <cstddef>
+#include <limits>
 
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
@@ -24,8 +25,12 @@ BoundaryRow parse_row(std::string_view text) {
 
 BoundaryTable build_boundary_table() {
   BoundaryTable table;
+  table.ra_low_hours.fill(std::numeric_limits<Single>::infinity());
+  table.ra_high_hours.fill(-std::numeric_limits<Single>::infinity());
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     table.rows[i] = parse_row(kBoundaryRowTexts[i]);
+    table.ra_low_hours[i] = table.rows[i].ra_low_hours;
+    table.ra_high_hours[i] = table.rows[i].ra_high_hours;
   }
   return table;
 }

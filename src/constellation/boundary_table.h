@@ -18,10 +18,22 @@ struct BoundaryRow {
   Single dec_low_degrees;  // numeric_prefix(columns 20-27)
 };
 
+// The lookup tests the right-ascension ranges of this many consecutive rows at a time.
+inline constexpr int kScanBlockRows = 8;
+// The row count rounded up to whole blocks.
+inline constexpr int kPaddedRowCount =
+    (kBoundaryRowCount + kScanBlockRows - 1) / kScanBlockRows * kScanBlockRows;
+
 // The 358 rows in lookup order: the sentinel, then the published segments by
 // non-increasing lower declination. rows[i - 1] is row i.
 struct BoundaryTable {
   std::array<BoundaryRow, kBoundaryRowCount> rows;
+  // rows[i].ra_low_hours and rows[i].ra_high_hours again, each bound in an array of its
+  // own, so that the lookup reads a block of rows' bounds from two short runs of memory.
+  // The entries past the last row are +inf and -inf, a range that holds no right
+  // ascension, so the last block needs no special case.
+  std::array<Single, kPaddedRowCount> ra_low_hours;
+  std::array<Single, kPaddedRowCount> ra_high_hours;
 };
 
 // Fills rows 1 to 358 from the stored texts and parses their bounds. Never fails.

@@ -1,6 +1,8 @@
 #include "constellation/boundary_table.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -149,6 +151,24 @@ TEST_F(BoundaryTableTest, BoundsAreParsedInSinglePrecisionAsHours) {
   }
   EXPECT_EQ(field_text(row_text(table_, 1), 33, 12), "            ");
   EXPECT_EQ(field_text(row_text(table_, 358), 33, 12), "Octans      ");
+}
+
+// The lookup tests the right-ascension bounds through their copies in whole blocks of
+// rows; the padding after the last row must hold no right ascension at all.
+TEST_F(BoundaryTableTest, BlockCopiesOfTheBoundsMatchTheRowsAndThePaddingHoldsNothing) {
+  ASSERT_EQ(kPaddedRowCount % kScanBlockRows, 0);
+  ASSERT_GE(kPaddedRowCount, kBoundaryRowCount);
+  for (std::size_t i = 0; i < table_.rows.size(); ++i) {
+    EXPECT_EQ(table_.ra_low_hours[i], table_.rows[i].ra_low_hours) << "row " << i + 1;
+    EXPECT_EQ(table_.ra_high_hours[i], table_.rows[i].ra_high_hours) << "row " << i + 1;
+  }
+  const Single kInfinity = std::numeric_limits<Single>::infinity();
+  for (std::size_t i = table_.rows.size(); i < table_.ra_low_hours.size(); ++i) {
+    for (Single ra : {-kInfinity, 0.0F, 23.99F, 24.0F, kInfinity}) {
+      EXPECT_FALSE(table_.ra_low_hours[i] <= ra && ra < table_.ra_high_hours[i])
+          << "padding " << i << " holds " << ra;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -185,9 +186,21 @@ std::vector<Single> with_neighbours(const std::set<Single>& values) {
   return spread;
 }
 
-// The search skips the leading rows by a binary search on the declination; on every
-// bound of every row, and on the Singles either side of it, it stops at the row that a
-// scan from row 1 stops at.
+// Values at the edges of the Singles: zeros of both signs, the smallest subnormals, the
+// largest finite values, the infinities and a NaN (a set cannot hold a NaN).
+std::vector<Single> with_extremes(std::vector<Single> values) {
+  const Single kMax = std::numeric_limits<Single>::max();
+  const Single kTiny = std::numeric_limits<Single>::denorm_min();
+  for (Single extreme : {0.0F, -0.0F, kTiny, -kTiny, kMax, -kMax, INFINITY, -INFINITY, NAN}) {
+    values.push_back(extreme);
+  }
+  return values;
+}
+
+// The search skips the leading rows by a binary search on the declination, then tests
+// the rest in blocks of rows, the first block entered part way at each declination
+// start. On every bound of every row, on the Singles either side of it and on the edge
+// values, it stops at the row that a scan from row 1 stops at.
 TEST(ConstellationLookupTest, SkippingRowsByDeclinationMatchesAScanFromRowOne) {
   std::set<Single> ra_bounds = {-1.0F, 0.0F, 12.0F, 24.0F, 25.0F};
   std::set<Single> dec_bounds = {-91.0F, -90.0F, 0.0F, 90.0F, 91.0F};
@@ -196,8 +209,8 @@ TEST(ConstellationLookupTest, SkippingRowsByDeclinationMatchesAScanFromRowOne) {
     ra_bounds.insert(row.ra_high_hours);
     dec_bounds.insert(row.dec_low_degrees);
   }
-  const std::vector<Single> ras = with_neighbours(ra_bounds);
-  const std::vector<Single> decs = with_neighbours(dec_bounds);
+  const std::vector<Single> ras = with_extremes(with_neighbours(ra_bounds));
+  const std::vector<Single> decs = with_extremes(with_neighbours(dec_bounds));
   for (Single ra_hours : ras) {
     for (Single dec_degrees : decs) {
       ASSERT_EQ(first_matching_row(table(), ra_hours, dec_degrees),
