@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -95,9 +96,11 @@ std::int64_t parse_four_decimals(std::string_view token, int line_number) {
 std::string four_decimals(std::int64_t ten_thousandths) {
   const bool negative = ten_thousandths < 0;
   const std::int64_t magnitude = negative ? -ten_thousandths : ten_thousandths;
-  std::string fraction = std::to_string(magnitude % kTenThousand);
-  fraction.insert(0, 4 - fraction.size(), '0');
-  return (negative ? "-" : "") + std::to_string(magnitude / kTenThousand) + "." + fraction;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld.%04lld", negative ? "-" : "",
+                static_cast<long long>(magnitude / kTenThousand),
+                static_cast<long long>(magnitude % kTenThousand));
+  return text;
 }
 
 std::string right_aligned(const std::string& text, std::size_t width, int line_number) {
