@@ -4,15 +4,8 @@
 
 CatalogFile::CatalogFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
 
-void CatalogFile::write(std::string_view bytes) {
-  const std::size_t stored = file_->write(bytes);
-  stored_bytes_ += stored;
-  if (stored < bytes.size()) throw Failure("the catalog took only part of a record (disk full?)");
-}
-
-void CatalogFile::write_record(const CatalogRecord& record) {
-  write(as_text(record));
-  write("\r\n");
+void CatalogFile::fail_short_write() {
+  throw Failure("the catalog took only part of a record (disk full?)");
 }
 
 void CatalogFile::close() { file_->close(); }

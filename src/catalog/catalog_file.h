@@ -17,7 +17,12 @@ class CatalogFile {
   // Hands the 100 bytes of `record` to the operating system in one write and CR LF
   // in a second, so the file holds every record written before a failure.
   // Throws Failure when a write fails or stores fewer bytes than it was given.
-  void write_record(const CatalogRecord& record);
+  // Defined here, inline, so that the return from each write(2) climbs as few
+  // calls as it can: with the kernel's return-stack protections every level costs.
+  void write_record(const CatalogRecord& record) {
+    write(as_text(record));
+    write("\r\n");
+  }
 
   // Closes the file. Throws Failure when closing fails.
   void close();
@@ -27,7 +32,12 @@ class CatalogFile {
   void close_keeping_whole_records();
 
  private:
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    const std::size_t stored = file_->write(bytes);
+    stored_bytes_ += stored;
+    if (stored < bytes.size()) fail_short_write();
+  }
+  [[noreturn]] static void fail_short_write();
 
   std::unique_ptr<OutputFile> file_;
   std::uint64_t stored_bytes_ = 0;
