@@ -136,18 +136,26 @@ TEST_F(TerminalConsoleTest, KeepsAtMost255BytesAndEchoesNoDroppedKey) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 'k'), 255);
 }
 
+// Starts a child asking two questions on `terminal` and brings it to question
+// `prompt` (1 or 2), answering "first" to question 1 on the way. Returns the
+// child, or -1 when the prompt did not show.
+pid_t start_at_prompt(PseudoTerminal& terminal, TestPipe& report, int prompt) {
+  const pid_t child = start_on_terminal(terminal, [&] { return ask(report.write_fd(), 2); });
+  report.close_writer();
+  if (prompt == 2) {
+    if (!terminal.screen().wait_for("Q1> ")) return -1;
+    terminal.type("first\r");
+  }
+  return terminal.screen().wait_for("Q" + std::to_string(prompt) + "> ") ? child : -1;
+}
+
 TEST_F(TerminalConsoleTest, CtrlCAtEachPromptBreaksOffAndEndsTheRow) {
   for (const int prompt : {1, 2}) {
     PseudoTerminal terminal;
     TestPipe report;
     const termios before = terminal.modes();
-    const pid_t child = start_on_terminal(terminal, [&] { return ask(report.write_fd(), 2); });
-    report.close_writer();
-    if (prompt == 2) {
-      ASSERT_TRUE(terminal.screen().wait_for("Q1> "));
-      terminal.type("first\r");
-    }
-    ASSERT_TRUE(terminal.screen().wait_for("Q" + std::to_string(prompt) + "> "));
+    const pid_t child = start_at_prompt(terminal, report, prompt);
+    ASSERT_GT(child, 0) << "at prompt " << prompt;
     terminal.type("ab\x03");
     ASSERT_TRUE(terminal.screen().wait_for("ab\r\n")) << "at prompt " << prompt;
     const int status = wait_for_end(child);
@@ -163,13 +171,8 @@ TEST_F(TerminalConsoleTest, ATerminationSignalAtEachPromptEndsTheChildByIt) {
       PseudoTerminal terminal;
       TestPipe report;
       const termios before = terminal.modes();
-      const pid_t child = start_on_terminal(terminal, [&] { return ask(report.write_fd(), 2); });
-      report.close_writer();
-      if (prompt == 2) {
-        ASSERT_TRUE(terminal.screen().wait_for("Q1> "));
-        terminal.type("first\r");
-      }
-      ASSERT_TRUE(terminal.screen().wait_for("Q" + std::to_string(prompt) + "> "));
+      const pid_t child = start_at_prompt(terminal, report, prompt);
+      ASSERT_GT(child, 0) << "at prompt " << prompt;
       terminal.type("partly typed");
       ASSERT_TRUE(terminal.screen().wait_for("partly typed"));
       kill(child, signal_number);
