@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "run/program_test_support.h"
 #include "run/run_test_support.h"
@@ -151,6 +152,19 @@ TEST(Program, ReadFailuresKeepTheRecordsBeforeThem) {
                                  "C\nWorking......\nERROR READING BAD.TXT\n")
         << c.what;
     EXPECT_EQ(record_count(dir.read("BAD.VXC")), 2u) << c.what;
+  }
+}
+
+TEST(Program, APositionTooLargeForASingleIsAWriteFailure) {
+  for (const auto& [ra, dec] : {std::pair{"    9E99", " +22.8333"}, {"  6.0000", "    1E39"}}) {
+    ScratchDirectory dir;
+    dir.write("BAD.TXT",
+              listing_of(2) + listing_line("2024 09 09 09", ra, dec) + "\r\n" + listing_of(2));
+    const ProgramResult result = run_program(dir, "BAD\nC\n");
+    EXPECT_EQ(result.exit_status, 2) << ra << dec;
+    EXPECT_TRUE(result.output.ends_with("Working......\nUNABLE TO WRITE TO CATALOG BAD.VXC\n"))
+        << result.output;
+    EXPECT_EQ(record_count(dir.read("BAD.VXC")), 2u) << ra << dec;
   }
 }
 
