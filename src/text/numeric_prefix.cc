@@ -353,20 +353,20 @@ bool read_short_decimal(std::string_view text, Single& value) {
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::uint32_t significand = 0;
   int digits = 0;
-  int fraction_digits = -1;  // -1 until the point
+  int digits_before_point = -1;  // -1 until the point
   for (; i < n; ++i) {
     const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
     if (digit <= 9) {
-      if (++digits > kMostDigits) return false;
       significand = significand * 10 + digit;
-      if (fraction_digits >= 0) ++fraction_digits;
-    } else if (text[i] == '.' && fraction_digits < 0) {
-      fraction_digits = 0;
+      ++digits;
+    } else if (text[i] == '.' && digits_before_point < 0) {
+      digits_before_point = digits;
     } else {
       break;
     }
   }
-  if (digits == 0) return false;
+  if (digits == 0 || digits > kMostDigits) return false;
+  const int fraction_digits = digits_before_point < 0 ? 0 : digits - digits_before_point;
   if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     return false;
   }
