@@ -1,9 +1,7 @@
 #ifndef QUILLMAP_RUN_CONVERSION_RUN_H_
 #define QUILLMAP_RUN_CONVERSION_RUN_H_
 
-#include <array>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 
