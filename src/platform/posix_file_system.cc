@@ -104,43 +104,52 @@ class PosixOutputFile : public OutputFile, private PosixFile {
   void close() override { close_once(fd_, path_); }
 };
 
+// A descriptor just opened, with the status of the file it leads to.
+struct OpenedFile {
+  int fd;
+  struct stat status;
+};
+
+// Opens `name` with `flags` (never a controlling terminal, closed on exec) and reads
+// the file's status. Either failing is the failure `what` of `path`.
+OpenedFile open_with_status(const StopRequests& stops, const std::string& name, int flags,
+                            const char* what, const std::string& path) {
+  const int fd = repeat_if_interrupted(
+      stops, [&] { return ::open(name.c_str(), flags | O_NOCTTY | O_CLOEXEC, 0666); });
+  if (fd < 0) fail(what, path, errno);
+  OpenedFile opened{fd, {}};
+  if (::fstat(fd, &opened.status) != 0) {
+    const int error = errno;
+    ::close(fd);
+    fail(what, path, error);
+  }
+  return opened;
+}
+
 }  // namespace
 
 std::unique_ptr<InputFile> PosixFileSystem::open_for_reading(const std::string& path) {
-  const std::string name = system_name(path);
-  const int fd = repeat_if_interrupted(
-      stops_, [&] { return ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); });
-  if (fd < 0) fail("cannot open", path, errno);
-  struct stat status;
-  if (::fstat(fd, &status) != 0) {
-    const int error = errno;
-    ::close(fd);
-    fail("cannot open", path, error);
-  }
+  const OpenedFile opened =
+      open_with_status(stops_, system_name(path), O_RDONLY, "cannot open", path);
   // A directory opens for reading but cannot be read as a file.
-  if (S_ISDIR(status.st_mode)) {
-    ::close(fd);
+  if (S_ISDIR(opened.status.st_mode)) {
+    ::close(opened.fd);
     fail("cannot open", path, EISDIR);
   }
-  return std::make_unique<PosixInputFile>(fd, path, stops_, identity_of(status));
+  return std::make_unique<PosixInputFile>(opened.fd, path, stops_, identity_of(opened.status));
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(const std::string& path,
                                                               const FileIdentity& kept_intact) {
-  const std::string name = system_name(path);
   // Opened without O_TRUNC: the file is emptied only once it is known not to be
   // the one to keep intact.
-  const int fd = repeat_if_interrupted(stops_, [&] {
-    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  });
-  if (fd < 0) fail("cannot create", path, errno);
-  auto file = std::make_unique<PosixOutputFile>(fd, path, stops_);
-  struct stat status;
-  if (::fstat(fd, &status) != 0) fail("cannot create", path, errno);
-  if (identity_of(status) == kept_intact) {
+  const OpenedFile opened =
+      open_with_status(stops_, system_name(path), O_WRONLY | O_CREAT, "cannot create", path);
+  auto file = std::make_unique<PosixOutputFile>(opened.fd, path, stops_);
+  if (identity_of(opened.status) == kept_intact) {
     throw Failure("cannot create " + path + ": it is the listing being read");
   }
   // Devices and pipes have nothing to empty.
-  if (S_ISREG(status.st_mode)) file->truncate(0);
+  if (S_ISREG(opened.status.st_mode)) file->truncate(0);
   return file;
 }
