@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,72 +137,42 @@ TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
   // as blocks of 1,000, 1,000, 1,000 and 97 bytes, then the end. Whole lines in the
   // first block: 12; in the first three: 39.
   const int kLines = 40;
-  const std::string open_failure = "row: UNABLE TO OPEN C.TXT";
-  const std::string write_failure = "row: UNABLE TO WRITE TO CATALOG C.VXC";
-  const std::string read_failure = "row: ERROR READING C.TXT";
+  // Each region's message, by the exit status its handler gives.
+  const std::map<ExitStatus, std::string> message_of = {
+      {ExitStatus::kOpenFailure, "row: UNABLE TO OPEN C.TXT"},
+      {ExitStatus::kWriteFailure, "row: UNABLE TO WRITE TO CATALOG C.VXC"},
+      {ExitStatus::kReadFailure, "row: ERROR READING C.TXT"},
+  };
   struct Case {
     const char* step;
     FileFaults listing_faults, catalog_faults;
     ExitStatus status;
-    const std::string& message;
     int records_kept;  // -1: no catalog is created
   } cases[] = {
-      {"listing open", {.fail_open = true}, {}, ExitStatus::kOpenFailure, open_failure, -1},
-      {"first read", {.fail_read_call = 1}, {}, ExitStatus::kReadFailure, read_failure, 0},
-      {"middle read", {.fail_read_call = 2}, {}, ExitStatus::kReadFailure, read_failure, 12},
-      {"last block read", {.fail_read_call = 4}, {}, ExitStatus::kReadFailure, read_failure, 39},
-      {"read at the end", {.fail_read_call = 5}, {}, ExitStatus::kReadFailure, read_failure, 40},
-      {"catalog open", {}, {.fail_open = true}, ExitStatus::kWriteFailure, write_failure, -1},
-      {"first record, first write",
-       {},
-       {.fail_write_call = 1},
-       ExitStatus::kWriteFailure,
-       write_failure,
-       0},
-      {"first record, second write",
-       {},
-       {.fail_write_call = 2},
-       ExitStatus::kWriteFailure,
-       write_failure,
-       0},
-      {"middle record, first write",
-       {},
-       {.fail_write_call = 41},
-       ExitStatus::kWriteFailure,
-       write_failure,
-       20},
-      {"middle record, second write",
-       {},
-       {.fail_write_call = 42},
-       ExitStatus::kWriteFailure,
-       write_failure,
-       20},
-      {"last record, first write",
-       {},
-       {.fail_write_call = 79},
-       ExitStatus::kWriteFailure,
-       write_failure,
-       39},
-      {"last record, second write",
-       {},
-       {.fail_write_call = 80},
-       ExitStatus::kWriteFailure,
-       write_failure,
-       39},
+      {"listing open", {.fail_open = true}, {}, ExitStatus::kOpenFailure, -1},
+      {"first read", {.fail_read_call = 1}, {}, ExitStatus::kReadFailure, 0},
+      {"middle read", {.fail_read_call = 2}, {}, ExitStatus::kReadFailure, 12},
+      {"last block read", {.fail_read_call = 4}, {}, ExitStatus::kReadFailure, 39},
+      {"read at the end", {.fail_read_call = 5}, {}, ExitStatus::kReadFailure, 40},
+      {"catalog open", {}, {.fail_open = true}, ExitStatus::kWriteFailure, -1},
+      {"first record, first write", {}, {.fail_write_call = 1}, ExitStatus::kWriteFailure, 0},
+      {"first record, second write", {}, {.fail_write_call = 2}, ExitStatus::kWriteFailure, 0},
+      {"middle record, first write", {}, {.fail_write_call = 41}, ExitStatus::kWriteFailure, 20},
+      {"middle record, second write", {}, {.fail_write_call = 42}, ExitStatus::kWriteFailure, 20},
+      {"last record, first write", {}, {.fail_write_call = 79}, ExitStatus::kWriteFailure, 39},
+      {"last record, second write", {}, {.fail_write_call = 80}, ExitStatus::kWriteFailure, 39},
       {"short write",
        {},
        {.short_write_call = 21, .short_write_bytes = 7},
        ExitStatus::kWriteFailure,
-       write_failure,
        10},
       {"short write of CR LF",
        {},
        {.short_write_call = 22, .short_write_bytes = 1},
        ExitStatus::kWriteFailure,
-       write_failure,
        10},
-      {"listing close", {.fail_close = true}, {}, ExitStatus::kReadFailure, read_failure, 40},
-      {"catalog close", {}, {.fail_close = true}, ExitStatus::kReadFailure, read_failure, 40},
+      {"listing close", {.fail_close = true}, {}, ExitStatus::kReadFailure, 40},
+      {"catalog close", {}, {.fail_close = true}, ExitStatus::kReadFailure, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -212,7 +183,7 @@ TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
     files_.set_faults("C.VXC", c.catalog_faults);
 
     EXPECT_EQ(run_with({"C", "C"}), c.status);
-    EXPECT_EQ(log_.events.end()[-2], c.message);
+    EXPECT_EQ(log_.events.end()[-2], message_of.at(c.status));
     EXPECT_EQ(log_.events.back(), "silence");
     EXPECT_EQ(files_.open_file_count(), 0);
     if (c.records_kept < 0) {
