@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/failure.h"
 #include "platform/fake_stop_requests.h"
+#include "platform/stop_checks.h"
 #include "platform/tones.h"
 
 // What the run did, in order: shown rows and sounds, for asserting on the dialogue.
@@ -30,16 +31,16 @@ class ScriptedConsole : public Console {
       : log_(log), stops_(stops), answers_(std::move(answers)) {}
 
   void show(std::string_view text) override {
-    check_stops();
+    throw_if_stop_requested(stops_);
     log_.row.append(text);
   }
   void end_row() override {
-    check_stops();
+    throw_if_stop_requested(stops_);
     log_.add("row: " + log_.row);
     log_.row.clear();
   }
   std::string read_line_after(std::string_view prompt) override {
-    check_stops();
+    throw_if_stop_requested(stops_);
     if (answers_.empty()) throw Failure("the console has no more input");
     std::string answer = answers_.front();
     answers_.pop_front();
@@ -48,11 +49,6 @@ class ScriptedConsole : public Console {
   }
 
  private:
-  void check_stops() const {
-    if (stops_.termination_signal()) throw Terminated{stops_.termination_signal()};
-    if (stops_.break_requested()) throw OperatorBreak{};
-  }
-
   RunLog& log_;
   const FakeStopRequests& stops_;
   std::deque<std::string> answers_;
