@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/memory_file_system.h"
 #include "run/conversion_run.h"
-#include "run/run_test_support.h"
+#include "testing/memory_file_system.h"
+#include "testing/run_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 200'000) return 0;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 #include "text/numeric_prefix.h"
 
 namespace {

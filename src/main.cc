@@ -5,8 +5,8 @@
 #include <exception>
 #include <iostream>
 
+#include "base/failure_and_stop.h"
 #include "platform/bell_tones.h"
-#include "platform/failure.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_signals.h"
 #include "platform/standard_console.h"

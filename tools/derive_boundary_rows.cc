@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_and_stop.h"
 #include "constellation/boundary_derivation.h"
 #include "constellation/boundary_rows.h"
-#include "platform/failure.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "catalog/catalog_file.h"
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 CatalogFile::CatalogFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
 

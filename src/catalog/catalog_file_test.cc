@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/memory_file_system.h"
+#include "base/failure_and_stop.h"
+#include "testing/memory_file_system.h"
 
 namespace {
 

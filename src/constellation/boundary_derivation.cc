@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 namespace {
 

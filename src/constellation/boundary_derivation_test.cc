@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_and_stop.h"
 #include "constellation/boundary_rows.h"
 #include "gtest/gtest.h"
-#include "platform/failure.h"
 
 namespace {
 

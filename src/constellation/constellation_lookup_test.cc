@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_and_stop.h"
 #include "gtest/gtest.h"
-#include "platform/failure.h"
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 TEST(IsDataLine, KeepsYears2000To2199) {
   struct Case {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 namespace {
 

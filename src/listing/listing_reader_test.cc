@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/memory_file_system.h"
+#include "base/failure_and_stop.h"
+#include "testing/memory_file_system.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_test_support.h"
+#include "testing/console_test_support.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/stop_checks.h"
+#include "base/failure_and_stop.h"
+#include "base/stop_requests.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/stop_requests.h"
+#include "base/stop_requests.h"
 
 // Waits until `fd` can be read without blocking (data, end of input, hangup, or an
 // error the read will report) and returns true, or returns false once `timeout`

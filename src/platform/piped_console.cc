@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
+#include "base/stop_requests.h"
 #include "platform/input_wait.h"
-#include "platform/stop_checks.h"
 
 PipedConsole::PipedConsole(int input_fd, int output_fd, const StopRequests& stops)
     : input_fd_(input_fd), stops_(stops), screen_(output_fd, stops) {}

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/stop_requests.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "platform/stop_requests.h"
 
 // The console when the answers come from a pipe or a file rather than a terminal.
 // A line ends at a line feed, and one carriage return right before it is dropped;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_test_support.h"
-#include "platform/failure.h"
-#include "platform/fake_stop_requests.h"
+#include "base/failure_and_stop.h"
 #include "platform/process_signals.h"
+#include "testing/console_test_support.h"
+#include "testing/fake_stop_requests.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 namespace {
 

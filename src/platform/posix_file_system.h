@@ -1,8 +1,8 @@
 #ifndef QUILLMAP_PLATFORM_POSIX_FILE_SYSTEM_H_
 #define QUILLMAP_PLATFORM_POSIX_FILE_SYSTEM_H_
 
+#include "base/stop_requests.h"
 #include "platform/file_system.h"
-#include "platform/stop_requests.h"
 
 // The files of the operating system, through open(2), read(2), write(2) and
 // close(2). Every failed call throws Failure naming the path and the error. A call

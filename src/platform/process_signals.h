@@ -3,7 +3,7 @@
 
 #include <signal.h>
 
-#include "platform/stop_requests.h"
+#include "base/stop_requests.h"
 
 // The stop requests of this process, taken from its signals: SIGINT is the break
 // key, SIGTERM and SIGHUP are termination signals. The handlers only note the

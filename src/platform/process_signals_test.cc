@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/console_test_support.h"
+#include "testing/console_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 Screen::Screen(int fd, const StopRequests& stops) : fd_(fd), stops_(stops) {}
 

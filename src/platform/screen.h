@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/stop_requests.h"
 #include "platform/console.h"
-#include "platform/stop_requests.h"
 
 // The rows of the console on an output descriptor, 80 columns wide. Every text is
 // handed to the descriptor at once, with no buffering, so it is on the screen

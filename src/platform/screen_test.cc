@@ -5,10 +5,10 @@
 #include <csignal>
 #include <string>
 
-#include "platform/console_test_support.h"
-#include "platform/failure.h"
-#include "platform/fake_stop_requests.h"
+#include "base/failure_and_stop.h"
 #include "platform/process_signals.h"
+#include "testing/console_test_support.h"
+#include "testing/fake_stop_requests.h"
 
 namespace {
 

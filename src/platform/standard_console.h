@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "base/stop_requests.h"
 #include "platform/console.h"
-#include "platform/stop_requests.h"
 
 // The console on standard input and standard output: a TerminalConsole (raw mode,
 // own line editor) when standard input is a terminal, a PipedConsole otherwise.

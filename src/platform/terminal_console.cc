@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
+#include "base/stop_requests.h"
 #include "platform/input_wait.h"
-#include "platform/stop_checks.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/stop_requests.h"
 #include "platform/console.h"
 #include "platform/line_editor.h"
 #include "platform/screen.h"
-#include "platform/stop_requests.h"
 
 // The console when the answers are typed on a terminal. While a line is read, the
 // terminal is in raw mode (no line discipline, no echo, no signal keys) and the

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_test_support.h"
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 #include "platform/process_signals.h"
-#include "platform/pty_test_support.h"
 #include "platform/standard_console.h"
+#include "testing/console_test_support.h"
+#include "testing/pty_test_support.h"
 
 namespace {
 

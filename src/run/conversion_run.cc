@@ -1,9 +1,9 @@
 #include "run/conversion_run.h"
 
+#include "base/failure_and_stop.h"
 #include "catalog/catalog_record.h"
 #include "listing/data_line.h"
 #include "listing/listing_reader.h"
-#include "platform/failure.h"
 #include "run/answer.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <ostream>
 #include <string>
 
+#include "base/stop_requests.h"
 #include "catalog/catalog_file.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/stop_requests.h"
 #include "platform/tones.h"
 
 // How a run ended, as the program's exit status.

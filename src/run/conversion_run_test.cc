@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "catalog/catalog_record.h"
-#include "platform/memory_file_system.h"
-#include "run/run_test_support.h"
+#include "testing/memory_file_system.h"
+#include "testing/run_test_support.h"
 
 namespace {
 

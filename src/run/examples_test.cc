@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "run/program_test_support.h"
+#include "testing/program_test_support.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/pty_test_support.h"
-#include "run/program_test_support.h"
+#include "testing/program_test_support.h"
+#include "testing/pty_test_support.h"
 
 namespace {
 

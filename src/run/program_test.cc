@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "run/program_test_support.h"
-#include "run/run_test_support.h"
+#include "testing/program_test_support.h"
+#include "testing/run_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_PLATFORM_PTY_TEST_SUPPORT_H_
-#define QUILLMAP_PLATFORM_PTY_TEST_SUPPORT_H_
+#ifndef QUILLMAP_TESTING_PTY_TEST_SUPPORT_H_
+#define QUILLMAP_TESTING_PTY_TEST_SUPPORT_H_
 
 // Helpers for tests that drive a child process through a pseudo-terminal, as an
 // operator at a terminal would: start it on the terminal, type keys, wait for what
@@ -186,4 +186,4 @@ inline int wait_for_end(pid_t pid) {
   return status;
 }
 
-#endif  // QUILLMAP_PLATFORM_PTY_TEST_SUPPORT_H_
+#endif  // QUILLMAP_TESTING_PTY_TEST_SUPPORT_H_

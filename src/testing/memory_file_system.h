@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_PLATFORM_MEMORY_FILE_SYSTEM_H_
-#define QUILLMAP_PLATFORM_MEMORY_FILE_SYSTEM_H_
+#ifndef QUILLMAP_TESTING_MEMORY_FILE_SYSTEM_H_
+#define QUILLMAP_TESTING_MEMORY_FILE_SYSTEM_H_
 
 #include <cstddef>
 #include <map>
@@ -75,4 +75,4 @@ class MemoryFileSystem : public FileSystem {
   std::shared_ptr<int> open_files_ = std::make_shared<int>(0);
 };
 
-#endif  // QUILLMAP_PLATFORM_MEMORY_FILE_SYSTEM_H_
+#endif  // QUILLMAP_TESTING_MEMORY_FILE_SYSTEM_H_

@@ -1,10 +1,10 @@
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#ifndef QUILLMAP_PLATFORM_FAKE_STOP_REQUESTS_H_
-#define QUILLMAP_PLATFORM_FAKE_STOP_REQUESTS_H_
+#ifndef QUILLMAP_TESTING_FAKE_STOP_REQUESTS_H_
+#define QUILLMAP_TESTING_FAKE_STOP_REQUESTS_H_
 
-#include "platform/stop_requests.h"
+#include "base/stop_requests.h"
 
 // Stop requests set by hand, for tests of the code that honours them.
 class FakeStopRequests : public StopRequests {
@@ -13,4 +13,4 @@ class FakeStopRequests : public StopRequests {
   int termination = 0;
 };
 
-#endif  // QUILLMAP_PLATFORM_FAKE_STOP_REQUESTS_H_
+#endif  // QUILLMAP_TESTING_FAKE_STOP_REQUESTS_H_

@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_PLATFORM_CONSOLE_TEST_SUPPORT_H_
-#define QUILLMAP_PLATFORM_CONSOLE_TEST_SUPPORT_H_
+#ifndef QUILLMAP_TESTING_CONSOLE_TEST_SUPPORT_H_
+#define QUILLMAP_TESTING_CONSOLE_TEST_SUPPORT_H_
 
 // Helpers for the tests of the console, the tones and the signals: a pipe to stand
 // for standard input or output, and a thread that keeps sending a signal.
@@ -99,4 +99,4 @@ class RepeatedSignal {
   std::thread sender_;
 };
 
-#endif  // QUILLMAP_PLATFORM_CONSOLE_TEST_SUPPORT_H_
+#endif  // QUILLMAP_TESTING_CONSOLE_TEST_SUPPORT_H_

@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_RUN_RUN_TEST_SUPPORT_H_
-#define QUILLMAP_RUN_RUN_TEST_SUPPORT_H_
+#ifndef QUILLMAP_TESTING_RUN_TEST_SUPPORT_H_
+#define QUILLMAP_TESTING_RUN_TEST_SUPPORT_H_
 
 // Test doubles for driving a ConversionRun without a terminal, a clock or a disk.
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_and_stop.h"
+#include "base/stop_requests.h"
 #include "platform/console.h"
-#include "platform/failure.h"
-#include "platform/fake_stop_requests.h"
-#include "platform/stop_checks.h"
 #include "platform/tones.h"
+#include "testing/fake_stop_requests.h"
 
 // What the run did, in order: shown rows and sounds, for asserting on the dialogue.
 struct RunLog {
@@ -81,4 +81,4 @@ inline std::string listing_line(std::string_view date, std::string_view right_as
   return line;
 }
 
-#endif  // QUILLMAP_RUN_RUN_TEST_SUPPORT_H_
+#endif  // QUILLMAP_TESTING_RUN_TEST_SUPPORT_H_

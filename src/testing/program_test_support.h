@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_RUN_PROGRAM_TEST_SUPPORT_H_
-#define QUILLMAP_RUN_PROGRAM_TEST_SUPPORT_H_
+#ifndef QUILLMAP_TESTING_PROGRAM_TEST_SUPPORT_H_
+#define QUILLMAP_TESTING_PROGRAM_TEST_SUPPORT_H_
 
 // Runs the built program as the operator would, in a scratch directory, for the
 // tests of the whole program.
@@ -124,4 +124,4 @@ inline ProgramResult run_program(const ScratchDirectory& directory, const std::s
   return wait_for(start_program(directory, input, options));
 }
 
-#endif  // QUILLMAP_RUN_PROGRAM_TEST_SUPPORT_H_
+#endif  // QUILLMAP_TESTING_PROGRAM_TEST_SUPPORT_H_

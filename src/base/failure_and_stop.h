@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_PLATFORM_FAILURE_H_
-#define QUILLMAP_PLATFORM_FAILURE_H_
+#ifndef QUILLMAP_BASE_FAILURE_AND_STOP_H_
+#define QUILLMAP_BASE_FAILURE_AND_STOP_H_
 
 #include <stdexcept>
 #include <string>
@@ -22,4 +22,4 @@ struct Terminated {
   int signal_number;
 };
 
-#endif  // QUILLMAP_PLATFORM_FAILURE_H_
+#endif  // QUILLMAP_BASE_FAILURE_AND_STOP_H_

@@ -1,0 +1,12 @@
+#include "base/stop_requests.h"
+
+#include "base/failure_and_stop.h"
+
+void throw_if_terminated(const StopRequests& stops) {
+  if (const int signal_number = stops.termination_signal()) throw Terminated{signal_number};
+}
+
+void throw_if_stop_requested(const StopRequests& stops) {
+  throw_if_terminated(stops);
+  if (stops.break_requested()) throw OperatorBreak{};
+}

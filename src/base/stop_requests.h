@@ -1,0 +1,23 @@
+#ifndef QUILLMAP_BASE_STOP_REQUESTS_H_
+#define QUILLMAP_BASE_STOP_REQUESTS_H_
+
+// Requests to stop that reach the program from outside while it works: the
+// operator's break key and the termination signals.
+class StopRequests {
+ public:
+  virtual ~StopRequests() = default;
+  // True once the operator has pressed the break key (SIGINT).
+  virtual bool break_requested() const = 0;
+  // The number of the termination signal that arrived (SIGTERM, SIGHUP), or 0.
+  virtual int termination_signal() const = 0;
+};
+
+// Throws Terminated when a termination signal has arrived; returns otherwise.
+void throw_if_terminated(const StopRequests& stops);
+
+// Throws Terminated when a termination signal has arrived, else OperatorBreak when
+// the break key has been pressed; returns when neither is pending. A termination
+// wins over a break: it must end the process by its signal.
+void throw_if_stop_requested(const StopRequests& stops);
+
+#endif  // QUILLMAP_BASE_STOP_REQUESTS_H_
