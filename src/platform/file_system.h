@@ -42,9 +42,8 @@ class OutputFile {
   virtual void close() = 0;
 };
 
-// Opens files by the name the operator typed. The file-name part of a path (after
-// the last '/') is used in upper case (letters a to z only); directory parts are
-// used as typed. A name holding '*', '?' or a NUL byte cannot be opened.
+// Opens files by path. The path is used exactly as given: the caller derives it
+// from the name the operator typed. A path holding a NUL byte cannot be opened.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -57,12 +56,5 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> open_for_writing(const std::string& path,
                                                        const FileIdentity& kept_intact) = 0;
 };
-
-// The path the file system uses for the name `path` as typed: its file-name part
-// changed to upper case, letters a to z only.
-std::string upper_case_file_name(std::string_view path);
-
-// True when `path` holds a byte that makes a name unacceptable: '*', '?' or NUL.
-bool is_unacceptable_name(std::string_view path);
 
 #endif  // QUILLMAP_PLATFORM_FILE_SYSTEM_H_

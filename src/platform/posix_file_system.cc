@@ -35,11 +35,11 @@ void close_once(int& fd, const std::string& path) {
   if (result != 0 && errno != EINTR) fail("cannot close", path, errno);
 }
 
-// The name the operating system is asked for, or a Failure for a name that cannot
-// be opened.
-std::string system_name(const std::string& path) {
-  if (is_unacceptable_name(path)) throw Failure("unacceptable file name " + path);
-  return upper_case_file_name(path);
+// The path as the operating system takes it, or a Failure for a path that the
+// system would read only up to its first NUL byte.
+const char* system_path(const std::string& path) {
+  if (path.find('\0') != std::string::npos) throw Failure("unacceptable file name " + path);
+  return path.c_str();
 }
 
 // An open descriptor with the path it was opened by, closed at the latest when
@@ -110,12 +110,13 @@ struct OpenedFile {
   struct stat status;
 };
 
-// Opens `name` with `flags` (never a controlling terminal, closed on exec) and reads
+// Opens `path` with `flags` (never a controlling terminal, closed on exec) and reads
 // the file's status. Either failing is the failure `what` of `path`.
-OpenedFile open_with_status(const StopRequests& stops, const std::string& name, int flags,
-                            const char* what, const std::string& path) {
+OpenedFile open_with_status(const StopRequests& stops, const std::string& path, int flags,
+                            const char* what) {
+  const char* name = system_path(path);
   const int fd = repeat_if_interrupted(
-      stops, [&] { return ::open(name.c_str(), flags | O_NOCTTY | O_CLOEXEC, 0666); });
+      stops, [&] { return ::open(name, flags | O_NOCTTY | O_CLOEXEC, 0666); });
   if (fd < 0) fail(what, path, errno);
   OpenedFile opened{fd, {}};
   if (::fstat(fd, &opened.status) != 0) {
@@ -129,8 +130,7 @@ OpenedFile open_with_status(const StopRequests& stops, const std::string& name, 
 }  // namespace
 
 std::unique_ptr<InputFile> PosixFileSystem::open_for_reading(const std::string& path) {
-  const OpenedFile opened =
-      open_with_status(stops_, system_name(path), O_RDONLY, "cannot open", path);
+  const OpenedFile opened = open_with_status(stops_, path, O_RDONLY, "cannot open");
   // A directory opens for reading but cannot be read as a file.
   if (S_ISDIR(opened.status.st_mode)) {
     ::close(opened.fd);
@@ -143,8 +143,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(const std::string&
                                                               const FileIdentity& kept_intact) {
   // Opened without O_TRUNC: the file is emptied only once it is known not to be
   // the one to keep intact.
-  const OpenedFile opened =
-      open_with_status(stops_, system_name(path), O_WRONLY | O_CREAT, "cannot create", path);
+  const OpenedFile opened = open_with_status(stops_, path, O_WRONLY | O_CREAT, "cannot create");
   auto file = std::make_unique<PosixOutputFile>(opened.fd, path, stops_);
   if (identity_of(opened.status) == kept_intact) {
     throw Failure("cannot create " + path + ": it is the listing being read");

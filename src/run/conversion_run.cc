@@ -5,6 +5,7 @@
 #include "listing/data_line.h"
 #include "listing/listing_reader.h"
 #include "run/answer.h"
+#include "run/file_naming.h"
 
 namespace {
 
@@ -66,12 +67,12 @@ void ConversionRun::converse_and_convert() {
   object_name_ = base_name;
 
   region_ = Region::kOpen;
-  listing_ = platform_.files.open_for_reading(listing_path_);
+  listing_ = platform_.files.open_for_reading(path_to_open(listing_path_));
   boundary_table_ = build_boundary_table();
 
   region_ = Region::kWrite;
   catalog_ = std::make_unique<CatalogFile>(
-      platform_.files.open_for_writing(catalog_path_, listing_->identity()));
+      platform_.files.open_for_writing(path_to_open(catalog_path_), listing_->identity()));
   constellation_.fill(' ');
   object_kind_ = object_kind_for(answer_in(console.read_line_after(kObjectKindPrompt)));
   show_line(console, "Working......");

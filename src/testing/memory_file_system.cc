@@ -8,9 +8,11 @@
 
 namespace {
 
-std::string stored_name(const std::string& path) {
-  if (is_unacceptable_name(path)) throw Failure("unacceptable file name " + path);
-  return upper_case_file_name(path);
+// Like the real file system, a path is taken as given, and one holding a NUL byte
+// cannot be opened.
+const std::string& stored_name(const std::string& path) {
+  if (path.find('\0') != std::string::npos) throw Failure("unacceptable file name " + path);
+  return path;
 }
 
 // Counts itself among the open files from construction until close or destruction.
@@ -140,7 +142,7 @@ void MemoryFileSystem::set_faults(const std::string& path, const FileFaults& fau
 }
 
 const MemoryFileSystem::Entry* MemoryFileSystem::find(const std::string& path) const {
-  std::string name = upper_case_file_name(path);
+  std::string name = path;
   if (const auto link = links_.find(name); link != links_.end()) name = link->second;
   const auto it = entries_.find(name);
   return it == entries_.end() ? nullptr : &it->second;

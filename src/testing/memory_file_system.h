@@ -21,8 +21,8 @@ struct FileFaults {
 };
 
 // Files held in memory, for tests and fuzzing: the run's logic exercised without
-// touching the disk, with faults injected at any operation. Paths are stored
-// under the names the real file system would use (file-name part in upper case).
+// touching the disk, with faults injected at any operation. Paths are taken
+// exactly as given, as the real file system takes them.
 class MemoryFileSystem : public FileSystem {
  public:
   // Reads hand out at most this many bytes each, so a test can place a fault at

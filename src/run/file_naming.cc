@@ -1,6 +1,13 @@
-#include "platform/file_system.h"
+#include "run/file_naming.h"
 
-#include <algorithm>
+#include "base/failure_and_stop.h"
+
+std::string path_to_open(std::string_view typed_path) {
+  if (is_unacceptable_name(typed_path)) {
+    throw Failure("unacceptable file name " + std::string(typed_path));
+  }
+  return upper_case_file_name(typed_path);
+}
 
 std::string upper_case_file_name(std::string_view path) {
   std::string result(path);
