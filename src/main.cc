@@ -6,10 +6,10 @@
 #include <iostream>
 
 #include "base/failure_and_stop.h"
+#include "console/standard_console.h"
 #include "platform/bell_tones.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_signals.h"
-#include "platform/standard_console.h"
 #include "run/conversion_run.h"
 
 int main() {

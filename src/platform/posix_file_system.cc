@@ -8,22 +8,12 @@
 #include <cstring>
 
 #include "base/failure_and_stop.h"
+#include "platform/system_call.h"
 
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
   throw Failure(what + " " + path + ": " + std::strerror(error));
-}
-
-// Calls `system_call` until it is not interrupted by a signal, and returns its
-// result. Throws Terminated instead of repeating it once a termination is pending.
-template <typename Call>
-auto repeat_if_interrupted(const StopRequests& stops, Call system_call) {
-  for (;;) {
-    const auto result = system_call();
-    if (result >= 0 || errno != EINTR) return result;
-    if (const int signal_number = stops.termination_signal()) throw Terminated{signal_number};
-  }
 }
 
 // Closes `fd` once; a second call does nothing. close(2) is not repeated after

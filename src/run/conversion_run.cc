@@ -89,9 +89,7 @@ void ConversionRun::convert_lines() {
   const std::string_view constellation(constellation_.data(), constellation_.size());
   for (;;) {
     region_ = Region::kRead;
-    if (const int signal_number = platform_.stops.termination_signal()) {
-      throw Terminated{signal_number};
-    }
+    throw_if_terminated(platform_.stops);
     if (listing.at_end()) return;
     const std::string_view line = listing.read_line();
     const DateKey date_key = make_date_key(line);

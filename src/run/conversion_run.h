@@ -7,9 +7,9 @@
 
 #include "base/stop_requests.h"
 #include "catalog/catalog_file.h"
+#include "console/console.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
-#include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/tones.h"
 

@@ -10,7 +10,7 @@
 
 #include "base/failure_and_stop.h"
 #include "base/stop_requests.h"
-#include "platform/console.h"
+#include "console/console.h"
 #include "platform/tones.h"
 #include "testing/fake_stop_requests.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/failure_and_stop.h"
+#include "console/standard_console.h"
 #include "platform/process_signals.h"
-#include "platform/standard_console.h"
 #include "testing/console_test_support.h"
 #include "testing/pty_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/screen.h"
+#include "console/screen.h"
 
 #include <gtest/gtest.h>
 

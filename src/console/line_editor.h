@@ -1,10 +1,10 @@
-#ifndef QUILLMAP_PLATFORM_LINE_EDITOR_H_
-#define QUILLMAP_PLATFORM_LINE_EDITOR_H_
+#ifndef QUILLMAP_CONSOLE_LINE_EDITOR_H_
+#define QUILLMAP_CONSOLE_LINE_EDITOR_H_
 
 #include <cstddef>
 #include <string>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 // The editing of one typed line on a terminal in raw mode: keys come in as bytes,
 // and out come the bytes to echo and, at the end, the line. Knows no terminal or
@@ -63,4 +63,4 @@ class LineEditor {
   bool break_pressed_ = false;
 };
 
-#endif  // QUILLMAP_PLATFORM_LINE_EDITOR_H_
+#endif  // QUILLMAP_CONSOLE_LINE_EDITOR_H_

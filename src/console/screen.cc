@@ -1,12 +1,6 @@
-#include "platform/screen.h"
+#include "console/screen.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <string>
-
-#include "base/failure_and_stop.h"
+#include "platform/descriptor_io.h"
 
 Screen::Screen(int fd, const StopRequests& stops) : fd_(fd), stops_(stops) {}
 
@@ -48,20 +42,4 @@ void Screen::advance(std::size_t columns) {
   column_ = filled <= kRowWidth ? filled : (filled - 1) % kRowWidth + 1;
 }
 
-// A write cut short by a signal goes on. When a termination signal is pending,
-// that signal ends the run instead, also when the write failed: a terminal that
-// hangs up fails writes and sends SIGHUP, and the signal is the cause.
-void Screen::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written >= 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    const int error = errno;
-    if (const int signal_number = stops_.termination_signal()) throw Terminated{signal_number};
-    if (error != EINTR) {
-      throw Failure(std::string("cannot write to the console: ") + std::strerror(error));
-    }
-  }
-}
+void Screen::write(std::string_view bytes) { write_all(fd_, bytes, stops_, "the console"); }

@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_PLATFORM_CONSOLE_H_
-#define QUILLMAP_PLATFORM_CONSOLE_H_
+#ifndef QUILLMAP_CONSOLE_CONSOLE_H_
+#define QUILLMAP_CONSOLE_CONSOLE_H_
 
 #include <cstddef>
 #include <string>
@@ -31,4 +31,4 @@ inline void show_line(Console& console, std::string_view text) {
   console.end_row();
 }
 
-#endif  // QUILLMAP_PLATFORM_CONSOLE_H_
+#endif  // QUILLMAP_CONSOLE_CONSOLE_H_

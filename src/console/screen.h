@@ -1,11 +1,11 @@
-#ifndef QUILLMAP_PLATFORM_SCREEN_H_
-#define QUILLMAP_PLATFORM_SCREEN_H_
+#ifndef QUILLMAP_CONSOLE_SCREEN_H_
+#define QUILLMAP_CONSOLE_SCREEN_H_
 
 #include <cstddef>
 #include <string_view>
 
 #include "base/stop_requests.h"
-#include "platform/console.h"
+#include "console/console.h"
 
 // The rows of the console on an output descriptor, 80 columns wide. Every text is
 // handed to the descriptor at once, with no buffering, so it is on the screen
@@ -45,4 +45,4 @@ class Screen {
   std::size_t column_ = 0;
 };
 
-#endif  // QUILLMAP_PLATFORM_SCREEN_H_
+#endif  // QUILLMAP_CONSOLE_SCREEN_H_

@@ -1,4 +1,4 @@
-#include "platform/piped_console.h"
+#include "console/standard_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ Transcript answer(const std::string& input, int prompts) {
   TestPipe in;
   TestPipe out;
   FakeStopRequests stops;
-  PipedConsole console(in.read_fd(), out.write_fd(), stops);
+  const auto piped = make_piped_console(in.read_fd(), out.write_fd(), stops);
+  Console& console = *piped;
   in.write_all(input);
   in.close_writer();
   Transcript transcript;
@@ -70,7 +71,8 @@ TEST(PipedConsole, ShowsThroughTheRowRule) {
   TestPipe in;
   TestPipe out;
   FakeStopRequests stops;
-  PipedConsole console(in.read_fd(), out.write_fd(), stops);
+  const auto piped = make_piped_console(in.read_fd(), out.write_fd(), stops);
+  Console& console = *piped;
   console.show("UNABLE TO OPEN ");
   console.show(std::string(66, 'p'));
   console.end_row();
@@ -89,7 +91,8 @@ TEST(PipedConsole, EveryOperationFirstHonoursAPendingStop) {
     TestPipe out;
     in.write_all("answer\n");
     FakeStopRequests stops;
-    PipedConsole console(in.read_fd(), out.write_fd(), stops);
+    const auto piped = make_piped_console(in.read_fd(), out.write_fd(), stops);
+    Console& console = *piped;
     stops.break_pressed = true;
     EXPECT_THROW(operations[i](console), OperatorBreak) << "operation " << i;
     stops.termination = SIGTERM;  // wins over the break
@@ -113,7 +116,8 @@ TEST(PipedConsole, ASignalEndsAReadThatWaitsForInput) {
     const ProcessSignals signals;
     TestPipe in;  // stays open and empty: the read waits
     TestPipe out;
-    PipedConsole console(in.read_fd(), out.write_fd(), signals);
+    const auto piped = make_piped_console(in.read_fd(), out.write_fd(), signals);
+    Console& console = *piped;
     in.write_all("typed so far");
     int terminated_by = 0;
     bool broke = false;
@@ -139,7 +143,8 @@ TEST(PipedConsole, AnInputThatCannotBeReadIsAFailure) {
   ASSERT_GE(directory, 0);
   TestPipe out;
   FakeStopRequests stops;
-  PipedConsole console(directory, out.write_fd(), stops);
+  const auto piped = make_piped_console(directory, out.write_fd(), stops);
+  Console& console = *piped;
   EXPECT_THROW(console.read_line_after("P> "), Failure);
   close(directory);
 }

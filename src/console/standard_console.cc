@@ -1,0 +1,70 @@
+#include "console/standard_console.h"
+
+#include <unistd.h>
+
+#include "base/failure_and_stop.h"
+#include "console/piped_line_source.h"
+#include "console/terminal_line_source.h"
+#include "platform/terminal.h"
+
+namespace {
+
+// Keeps the source ready for a line for as long as it lives.
+class LineScope {
+ public:
+  explicit LineScope(LineSource& source) : source_(source) { source_.begin_line(); }
+  ~LineScope() { source_.end_line(); }
+  LineScope(const LineScope&) = delete;
+  LineScope& operator=(const LineScope&) = delete;
+
+ private:
+  LineSource& source_;
+};
+
+}  // namespace
+
+StandardConsole::StandardConsole(int output_fd, const StopRequests& stops,
+                                 std::unique_ptr<LineSource> source)
+    : stops_(stops), screen_(output_fd, stops), source_(std::move(source)) {}
+
+void StandardConsole::show(std::string_view text) {
+  throw_if_stop_requested(stops_);
+  screen_.show(text);
+}
+
+void StandardConsole::end_row() {
+  throw_if_stop_requested(stops_);
+  screen_.end_row();
+}
+
+std::string StandardConsole::read_line_after(std::string_view prompt) {
+  throw_if_stop_requested(stops_);
+  const LineScope scope(*source_);
+  screen_.show(prompt);
+  std::string line;
+  try {
+    line = source_->read_line(screen_);
+  } catch (const OperatorBreak&) {
+    screen_.end_started_row_quietly();
+    throw;
+  }
+  screen_.end_row();
+  return line;
+}
+
+std::unique_ptr<Console> make_terminal_console(int input_fd, int output_fd,
+                                               const StopRequests& stops) {
+  return std::make_unique<StandardConsole>(output_fd, stops,
+                                           std::make_unique<TerminalLineSource>(input_fd, stops));
+}
+
+std::unique_ptr<Console> make_piped_console(int input_fd, int output_fd,
+                                            const StopRequests& stops) {
+  return std::make_unique<StandardConsole>(output_fd, stops,
+                                           std::make_unique<PipedLineSource>(input_fd, stops));
+}
+
+std::unique_ptr<Console> make_standard_console(const StopRequests& stops) {
+  if (is_terminal(STDIN_FILENO)) return make_terminal_console(STDIN_FILENO, STDOUT_FILENO, stops);
+  return make_piped_console(STDIN_FILENO, STDOUT_FILENO, stops);
+}

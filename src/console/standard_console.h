@@ -1,0 +1,42 @@
+#ifndef QUILLMAP_CONSOLE_STANDARD_CONSOLE_H_
+#define QUILLMAP_CONSOLE_STANDARD_CONSOLE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/stop_requests.h"
+#include "console/console.h"
+#include "console/line_source.h"
+#include "console/screen.h"
+
+// The console of the program: shows on a Screen and reads its answers from a
+// LineSource. Every operation first honours a pending stop request. A break while
+// a line is read ends the prompt's row, so the shell's prompt gets a row of its
+// own.
+class StandardConsole : public Console {
+ public:
+  // Shows on `output_fd`, which stays owned by the caller; `stops` must outlive
+  // the console.
+  StandardConsole(int output_fd, const StopRequests& stops, std::unique_ptr<LineSource> source);
+
+  void show(std::string_view text) override;
+  void end_row() override;
+  std::string read_line_after(std::string_view prompt) override;
+
+ private:
+  const StopRequests& stops_;
+  Screen screen_;
+  std::unique_ptr<LineSource> source_;
+};
+
+// The console with the answers typed on the terminal `input_fd`.
+std::unique_ptr<Console> make_terminal_console(int input_fd, int output_fd,
+                                               const StopRequests& stops);
+// The console with the answers read from the pipe or file `input_fd`.
+std::unique_ptr<Console> make_piped_console(int input_fd, int output_fd, const StopRequests& stops);
+// The console on standard input and standard output: the terminal console when
+// standard input is a terminal, the piped console otherwise.
+std::unique_ptr<Console> make_standard_console(const StopRequests& stops);
+
+#endif  // QUILLMAP_CONSOLE_STANDARD_CONSOLE_H_

@@ -1,0 +1,53 @@
+#include "console/terminal_line_source.h"
+
+#include "base/failure_and_stop.h"
+#include "console/line_editor.h"
+
+TerminalLineSource::TerminalLineSource(int input_fd, const StopRequests& stops)
+    : terminal_(input_fd, stops), stops_(stops) {}
+
+void TerminalLineSource::begin_line() {
+  if (!at_end_) terminal_.enter_raw_mode();
+}
+
+void TerminalLineSource::end_line() noexcept { terminal_.leave_raw_mode(); }
+
+std::string TerminalLineSource::read_line(Screen& screen) {
+  if (at_end_) return {};
+  LineEditor editor;
+  unsigned char key = 0;
+  while (!editor.finished()) {
+    std::optional<std::chrono::milliseconds> timeout;
+    if (editor.in_escape_sequence()) timeout = kEscapeWait;
+    switch (read_key(timeout, key)) {
+      case Terminal::Read::kKey:
+        screen.echo(editor.take(key));
+        if (editor.break_pressed()) throw OperatorBreak{};
+        break;
+      case Terminal::Read::kTimeout:
+        screen.echo(editor.pause());
+        break;
+      case Terminal::Read::kEnd:
+        editor.end_input();
+        at_end_ = true;
+        break;
+    }
+  }
+  if (key == '\r' && !at_end_) take_waiting_line_feed();
+  return editor.line();
+}
+
+Terminal::Read TerminalLineSource::read_key(std::optional<std::chrono::milliseconds> timeout,
+                                            unsigned char& key) {
+  if (!pending_key_) return terminal_.read_key(timeout, key);
+  throw_if_stop_requested(stops_);
+  key = *pending_key_;
+  pending_key_.reset();
+  return Terminal::Read::kKey;
+}
+
+void TerminalLineSource::take_waiting_line_feed() {
+  unsigned char key = 0;
+  if (read_key(std::chrono::milliseconds(0), key) != Terminal::Read::kKey) return;
+  if (key != '\n') pending_key_ = key;
+}
