@@ -7,9 +7,9 @@
 
 #include "base/failure_and_stop.h"
 #include "console/standard_console.h"
-#include "platform/bell_tones.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_signals.h"
+#include "platform/tones.h"
 #include "run/conversion_run.h"
 
 int main() {
