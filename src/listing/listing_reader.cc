@@ -1,5 +1,6 @@
 #include "listing/listing_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/failure_and_stop.h"
@@ -9,17 +10,7 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfData = 26;
-
-// The first carriage return or byte 26 in [start, stop), or stop. Two memchr
-// scans, the second only over the line the first one found, cost far less per
-// byte than one loop that tests both bytes.
-const char* find_line_end(const char* start, const char* stop) {
-  const void* carriage_return =
-      std::memchr(start, kCarriageReturn, static_cast<std::size_t>(stop - start));
-  const char* end = carriage_return ? static_cast<const char*>(carriage_return) : stop;
-  const void* end_of_data = std::memchr(start, kEndOfData, static_cast<std::size_t>(end - start));
-  return end_of_data ? static_cast<const char*>(end_of_data) : end;
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 [[noreturn]] void fail_too_long() {
   throw Failure("a line is longer than " + std::to_string(ListingReader::kMaxLineBytes) + " bytes");
@@ -28,15 +19,46 @@ const char* find_line_end(const char* start, const char* stop) {
 }  // namespace
 
 ListingReader::ListingReader(InputFile& file, std::size_t block_bytes)
-    : file_(file), block_(block_bytes) {}
+    : file_(file), block_(std::max(block_bytes, kByteOrderMark.size())) {}
 
-bool ListingReader::fill_block() {
-  if (position_ < filled_) return true;
-  if (end_of_file_) return false;
+std::size_t ListingReader::find_in_block(char byte) const {
+  const void* found = std::memchr(block_.data() + position_, byte, filled_ - position_);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - block_.data())
+               : filled_;
+}
+
+void ListingReader::skip_byte_order_mark() {
+  while (!end_of_file_ && filled_ < kByteOrderMark.size() &&
+         kByteOrderMark.starts_with(std::string_view(block_.data(), filled_))) {
+    const std::size_t count = file_.read(block_.data() + filled_, block_.size() - filled_);
+    filled_ += count;
+    end_of_file_ = count == 0;
+  }
+  if (std::string_view(block_.data(), filled_).starts_with(kByteOrderMark)) {
+    position_ = kByteOrderMark.size();
+  }
+}
+
+void ListingReader::read_block() {
   filled_ = file_.read(block_.data(), block_.size());
   position_ = 0;
   end_of_file_ = filled_ == 0;
-  return !end_of_file_;
+  if (at_start_) {
+    at_start_ = false;
+    skip_byte_order_mark();
+  }
+  next_carriage_return_ = find_in_block(kCarriageReturn);
+  next_line_feed_ = find_in_block(kLineFeed);
+  next_end_of_data_ = find_in_block(kEndOfData);
+}
+
+bool ListingReader::fill_block() {
+  // More than one read when a block held nothing but the byte-order mark.
+  while (position_ == filled_) {
+    if (end_of_file_) return false;
+    read_block();
+  }
+  return true;
 }
 
 bool ListingReader::at_end() {
@@ -49,6 +71,21 @@ bool ListingReader::at_end() {
   return !fill_block() || block_[position_] == kEndOfData;
 }
 
+std::size_t ListingReader::next_line_end() {
+  if (next_carriage_return_ < position_) next_carriage_return_ = find_in_block(kCarriageReturn);
+  if (next_line_feed_ < position_) next_line_feed_ = find_in_block(kLineFeed);
+  return std::min({next_carriage_return_, next_line_feed_, next_end_of_data_});
+}
+
+void ListingReader::skip_line_end() {
+  if (block_[position_++] != kCarriageReturn) return;
+  if (position_ == filled_) {
+    line_feed_may_follow_ = true;
+  } else if (block_[position_] == kLineFeed) {
+    ++position_;
+  }
+}
+
 void ListingReader::collect(std::string_view piece) {
   if (long_line_.size() + piece.size() > kMaxLineBytes) fail_too_long();
   long_line_.append(piece);
@@ -57,23 +94,15 @@ void ListingReader::collect(std::string_view piece) {
 std::string_view ListingReader::read_line() {
   long_line_.clear();
   while (fill_block()) {
-    const char* start = block_.data() + position_;
-    const char* stop = block_.data() + filled_;
-    const char* end = find_line_end(start, stop);
-    const std::string_view piece(start, static_cast<std::size_t>(end - start));
-    position_ += piece.size();
-    if (end == stop) {
+    const std::size_t end = next_line_end();
+    const std::string_view piece(block_.data() + position_, end - position_);
+    position_ = end;
+    if (end == filled_) {
       collect(piece);
       continue;
     }
-    if (*end == kCarriageReturn) {
-      ++position_;
-      if (position_ < filled_) {
-        if (block_[position_] == kLineFeed) ++position_;
-      } else {
-        line_feed_may_follow_ = true;
-      }
-    }
+    // A byte 26 stays unread, so that the next at_end() reports the end.
+    if (block_[end] != kEndOfData) skip_line_end();
     if (long_line_.empty()) {
       if (piece.size() > kMaxLineBytes) fail_too_long();
       return piece;

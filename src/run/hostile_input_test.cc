@@ -30,8 +30,9 @@ TEST(HostileListing, OddContentsEndCleanly) {
   } cases[] = {
       {"only byte 26", std::string(1, '\x1a'), 0, 0},
       {"only CRs", std::string(100'000, '\r'), 0, 0},
-      {"only line feeds, past the line limit", std::string(40'000, '\n'), 3, 0},
-      {"line feeds within the limit", std::string(32'750, '\n'), 0, 0},
+      {"only line feeds", std::string(100'000, '\n'), 0, 0},
+      {"a line ended by LF, past the line limit", std::string(32'751, '7') + "\n", 3, 0},
+      {"a line ended by LF, within the limit", std::string(32'750, '7') + "\n", 0, 0},
       {"a data line after a byte 26", "\x1a" + data_line + "\r\n", 0, 0},
       {"NUL bytes", std::string(5000, '\0'), 0, 0},
       {"bytes 255", std::string(5000, '\xff'), 0, 0},
