@@ -1,5 +1,6 @@
 // Converts each shipped example listing with the built program and compares the
-// catalog it writes, byte for byte, with the catalog shipped beside the listing.
+// catalog it writes, byte for byte, with the catalog shipped beside the listing;
+// so too for a copy of the listing whose lines end in LF alone.
 
 #include <cstddef>
 #include <filesystem>
@@ -59,21 +60,54 @@ TEST_P(ExamplesTest, ShippedCatalogHasOneRecordPerDatedLine) {
   EXPECT_EQ(catalog.size(), 102 * count_dated_lines(listing));
 }
 
-TEST_P(ExamplesTest, ConvertsToTheShippedCatalog) {
+// Converts `listing` with the built program and checks that it gives the shipped
+// catalog of the example.
+void expect_shipped_catalog_from(const std::string& listing, const Example& example) {
+  const std::string name = example.base_name;
   ScratchDirectory directory;
-  directory.write(name() + ".TXT", read_example(name() + ".TXT"));
+  directory.write(name + ".TXT", listing);
 
-  const ProgramResult result =
-      run_program(directory, name() + "\n" + GetParam().kind_answer + "\n");
+  const ProgramResult result = run_program(directory, name + "\n" + example.kind_answer + "\n");
 
   EXPECT_EQ(result.exit_status, 0) << result.errors;
   EXPECT_NE(result.output.find("CONVERSION COMPLETE"), std::string::npos) << result.output;
-  const std::string produced = directory.read(name() + ".VXC");
-  const std::string expected = read_example(name() + ".VXC");
+  const std::string produced = directory.read(name + ".VXC");
+  const std::string expected = read_example(name + ".VXC");
   ASSERT_EQ(produced.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_EQ(produced[i], expected[i])
         << "first difference in record " << i / 102 + 1 << " at position " << i % 102 + 1;
+  }
+}
+
+// `listing` with every CR LF replaced by a lone LF, as a Unix tool saves it.
+std::string with_lf_line_ends(const std::string& listing) {
+  std::string copy;
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    if (!(listing[i] == '\r' && i + 1 < listing.size() && listing[i + 1] == '\n')) {
+      copy += listing[i];
+    }
+  }
+  return copy;
+}
+
+TEST_P(ExamplesTest, ConvertsToTheShippedCatalog) {
+  expect_shipped_catalog_from(read_example(name() + ".TXT"), GetParam());
+}
+
+TEST_P(ExamplesTest, ConvertsItsLfOnlyCopyToTheShippedCatalog) {
+  const std::string listing = read_example(name() + ".TXT");
+  const std::string lf_only = with_lf_line_ends(listing);
+  ASSERT_EQ(lf_only.find('\r'), std::string::npos);
+  ASSERT_LT(lf_only.size(), listing.size());
+  {
+    SCOPED_TRACE("LF only");
+    expect_shipped_catalog_from(lf_only, GetParam());
+  }
+  {
+    // An editor may also start the file with a UTF-8 byte-order mark.
+    SCOPED_TRACE("LF only, after a byte-order mark");
+    expect_shipped_catalog_from("\xEF\xBB\xBF" + lf_only, GetParam());
   }
 }
 
