@@ -22,16 +22,19 @@ struct Cut {
 // The lines of `bytes` by the rules, one byte at a time.
 Cut reference_cut(const std::string& bytes) {
   Cut cut;
-  std::size_t i = 0;
+  std::size_t i = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (i < bytes.size() && bytes[i] != 26) {
     std::string line;
-    while (i < bytes.size() && bytes[i] != 13 && bytes[i] != 26) line += bytes[i++];
+    while (i < bytes.size() && bytes[i] != 13 && bytes[i] != 10 && bytes[i] != 26)
+      line += bytes[i++];
     if (line.size() > ListingReader::kMaxLineBytes) {
       cut.too_long = true;
       return cut;
     }
     cut.lines.push_back(line);
-    if (i < bytes.size() && bytes[i] == 13) {
+    if (i < bytes.size() && bytes[i] == 10) {
+      ++i;
+    } else if (i < bytes.size() && bytes[i] == 13) {
       ++i;
       if (i < bytes.size() && bytes[i] == 10) ++i;
     }

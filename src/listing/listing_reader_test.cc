@@ -25,10 +25,12 @@ std::vector<std::string> lines_of(const std::string& contents, std::size_t block
 
 using Lines = std::vector<std::string>;
 
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 TEST(ListingReader, CutsTheBytesIntoLines) {
-  const std::string bom = "\xEF\xBB\xBF";
+  const std::string& bom = kByteOrderMark;
   struct Case {
     const char* what;
     std::string contents;
@@ -68,9 +70,11 @@ TEST(ListingReader, CutsTheBytesIntoLines) {
       {"byte-order mark after the start is data", "ab\n" + bom + "cd", {"ab", bom + "cd"}},
       {"byte-order mark after a blank is data", " " + bom, {" " + bom}},
       {"fake byte-order mark", "\xEF\xBB\xBE\r\n", {"\xEF\xBB\xBE"}},
-      {"start of a byte-order mark, then text", "\xEF\xBB" "ab", {"\xEF\xBB" "ab"}},
-      {"start of a byte-order mark, then a line end", "\xEF\nab", {"\xEF", "ab"}},
-      {"start of a byte-order mark at the end of the file", "\xEF\xBB", {"\xEF\xBB"}},
+      {"start of a byte-order mark, then text", bom.substr(0, 2) + "ab", {bom.substr(0, 2) + "ab"}},
+      {"start of a byte-order mark, then a line end",
+       bom.substr(0, 1) + "\nab",
+       {bom.substr(0, 1), "ab"}},
+      {"start of a byte-order mark at the end of the file", bom.substr(0, 2), {bom.substr(0, 2)}},
   };
   for (const Case& c : cases) {
     // Small blocks put the block boundaries everywhere, also between CR and LF and
@@ -94,7 +98,7 @@ TEST(ListingReader, AcceptsTheLongestLineAndFailsOneByteLonger) {
     EXPECT_EQ(lines_of(longest + "\nab", block, 4096), (Lines{longest, "ab"}));
     EXPECT_EQ(lines_of(longest + "\rab", block, 4096), (Lines{longest, "ab"}));
     // The byte-order mark is not part of the first line.
-    EXPECT_EQ(lines_of("\xEF\xBB\xBF" + longest + "\n", block, 4096), (Lines{longest}));
+    EXPECT_EQ(lines_of(kByteOrderMark + longest + "\n", block, 4096), (Lines{longest}));
     EXPECT_THROW(lines_of(longest + "x\r\nab", block, 4096), Failure) << "block " << block;
     EXPECT_THROW(lines_of(longest + "x\nab", block, 4096), Failure) << "block " << block;
     EXPECT_THROW(lines_of("ab\n" + longest + "x\n", block, 4096), Failure) << "block " << block;
@@ -122,10 +126,10 @@ TEST(ListingReader, HandsOnALineEndingABlockBeforeReadingTheNextBlock) {
       {"CR, its LF in the next block", "ab\r\ncd", 3, 1},
       {"CR alone", "ab\rcd", 3, 1},
       {"LF", "ab\ncd", 3, 1},
-      {"after a byte-order mark", "\xEF\xBB\xBF" "ab\r\ncd", 3, 2},
+      {"after a byte-order mark", kByteOrderMark + "ab\r\ncd", 3, 2},
       // One byte at a time, as from a slow pipe: the reader reads on only until the
       // start is plainly no byte-order mark.
-      {"after the start of a byte-order mark", "\xEF" "ab\r\ncd", 1, 4},
+      {"after the start of a byte-order mark", kByteOrderMark.substr(0, 1) + "ab\r\ncd", 1, 4},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files(c.file_block_bytes);
