@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/failure_and_stop.h"
 #include "listing/listing_reader.h"
-#include "platform/failure.h"
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace {
 
