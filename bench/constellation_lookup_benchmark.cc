@@ -47,8 +47,7 @@ void BM_FindConstellation(benchmark::State& state) {
   const std::vector<std::string>& lines = sky_lines();
   std::size_t next = 0;
   for (auto _ : state) {
-    ConstellationName name = find_constellation(ListingLine(lines[next]), table);
-    benchmark::DoNotOptimize(name);
+    benchmark::DoNotOptimize(find_constellation(ListingLine(lines[next]), table));
     next = (next + 1) % lines.size();
   }
   state.SetItemsProcessed(state.iterations());
