@@ -14,6 +14,7 @@
 
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
+#include "listing/listing_line.h"
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
 
@@ -44,11 +45,9 @@ const std::vector<std::string>& sky_lines() {
 void BM_FindConstellation(benchmark::State& state) {
   const BoundaryTable table = build_boundary_table();
   const std::vector<std::string>& lines = sky_lines();
-  ConstellationName name;
   std::size_t next = 0;
   for (auto _ : state) {
-    find_constellation(lines[next], table, name);
-    benchmark::DoNotOptimize(name);
+    benchmark::DoNotOptimize(find_constellation(ListingLine(lines[next]), table));
     next = (next + 1) % lines.size();
   }
   state.SetItemsProcessed(state.iterations());
@@ -59,9 +58,9 @@ BENCHMARK(BM_FindConstellation);
 void BM_FirstMatchingRow(benchmark::State& state) {
   const BoundaryTable table = build_boundary_table();
   std::vector<std::pair<Single, Single>> positions;
-  for (const std::string& line : sky_lines()) {
-    positions.emplace_back(numeric_prefix(field_text(line, 20, 8)),
-                           numeric_prefix(field_text(line, 29, 9)));
+  for (const std::string& text : sky_lines()) {
+    const ListingLine line(text);
+    positions.emplace_back(numeric_prefix(line.ra_text()), numeric_prefix(line.dec_text()));
   }
   std::size_t next = 0;
   for (auto _ : state) {
@@ -74,9 +73,9 @@ void BM_FirstMatchingRow(benchmark::State& state) {
 BENCHMARK(BM_FirstMatchingRow);
 
 // Row 1 onward, three numbers parsed from each row's text as the row is examined.
-int first_match_parsing_each_row(std::string_view line, const BoundaryTable& table) {
-  const Single ra_hours = numeric_prefix(field_text(line, 20, 8));
-  const Single dec_degrees = numeric_prefix(field_text(line, 29, 9));
+int first_match_parsing_each_row(const ListingLine& line, const BoundaryTable& table) {
+  const Single ra_hours = numeric_prefix(line.ra_text());
+  const Single dec_degrees = numeric_prefix(line.dec_text());
   for (int i = 1; i <= kBoundaryRowCount; ++i) {
     const std::string_view t = row_text(table, i);
     const Single dec_low = numeric_prefix(field_text(t, 20, 8));
@@ -92,7 +91,7 @@ void BM_ScanParsingEveryRow(benchmark::State& state) {
   const std::vector<std::string>& lines = sky_lines();
   std::size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(first_match_parsing_each_row(lines[next], table));
+    benchmark::DoNotOptimize(first_match_parsing_each_row(ListingLine(lines[next]), table));
     next = (next + 1) % lines.size();
   }
   state.SetItemsProcessed(state.iterations());

@@ -20,10 +20,18 @@ std::string example_line() {
   return line;
 }
 
+// The constellation name as the lookup gives it: blank-padded to 12 bytes.
+ConstellationName constellation_name(std::string_view text) {
+  ConstellationName name;
+  name.fill(' ');
+  text.copy(name.data(), name.size());
+  return name;
+}
+
 std::string record_for(const std::string& line, std::string_view name, std::string_view kind,
                        std::string_view constellation) {
-  return std::string(as_text(build_record(line, make_date_key(line), make_column70_field(line),
-                                          name, kind, constellation)));
+  return std::string(
+      as_text(build_record(ListingLine(line), name, kind, constellation_name(constellation))));
 }
 
 }  // namespace
@@ -48,10 +56,10 @@ TEST(CatalogRecord, CompleteExampleIsLaidOutByteForByte) {
 }
 
 TEST(DateKey, TakesMonthDayHourAndYearColumns) {
-  EXPECT_EQ(as_text(make_date_key("2024 03 15 06")), "0315 06 2024");
-  EXPECT_EQ(as_text(make_date_key("2024 03 15")), "0315    2024");
-  EXPECT_EQ(as_text(make_date_key("20")), "        20  ");
-  EXPECT_EQ(as_text(make_date_key("")), "            ");
+  EXPECT_EQ(as_text(make_date_key(ListingLine("2024 03 15 06"))), "0315 06 2024");
+  EXPECT_EQ(as_text(make_date_key(ListingLine("2024 03 15"))), "0315    2024");
+  EXPECT_EQ(as_text(make_date_key(ListingLine("20"))), "        20  ");
+  EXPECT_EQ(as_text(make_date_key(ListingLine(""))), "            ");
 }
 
 TEST(CatalogRecord, ShortLinesLeaveTheirFieldsBlank) {

@@ -62,13 +62,13 @@ int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_d
   return index < kBoundaryRowCount ? index + 1 : 0;
 }
 
-void find_constellation(std::string_view line, const BoundaryTable& table,
-                        ConstellationName& constellation) {
-  const Single ra_hours = numeric_prefix(field_text(line, 20, 8));
-  const Single dec_degrees = numeric_prefix(field_text(line, 29, 9));
+ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table) {
+  const Single ra_hours = numeric_prefix(line.ra_text());
+  const Single dec_degrees = numeric_prefix(line.dec_text());
   const int row = first_matching_row(table, ra_hours, dec_degrees);
   // A position that no row holds gets a blank name, never the previous line's.
-  constellation.fill(' ');
-  if (row == 0) return;
-  overlay_text(constellation, 1, constellation.size(), field_text(row_text(table, row), 33, 12));
+  ConstellationName name;
+  name.fill(' ');
+  if (row != 0) overlay_text(name, 1, name.size(), field_text(row_text(table, row), 33, 12));
+  return name;
 }

@@ -33,6 +33,9 @@ std::string listing_line(std::string_view ra_field, std::string_view dec_field) 
          "   1.234   0.987  102.5  3.2   16.8";
 }
 
+// A line whose position lies in Gemini (row 133).
+std::string gemini_line() { return listing_line("6.0000", "+22.8333"); }
+
 std::string fixed(double value, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -51,16 +54,13 @@ std::string blank_padded(std::string_view name) {
 }
 
 std::string looked_up(const std::string& line) {
-  ConstellationName name;
-  name.fill('?');
-  find_constellation(line, table(), name);
-  return name_text(name);
+  return name_text(find_constellation(ListingLine(line), table()));
 }
 
 // The first match as a plain scan from row 1 that parses each row's text as it goes.
 int first_match_parsing_each_row(const std::string& line) {
-  const Single ra_hours = numeric_prefix(field_text(line, 20, 8));
-  const Single dec_degrees = numeric_prefix(field_text(line, 29, 9));
+  const Single ra_hours = numeric_prefix(ListingLine(line).ra_text());
+  const Single dec_degrees = numeric_prefix(ListingLine(line).dec_text());
   for (int i = 1; i <= kBoundaryRowCount; ++i) {
     const std::string_view t = row_text(table(), i);
     const Single dec_low = numeric_prefix(field_text(t, 20, 8));
@@ -141,10 +141,9 @@ TEST(ConstellationLookupTest, APositionNoRowHoldsGivesBlanksEvenAfterAMatch) {
       listing_line("12.0000", "-90.5000"),
   };
   for (const std::string& line : no_match) {
-    ConstellationName name;
-    find_constellation(listing_line("6.0000", "+22.8333"), table(), name);
+    ConstellationName name = find_constellation(ListingLine(gemini_line()), table());
     ASSERT_EQ(name_text(name), blank_padded("Gemini"));
-    find_constellation(line, table(), name);
+    name = find_constellation(ListingLine(line), table());
     EXPECT_EQ(name_text(name), blank_padded("")) << line;
   }
 }
@@ -155,9 +154,8 @@ TEST(ConstellationLookupTest, AValueTooLargeForASingleThrowsAndKeepsTheName) {
       listing_line("6.0000", "-9E99"),
   };
   for (const std::string& line : overflowing) {
-    ConstellationName name;
-    find_constellation(listing_line("6.0000", "+22.8333"), table(), name);
-    EXPECT_THROW(find_constellation(line, table(), name), Failure) << line;
+    ConstellationName name = find_constellation(ListingLine(gemini_line()), table());
+    EXPECT_THROW(name = find_constellation(ListingLine(line), table()), Failure) << line;
     EXPECT_EQ(name_text(name), blank_padded("Gemini")) << line;
   }
 }

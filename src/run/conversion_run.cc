@@ -2,7 +2,8 @@
 
 #include "base/failure_and_stop.h"
 #include "catalog/catalog_record.h"
-#include "listing/data_line.h"
+#include "constellation/constellation_lookup.h"
+#include "listing/listing_line.h"
 #include "listing/listing_reader.h"
 #include "run/answer.h"
 #include "run/file_naming.h"
@@ -73,7 +74,6 @@ void ConversionRun::converse_and_convert() {
   region_ = Region::kWrite;
   catalog_ = std::make_unique<CatalogFile>(
       platform_.files.open_for_writing(path_to_open(catalog_path_), listing_->identity()));
-  constellation_.fill(' ');
   object_kind_ = object_kind_for(answer_in(console.read_line_after(kObjectKindPrompt)));
   show_line(console, "Working......");
 
@@ -86,20 +86,16 @@ void ConversionRun::converse_and_convert() {
 
 void ConversionRun::convert_lines() {
   ListingReader listing(*listing_);
-  const std::string_view constellation(constellation_.data(), constellation_.size());
   for (;;) {
     region_ = Region::kRead;
     throw_if_terminated(platform_.stops);
     if (listing.at_end()) return;
-    const std::string_view line = listing.read_line();
-    const DateKey date_key = make_date_key(line);
-    const std::string_view column70_field = make_column70_field(line);
+    const ListingLine line(listing.read_line());
     if (!is_data_line(line)) continue;
 
     region_ = Region::kWrite;
-    find_constellation(line, boundary_table_, constellation_);
-    catalog_->write_record(
-        build_record(line, date_key, column70_field, object_name_, object_kind_, constellation));
+    const ConstellationName constellation = find_constellation(line, boundary_table_);
+    catalog_->write_record(build_record(line, object_name_, object_kind_, constellation));
   }
 }
 

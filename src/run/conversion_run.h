@@ -9,7 +9,6 @@
 #include "catalog/catalog_file.h"
 #include "console/console.h"
 #include "constellation/boundary_table.h"
-#include "constellation/constellation_lookup.h"
 #include "platform/file_system.h"
 #include "platform/tones.h"
 
@@ -64,7 +63,6 @@ class ConversionRun {
   std::string object_name_;
   std::string object_kind_;
   BoundaryTable boundary_table_;
-  ConstellationName constellation_;
   std::unique_ptr<InputFile> listing_;    // channel 1
   std::unique_ptr<CatalogFile> catalog_;  // channel 2
 };
