@@ -1,0 +1,217 @@
+#include "constellation/precession.h"
+
+#include <erfa.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace {
+
+using Matrix = Precession::Matrix;
+using Vector = Precession::Vector;
+
+constexpr double kRadiansPerArcsecond = std::numbers::pi / (180.0 * 3600.0);
+constexpr double kRadiansPerHour = std::numbers::pi / 12.0;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr double kTableYear = 1875.0;       // B1875.0, the boundaries' equinox
+constexpr double kFk4CatalogYear = 1950.0;  // B1950.0, the equinox ERFA's FK4 is referred to
+
+// ERFA's declarations take no const arrays, so the matrices are passed by value.
+Matrix product(Matrix a, Matrix b) {
+  Matrix ab;
+  eraRxr(a.r, b.r, ab.r);
+  return ab;
+}
+
+Matrix transposed(Matrix m) {
+  Matrix t;
+  eraTr(m.r, t.r);
+  return t;
+}
+
+// Newcomb's precession within FK4 from the Besselian epoch `from_year` to `to_year`, as
+// Lieske (1979) writes its angles zeta, z and theta: T tropical centuries from B1850.0 to
+// the starting epoch, t tropical centuries from there to the end, coefficients in
+// arcseconds.
+Matrix newcomb_precession(double from_year, double to_year) {
+  const double T = (from_year - 1850.0) / 100.0;
+  const double t = (to_year - from_year) / 100.0;
+  const double rate = 2303.5545 + 1.39720 * T + 0.000060 * T * T;
+  const double zeta = ((0.017995 * t + (0.30240 - 0.000270 * T)) * t + rate) * t;
+  const double z = ((0.018325 * t + (1.09480 + 0.000390 * T)) * t + rate) * t;
+  const double theta = ((-0.041800 * t + (-0.42650 - 0.000037 * T)) * t +
+                        (2005.1120 - 0.85290 * T - 0.000037 * T * T)) *
+                       t;
+  Matrix m;
+  eraIr(m.r);
+  eraRz(-zeta * kRadiansPerArcsecond, m.r);
+  eraRy(theta * kRadiansPerArcsecond, m.r);
+  eraRz(-z * kRadiansPerArcsecond, m.r);
+  return m;
+}
+
+// The E-terms of aberration of FK4 at the Besselian epoch `year`: the part of annual
+// aberration due to the eccentricity of the Earth's orbit, which FK4 mean places keep.
+// The vector is k e (sin w, -cos w cos eps, -cos w sin eps) with the FK4 constant of
+// aberration k = 20.496", and the eccentricity e and longitude of perihelion w of
+// Newcomb's theory of the Sun (Explanatory Supplement 1961), obliquity eps of IAU 1976.
+// At B1950.0 it is (-1.62557, -0.31919, -0.13843) x 10^-6.
+Vector fk4_e_terms(double year) {
+  double jd_zero_point, jd;
+  eraEpb2jd(year, &jd_zero_point, &jd);
+  const double T = (jd_zero_point + jd - 2415020.0) / 36525.0;  // Julian centuries from 1900
+  const double e = 0.01675104 - (0.00004180 + 0.000000126 * T) * T;
+  const double w =
+      (281.2208333 + (6189.03 + (1.63 + 0.012 * T) * T) * T / 3600.0) * kRadiansPerDegree;
+  const double eps = eraObl80(jd_zero_point, jd);
+  const double ek = e * 20.496 * kRadiansPerArcsecond;
+  return {ek * std::sin(w), -ek * std::cos(w) * std::cos(eps), -ek * std::cos(w) * std::sin(eps)};
+}
+
+double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Vector normalised(const Vector& v) {
+  const double length = std::sqrt(dot(v, v));
+  return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+// The direction `v` (a unit vector) without the E-terms `a`; adding_e_terms undoes it to
+// within |a|^2, about 3 x 10^-12 radian.
+Vector removing_e_terms(const Vector& v, const Vector& a) {
+  const double va = dot(v, a);
+  return normalised({v[0] - a[0] + va * v[0], v[1] - a[1] + va * v[1], v[2] - a[2] + va * v[2]});
+}
+
+Vector adding_e_terms(const Vector& v, const Vector& a) {
+  const double va = dot(v, a);
+  return normalised({v[0] + a[0] - va * v[0], v[1] + a[1] - va * v[1], v[2] + a[2] - va * v[2]});
+}
+
+Vector times(const Matrix& m, const Vector& v) {
+  Vector mv;
+  for (int i = 0; i < 3; ++i) {
+    mv[static_cast<std::size_t>(i)] = m.r[i][0] * v[0] + m.r[i][1] * v[1] + m.r[i][2] * v[2];
+  }
+  return mv;
+}
+
+// FK5 J2000.0 to FK4 B1950.0 without E-terms, as a rotation. eraFk54z takes a position
+// of zero FK5 proper motion to FK4, E-terms included, at a given epoch; it is linear in
+// the direction but for the E-terms, so the images of the three axes with their E-terms
+// taken off are the columns of the rotation. The epoch is B1875.0: FK4 turns slowly
+// against FK5 (about 0.5" a century), and the boundaries are lines of the FK4 frame of
+// B1875.0; astropy's FK4 frame takes the same epoch (its obstime follows its equinox).
+Matrix fk5_j2000_to_fk4_b1950() {
+  const Vector e_terms = fk4_e_terms(kFk4CatalogYear);
+  Matrix rotation;
+  const double axes[3][2] = {{0.0, 0.0}, {std::numbers::pi / 2, 0.0}, {0.0, std::numbers::pi / 2}};
+  for (int i = 0; i < 3; ++i) {
+    double ra, dec, ra_rate, dec_rate;
+    eraFk54z(axes[i][0], axes[i][1], kTableYear, &ra, &dec, &ra_rate, &dec_rate);
+    Vector image;
+    eraS2c(ra, dec, image.data());
+    const Vector column = removing_e_terms(image, e_terms);
+    for (int j = 0; j < 3; ++j) rotation.r[j][i] = column[static_cast<std::size_t>(j)];
+  }
+  return rotation;
+}
+
+// The IAU 1976 precession from the FK5 mean equinox of the Julian epoch `year` to J2000.0.
+Matrix iau1976_precession_to_j2000(double year) {
+  double jd_zero_point, jd;
+  eraEpj2jd(year, &jd_zero_point, &jd);
+  Matrix from_j2000;
+  eraPmat76(jd_zero_point, jd, from_j2000.r);
+  return transposed(from_j2000);
+}
+
+// The two characters of a month, day or hour: two digits, or a blank and a digit.
+int two_digit_number(std::string_view text) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.size() != 2 || !digit(text[1]) || !(digit(text[0]) || text[0] == ' ')) return -1;
+  return (text[0] == ' ' ? 0 : text[0] - '0') * 10 + (text[1] - '0');
+}
+
+int four_digit_number(std::string_view text) {
+  if (text.size() != 4) return -1;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int year, int month) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+Precession::Precession(const Equinox& from)
+    : from_(from), changes_positions_(!is_table_equinox(from)) {
+  table_e_terms_ = fk4_e_terms(kTableYear);
+  switch (from.kind) {
+    case Equinox::Kind::kBesselian:
+      to_table_ = newcomb_precession(from.year, kTableYear);
+      removes_source_e_terms_ = true;
+      source_e_terms_ = fk4_e_terms(from.year);
+      break;
+    case Equinox::Kind::kJulian:
+      fk5_j2000_to_table_ =
+          product(newcomb_precession(kFk4CatalogYear, kTableYear), fk5_j2000_to_fk4_b1950());
+      prepare_julian(from.year);
+      break;
+    case Equinox::Kind::kOfDate:
+      fk5_j2000_to_table_ =
+          product(newcomb_precession(kFk4CatalogYear, kTableYear), fk5_j2000_to_fk4_b1950());
+      break;
+  }
+}
+
+void Precession::prepare_julian(double year) {
+  to_table_ = product(fk5_j2000_to_table_, iau1976_precession_to_j2000(year));
+}
+
+TablePosition Precession::to_table_equinox(Single ra_hours, Single dec_degrees,
+                                           const LineDate& date) {
+  if (!changes_positions_ || !(ra_hours >= 0 && ra_hours < 24) ||
+      !(dec_degrees >= -90 && dec_degrees <= 90)) {
+    return {ra_hours, dec_degrees};
+  }
+  if (from_.kind == Equinox::Kind::kOfDate) {
+    const CalendarHour read{four_digit_number(date.year), two_digit_number(date.month),
+                            two_digit_number(date.day), two_digit_number(date.hour)};
+    if (read != prepared_date_) {
+      if (read.year < 0 || read.month < 1 || read.month > 12 || read.day < 1 ||
+          read.day > days_in_month(read.year, read.month) || read.hour < 0 || read.hour > 23) {
+        throw Failure("the date \"" + std::string(date.year) + " " + std::string(date.month) + " " +
+                      std::string(date.day) + " " + std::string(date.hour) +
+                      "\" (year, month, day, hour) is not a date");
+      }
+      double jd_zero_point, jd;
+      eraCal2jd(read.year, read.month, read.day, &jd_zero_point, &jd);
+      prepare_julian(eraEpj(jd_zero_point, jd + read.hour / 24.0));
+      prepared_date_ = read;
+    }
+  }
+  const double ra = ra_hours * kRadiansPerHour;
+  const double dec = dec_degrees * kRadiansPerDegree;
+  Vector v{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+  if (removes_source_e_terms_) v = removing_e_terms(v, source_e_terms_);
+  v = adding_e_terms(times(to_table_, v), table_e_terms_);
+
+  double table_ra = std::atan2(v[1], v[0]);
+  if (table_ra < 0) table_ra += 2 * std::numbers::pi;
+  auto table_ra_hours = static_cast<Single>(table_ra / kRadiansPerHour);
+  // Just below 24 h can round up to 24 h, which no boundary row holds: it is 0 h.
+  if (table_ra_hours >= 24) table_ra_hours = 0;
+  const double table_dec = std::atan2(v[2], std::hypot(v[0], v[1]));
+  return {table_ra_hours, static_cast<Single>(table_dec / kRadiansPerDegree)};
+}

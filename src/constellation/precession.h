@@ -1,0 +1,91 @@
+#ifndef QUILLMAP_CONSTELLATION_PRECESSION_H_
+#define QUILLMAP_CONSTELLATION_PRECESSION_H_
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "constellation/equinox.h"
+#include "text/single.h"
+
+// Refers positions of any equinox to B1875.0 of FK4, the equinox of the constellation
+// boundaries, in double precision, through ERFA:
+// - a Besselian equinox is FK4: its E-terms of aberration are taken off, it is precessed
+//   to B1875.0 with Newcomb's precession (Lieske 1979), and the E-terms of B1875.0 are
+//   put on again;
+// - a Julian equinox is FK5: it is precessed to J2000.0 with the IAU 1976 precession,
+//   turned into FK4 B1950.0 at zero FK5 proper motion (eraFk54z, taken at epoch B1875.0)
+//   with the E-terms of B1950.0 taken off, precessed to B1875.0 with Newcomb's precession,
+//   and given the E-terms of B1875.0;
+// - the equinox of date is the FK5 mean equinox at the Julian epoch of each line's date
+//   (its hour taken as Terrestrial Time: UT differs by about a minute, which moves no
+//   position by a thousandth of an arcsecond), then as a Julian equinox.
+// Every step but the E-terms is a rotation, and they are composed into one matrix,
+// built once for a fixed equinox and again only when the date changes under `date`.
+// The E-terms (at most 0.343 arcsecond) depend on the position, so they are a step of
+// their own on every position.
+
+// The date of a listing line as its columns write it (columns 1-4, 6-7, 9-10, 12-13).
+struct LineDate {
+  std::string_view year;
+  std::string_view month;
+  std::string_view day;
+  std::string_view hour;
+};
+
+// A position referred to the boundary table's equinox.
+struct TablePosition {
+  Single ra_hours;
+  Single dec_degrees;
+};
+
+class Precession {
+ public:
+  // A 3x3 matrix in ERFA's form, r[row][column], and a direction as a unit vector.
+  struct Matrix {
+    double r[3][3];
+  };
+  using Vector = std::array<double, 3>;
+
+  // Prepares the precession from `from` to B1875.0 (the whole matrix for a fixed
+  // equinox). Never fails.
+  explicit Precession(const Equinox& from);
+
+  // False for B1875.0, whose positions are passed through as they are.
+  bool changes_positions() const { return changes_positions_; }
+
+  // The position (ra_hours, dec_degrees), referred to `from`, referred to B1875.0 and
+  // rounded to Singles: right ascension from 0 up to but not including 24 hours,
+  // declination from -90 to +90 degrees. A position outside those ranges (or NaN) is not
+  // a direction on the sky and is passed through unchanged, as is every position for
+  // B1875.0. `date` is read only for the equinox of date; there each of month, day and
+  // hour is two digits or a blank and a digit, the year four digits, and together they
+  // must name an hour 00-23 of a day of the Gregorian calendar. Throws Failure, naming
+  // the date, when they do not.
+  TablePosition to_table_equinox(Single ra_hours, Single dec_degrees, const LineDate& date);
+
+ private:
+  // A line's date read as numbers, -1 for a field that is not a number.
+  struct CalendarHour {
+    int year;
+    int month;
+    int day;
+    int hour;
+    bool operator==(const CalendarHour&) const = default;
+  };
+
+  // Makes to_table_ the matrix for the FK5 mean equinox of the Julian epoch `year`.
+  void prepare_julian(double year);
+
+  Equinox from_;
+  bool changes_positions_;
+  Matrix to_table_{};                    // the rotation from `from` to B1875.0 without E-terms
+  Matrix fk5_j2000_to_table_{};          // its FK5 J2000.0 to FK4 B1875.0 part (Julian, date)
+  bool removes_source_e_terms_ = false;  // a Besselian equinox carries its own E-terms
+  Vector source_e_terms_{};
+  Vector table_e_terms_{};
+  // Under `date`: the date whose precession to_table_ holds, once there is one.
+  std::optional<CalendarHour> prepared_date_;
+};
+
+#endif  // QUILLMAP_CONSTELLATION_PRECESSION_H_
