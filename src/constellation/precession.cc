@@ -78,16 +78,18 @@ Vector normalised(const Vector& v) {
   return {v[0] / length, v[1] / length, v[2] / length};
 }
 
-// The direction `v` (a unit vector) without the E-terms `a`; adding_e_terms undoes it to
-// within |a|^2, about 3 x 10^-12 radian.
+// The direction `v` (a unit vector) without the E-terms `a`, and with them: the two undo
+// each other to within |a|^2, about 3 x 10^-12 radian. The results are not normalised:
+// their length differs from 1 by about |a|, which changes no direction computed from them,
+// and only a second step of E-terms would see it, at |a|^2 again.
 Vector removing_e_terms(const Vector& v, const Vector& a) {
   const double va = dot(v, a);
-  return normalised({v[0] - a[0] + va * v[0], v[1] - a[1] + va * v[1], v[2] - a[2] + va * v[2]});
+  return {v[0] - a[0] + va * v[0], v[1] - a[1] + va * v[1], v[2] - a[2] + va * v[2]};
 }
 
 Vector adding_e_terms(const Vector& v, const Vector& a) {
   const double va = dot(v, a);
-  return normalised({v[0] + a[0] - va * v[0], v[1] + a[1] - va * v[1], v[2] + a[2] - va * v[2]});
+  return {v[0] + a[0] - va * v[0], v[1] + a[1] - va * v[1], v[2] + a[2] - va * v[2]};
 }
 
 Vector times(const Matrix& m, const Vector& v) {
@@ -113,7 +115,7 @@ Matrix fk5_j2000_to_fk4_b1950() {
     eraFk54z(axes[i][0], axes[i][1], kTableYear, &ra, &dec, &ra_rate, &dec_rate);
     Vector image;
     eraS2c(ra, dec, image.data());
-    const Vector column = removing_e_terms(image, e_terms);
+    const Vector column = normalised(removing_e_terms(image, e_terms));
     for (int j = 0; j < 3; ++j) rotation.r[j][i] = column[static_cast<std::size_t>(j)];
   }
   return rotation;
@@ -212,6 +214,6 @@ TablePosition Precession::to_table_equinox(Single ra_hours, Single dec_degrees,
   auto table_ra_hours = static_cast<Single>(table_ra / kRadiansPerHour);
   // Just below 24 h can round up to 24 h, which no boundary row holds: it is 0 h.
   if (table_ra_hours >= 24) table_ra_hours = 0;
-  const double table_dec = std::atan2(v[2], std::hypot(v[0], v[1]));
+  const double table_dec = std::atan2(v[2], std::sqrt(v[0] * v[0] + v[1] * v[1]));
   return {table_ra_hours, static_cast<Single>(table_dec / kRadiansPerDegree)};
 }
