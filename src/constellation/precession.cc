@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "platform/failure.h"
+#include "base/failure_and_stop.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/failure_and_stop.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
 #include "gtest/gtest.h"
-#include "platform/failure.h"
 
 namespace {
 
