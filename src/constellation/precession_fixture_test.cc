@@ -153,11 +153,12 @@ TEST(PrecessionFixtureTest, AgreesWithAnIndependentComputationOfTheRoute) {
     // At most 0.05% of uniformly spread positions may be named otherwise.
     EXPECT_LE(result.names_differing * 2000, count) << form;
     const double largest = *std::max_element(result.differences.begin(), result.differences.end());
+    // Measured, for the documentation; not asserted.
     std::printf(
         "%-8s %d positions: median %.3f\", largest %.3f\" from astropy; %d names "
-        "differ; %.2f%% of names change against no precession\n",
-        form, count, median(result.differences), largest, result.names_differing,
-        100.0 * result.names_changed / count);
+        "checked, %d differ; %.2f%% of names change against no precession\n",
+        form, count, median(result.differences), largest, result.names_checked,
+        result.names_differing, 100.0 * result.names_changed / count);
   }
   // Precession within FK4 and the step from FK5 J2000.0 follow the same conventions as
   // astropy's frames: what parts them is the Singles of the input and of the result, whose
