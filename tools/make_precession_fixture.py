@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Writes data/precession-b1875.txt: positions of several equinoxes and the same
 positions referred to B1875.0 of FK4, computed with astropy's FK5 and FK4 frames.
 
@@ -6,7 +6,11 @@ The tests compare the program's precession with these positions. They are an ind
 computation of the same route (astropy's frames, not the program's code) and are made
 once, by hand; astropy is not needed to build or test:
 
-    /usr/bin/python3 tools/make_precession_fixture.py      (Debian: python3-astropy)
+    /usr/bin/python3 tools/make_precession_fixture.py
+
+with the system's Python and Debian's python3-astropy. astropy warns that its
+leap-second file has expired: a leap second it does not know moves an equinox of date
+by a second, which moves no position by 10^-4 arcsecond.
 
 Each equinox form gets POSITIONS_PER_FORM positions uniform on the sphere, written as a
 listing writes them (hours and degrees with five decimals); `date` lines get a whole hour
@@ -19,6 +23,7 @@ import os
 import random
 import warnings
 
+import astropy
 import erfa
 from astropy.utils import iers
 
@@ -59,7 +64,9 @@ def to_b1875(frame, positions):
 
 
 def main():
-    warnings.simplefilter("ignore", erfa.ErfaWarning)  # UTC of dates past the leap-second table
+    # Dates past the leap-second table: their UTC is taken as UT, which is all the equinox
+    # of date needs.
+    warnings.simplefilter("ignore", erfa.ErfaWarning)
     rng = random.Random(SEED)
     lines = []
     fixed_forms = [
@@ -75,11 +82,15 @@ def main():
     for (ra_text, dec_text), hour in zip(positions, uniform_hours(rng, POSITIONS_PER_FORM)):
         frame = FK5(equinox=Time(hour.strftime("%Y-%m-%dT%H:00:00"), scale="utc"))
         ((ra, dec),) = to_b1875(frame, [(ra_text, dec_text)])
-        lines.append("date %s %s %s %.8f %.8f" % (hour.strftime("%Y-%m-%dT%H"), ra_text, dec_text, ra, dec))
+        date = hour.strftime("%Y-%m-%dT%H")
+        lines.append("date %s %s %s %.8f %.8f" % (date, ra_text, dec_text, ra, dec))
     with open(OUTPUT, "w") as out:
-        out.write("# Written by tools/make_precession_fixture.py (astropy's FK5 and FK4 frames).\n")
-        out.write("# equinox, date (UT, for the equinox of date), right ascension (h) and declination (deg)\n")
-        out.write("# as a listing writes them, then the same position referred to FK4 B1875.0 (h, deg).\n")
+        out.write("# Written by tools/make_precession_fixture.py with astropy %s (its FK5 and FK4\n"
+                  "# frames; FK4 at B1875.0 takes its epoch of observation from its equinox).\n"
+                  % astropy.__version__)
+        out.write("# equinox, date (UT, for the equinox of date), right ascension (h) and\n"
+                  "# declination (deg) as a listing writes them, then the same position\n"
+                  "# referred to FK4 B1875.0 (h, deg).\n")
         for line in lines:
             out.write(line + "\n")
 

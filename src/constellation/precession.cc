@@ -42,8 +42,8 @@ Matrix newcomb_precession(double from_year, double to_year) {
   const double rate = 2303.5545 + 1.39720 * T + 0.000060 * T * T;
   const double zeta = ((0.017995 * t + (0.30240 - 0.000270 * T)) * t + rate) * t;
   const double z = ((0.018325 * t + (1.09480 + 0.000390 * T)) * t + rate) * t;
-  const double theta = ((-0.041800 * t + (-0.42650 - 0.000037 * T)) * t +
-                        (2005.1120 - 0.85290 * T - 0.000037 * T * T)) *
+  const double theta = ((-0.041800 * t + (-0.42650 - 0.000370 * T)) * t +
+                        (2005.1120 - 0.85290 * T - 0.000370 * T * T)) *
                        t;
   Matrix m;
   eraIr(m.r);
@@ -56,9 +56,11 @@ Matrix newcomb_precession(double from_year, double to_year) {
 // The E-terms of aberration of FK4 at the Besselian epoch `year`: the part of annual
 // aberration due to the eccentricity of the Earth's orbit, which FK4 mean places keep.
 // The vector is k e (sin w, -cos w cos eps, -cos w sin eps) with the FK4 constant of
-// aberration k = 20.496", and the eccentricity e and longitude of perihelion w of
-// Newcomb's theory of the Sun (Explanatory Supplement 1961), obliquity eps of IAU 1976.
-// At B1950.0 it is (-1.62557, -0.31919, -0.13843) x 10^-6.
+// aberration k = 20.496", the eccentricity e of the Earth's orbit and the longitude w of
+// the Sun's perigee from Newcomb's theory of the Sun (Explanatory Supplement 1961), and
+// the obliquity eps of IAU 1976.
+// At B1950.0 this gives (-1.62561, -0.31920, -0.13843) x 10^-6, within 5 x 10^-11 of the
+// vector eraFk54z puts on.
 Vector fk4_e_terms(double year) {
   double jd_zero_point, jd;
   eraEpb2jd(year, &jd_zero_point, &jd);
