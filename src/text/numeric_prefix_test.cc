@@ -180,6 +180,19 @@ TEST(NumericPrefix, RoundsOnceToTheNearestSingleWithTiesToEven) {
       {"33554434", 0x4C000000},
       {"33554438", 0x4C000002},
       {"-16777219", 0xCB800002},
+      // The same ties written with few digits and a power of ten, and with zeros past
+      // the 18th digit: 1075E6 lies halfway above an odd Single, 1077E6 above an even
+      // one, and 3E10 is 14648437.5 units of 2048.
+      {"1075E6", 0x4E802666},
+      {"1075000000", 0x4E802666},
+      {"1075000000.00000000000009", 0x4E802666},
+      {"1077E6", 0x4E80636E},
+      {"1077000000", 0x4E80636E},
+      {"1077000000.00000000000009", 0x4E80636E},
+      {"1077000000.00000001", 0x4E80636F},
+      {"-1075E6", 0xCE802666},
+      {"3E10", 0x50DF8476},
+      {"30000000000", 0x50DF8476},
       // A hair off a tie: rounding to double first would land on the tie and then go
       // to the even Single, the wrong way.
       {"16777217.000000001", 0x4B800001},
@@ -190,6 +203,21 @@ TEST(NumericPrefix, RoundsOnceToTheNearestSingleWithTiesToEven) {
       {"1.00000005960464478", 0x3F800001},
       {"3.50324616081204268E-45", 0x00000003},
       {"7.70714155378649389E-45", 0x00000005},
+      // Either side of the digits and powers of ten that one float operation rounds
+      // exactly (significands below 2^24, powers of ten up to 10^10).
+      {"16777215E10", 0x5C1502F8},
+      {"16777216E10", 0x5C1502F9},
+      {"16777217E1", 0x4D200001},
+      {"1677721.7E2", 0x4D200001},
+      {"16777217E-1", 0x49CCCCCE},
+      {"1E-10", 0x2EDBE6FF},
+      {"1E-11", 0x2D2FEBFF},
+      // 10^11 is no Single: one operation with a rounded 10^11 would miss these.
+      {"17E11", 0x53C5E7F3},
+      {"2147E-11", 0x32B86D07},
+      {"0.00000002147", 0x32B86D07},
+      {"0.000000000012", 0x2D531B32},
+      {"6.00000000", 0x40C00000},
       // Ordinary values through the short and the long way.
       {"0.1", 0x3DCCCCCD},
       {"22.8333", 0x41B6AA99},
@@ -207,6 +235,16 @@ TEST(NumericPrefix, RoundsTinyValuesToSubnormalsOrZero) {
   expect_bits({
       {"1.17549435E-38", 0x00800000},
       {"1.1754942E-38", 0x007FFFFF},
+      // Halfway between the largest subnormal and the smallest normal Single, cut to 18
+      // digits below and one unit of the 18th digit above.
+      {"1.17549428075736429E-38", 0x007FFFFF},
+      {"1.17549428075736430E-38", 0x00800000},
+      {"1.40129846432481707E-45", 0x00000001},
+      // Halfway between one and two, and between two and three, of the smallest unit.
+      {"2.10194769648722560E-45", 0x00000001},
+      {"2.10194769648722561E-45", 0x00000002},
+      {"3.50324616081204267E-45", 0x00000002},
+      {"3.50324616081204268E-45", 0x00000003},
       {"1E-40", 0x000116C2},
       {"1.4E-45", 0x00000001},
       {"1E-45", 0x00000001},
@@ -242,8 +280,9 @@ TEST(NumericPrefix, KeepsTheLargestSingleAndFailsAboveIt) {
       {"-340282356779733661E21", 0xFF7FFFFF},
   });
   for (std::string_view text :
-       {"3.40282356779733662E38", "-3.40282356779733662E38", "3.4028236E38", "1E39", "9E99",
-        "-9E99", "1E4931", "9.99999999999999999E4931", "340282356779733662000000000000000000000"}) {
+       {"3.40282356779733662E38", "-3.40282356779733662E38", "3.4028236E38", "3.40282357E38",
+        "3.4028235678E38", "1E39", "9E99", "-9E99", "1E4931", "9.99999999999999999E4931",
+        "340282356779733662000000000000000000000"}) {
     EXPECT_THROW(numeric_prefix(text), Failure) << "numeric_prefix(\"" << text << "\")";
   }
 }
