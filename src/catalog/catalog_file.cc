@@ -2,7 +2,10 @@
 
 #include "base/failure_and_stop.h"
 
-CatalogFile::CatalogFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+CatalogFile::CatalogFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {
+  line_[kBytesPerRecord - 2] = '\r';
+  line_[kBytesPerRecord - 1] = '\n';
+}
 
 void CatalogFile::fail_short_write() {
   throw Failure("the catalog took only part of a record (disk full?)");

@@ -1,7 +1,9 @@
 #ifndef QUILLMAP_CATALOG_CATALOG_FILE_H_
 #define QUILLMAP_CATALOG_CATALOG_FILE_H_
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "catalog/catalog_record.h"
@@ -14,14 +16,17 @@ class CatalogFile {
 
   explicit CatalogFile(std::unique_ptr<OutputFile> file);
 
-  // Hands the 100 bytes of `record` to the operating system in one write and CR LF
-  // in a second, so the file holds every record written before a failure.
-  // Throws Failure when a write fails or stores fewer bytes than it was given.
+  // Hands the 100 bytes of `record` and its CR LF to the operating system in one
+  // write of 102 bytes, so the file holds every record written before a failure and
+  // a process killed between records leaves no record without its line end.
+  // Throws Failure when the write fails or stores fewer bytes than it was given.
   // Defined here, inline, so that the return from each write(2) climbs as few
   // calls as it can: with the kernel's return-stack protections every level costs.
   void write_record(const CatalogRecord& record) {
-    write(as_text(record));
-    write("\r\n");
+    std::memcpy(line_.data(), record.data(), record.size());
+    const std::size_t stored = file_->write({line_.data(), line_.size()});
+    stored_bytes_ += stored;
+    if (stored < line_.size()) fail_short_write();
   }
 
   // Closes the file. Throws Failure when closing fails.
@@ -32,15 +37,13 @@ class CatalogFile {
   void close_keeping_whole_records();
 
  private:
-  void write(std::string_view bytes) {
-    const std::size_t stored = file_->write(bytes);
-    stored_bytes_ += stored;
-    if (stored < bytes.size()) fail_short_write();
-  }
   [[noreturn]] static void fail_short_write();
 
   std::unique_ptr<OutputFile> file_;
   std::uint64_t stored_bytes_ = 0;
+  // The record being written and its line end, as they go to the file. Only the
+  // first 100 bytes change from record to record.
+  std::array<char, kBytesPerRecord> line_{};
 };
 
 #endif  // QUILLMAP_CATALOG_CATALOG_FILE_H_

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/failure_and_stop.h"
 #include "testing/memory_file_system.h"
 
@@ -19,15 +22,38 @@ std::string stored_records(std::string_view fills) {
   return contents;
 }
 
+// An output file that keeps the bytes of each write it is handed, one entry per call.
+class WriteLog : public OutputFile {
+ public:
+  explicit WriteLog(std::vector<std::string>& writes) : writes_(writes) {}
+  std::size_t write(std::string_view bytes) override {
+    writes_.emplace_back(bytes);
+    return bytes.size();
+  }
+  void truncate(std::uint64_t) override {}
+  void close() override {}
+
+ private:
+  std::vector<std::string>& writes_;
+};
+
 }  // namespace
 
-TEST(CatalogFile, WritesEachRecordAsTwoWrites) {
-  MemoryFileSystem files;
-  CatalogFile catalog(files.open_for_writing("A.VXC", {}));
+TEST(CatalogFile, HandsEachRecordAndItsLineEndOverInOneWrite) {
+  std::vector<std::string> writes;
+  CatalogFile catalog(std::make_unique<WriteLog>(writes));
   catalog.write_record(record_of('a'));
   catalog.write_record(record_of('b'));
   catalog.close();
-  EXPECT_EQ(files.contents("A.VXC"), stored_records("ab"));
+  EXPECT_EQ(writes, (std::vector<std::string>{stored_records("a"), stored_records("b")}));
+}
+
+TEST(CatalogFile, WritesTheRecordsInOrder) {
+  MemoryFileSystem files;
+  CatalogFile catalog(files.open_for_writing("A.VXC", {}));
+  for (char fill : std::string_view("abc")) catalog.write_record(record_of(fill));
+  catalog.close();
+  EXPECT_EQ(files.contents("A.VXC"), stored_records("abc"));
   EXPECT_EQ(files.open_file_count(), 0);
 }
 
@@ -38,11 +64,14 @@ TEST(CatalogFile, KeepsOnlyWholeRecordsAfterAFailedWrite) {
     FileFaults faults;
     std::string_view kept;
   } cases[] = {
-      {"first write of record 3 fails", {.fail_write_call = 5}, "ab"},
-      {"second write of record 3 fails", {.fail_write_call = 6}, "ab"},
-      {"first write of record 3 is short", {.short_write_call = 5, .short_write_bytes = 40}, "ab"},
-      {"second write of record 3 is short", {.short_write_call = 6, .short_write_bytes = 1}, "ab"},
-      {"first write of record 1 fails", {.fail_write_call = 1}, ""},
+      {"the write of record 3 fails", {.fail_write_call = 3}, "ab"},
+      {"record 3 is stored in part", {.short_write_call = 3, .short_write_bytes = 40}, "ab"},
+      {"record 3 is stored without CR LF", {.short_write_call = 3, .short_write_bytes = 100}, "ab"},
+      {"record 3 is stored without its LF",
+       {.short_write_call = 3, .short_write_bytes = 101},
+       "ab"},
+      {"nothing of record 3 is stored", {.short_write_call = 3, .short_write_bytes = 0}, "ab"},
+      {"the write of record 1 fails", {.fail_write_call = 1}, ""},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
@@ -61,7 +90,8 @@ TEST(CatalogFile, KeepsOnlyWholeRecordsAfterAFailedWrite) {
 
 TEST(CatalogFile, ClosesEvenWhereAPartialRecordCannotBeCut) {
   MemoryFileSystem files;
-  files.set_faults("A.VXC", {.fail_write_call = 2, .fail_truncate = true});
+  files.set_faults("A.VXC",
+                   {.short_write_call = 1, .short_write_bytes = 100, .fail_truncate = true});
   CatalogFile catalog(files.open_for_writing("A.VXC", {}));
   EXPECT_THROW(catalog.write_record(record_of('a')), Failure);
   catalog.close_keeping_whole_records();

@@ -155,20 +155,32 @@ TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
       {"last block read", {.fail_read_call = 4}, {}, ExitStatus::kReadFailure, 39},
       {"read at the end", {.fail_read_call = 5}, {}, ExitStatus::kReadFailure, 40},
       {"catalog open", {}, {.fail_open = true}, ExitStatus::kWriteFailure, -1},
-      {"first record, first write", {}, {.fail_write_call = 1}, ExitStatus::kWriteFailure, 0},
-      {"first record, second write", {}, {.fail_write_call = 2}, ExitStatus::kWriteFailure, 0},
-      {"middle record, first write", {}, {.fail_write_call = 41}, ExitStatus::kWriteFailure, 20},
-      {"middle record, second write", {}, {.fail_write_call = 42}, ExitStatus::kWriteFailure, 20},
-      {"last record, first write", {}, {.fail_write_call = 79}, ExitStatus::kWriteFailure, 39},
-      {"last record, second write", {}, {.fail_write_call = 80}, ExitStatus::kWriteFailure, 39},
+      {"first record's write", {}, {.fail_write_call = 1}, ExitStatus::kWriteFailure, 0},
+      {"first record stored without CR LF",
+       {},
+       {.short_write_call = 1, .short_write_bytes = 100},
+       ExitStatus::kWriteFailure,
+       0},
+      {"middle record's write", {}, {.fail_write_call = 21}, ExitStatus::kWriteFailure, 20},
+      {"middle record stored without CR LF",
+       {},
+       {.short_write_call = 21, .short_write_bytes = 100},
+       ExitStatus::kWriteFailure,
+       20},
+      {"last record's write", {}, {.fail_write_call = 40}, ExitStatus::kWriteFailure, 39},
+      {"last record stored without CR LF",
+       {},
+       {.short_write_call = 40, .short_write_bytes = 100},
+       ExitStatus::kWriteFailure,
+       39},
       {"short write",
        {},
-       {.short_write_call = 21, .short_write_bytes = 7},
+       {.short_write_call = 11, .short_write_bytes = 7},
        ExitStatus::kWriteFailure,
        10},
-      {"short write of CR LF",
+      {"short write of the LF",
        {},
-       {.short_write_call = 22, .short_write_bytes = 1},
+       {.short_write_call = 11, .short_write_bytes = 101},
        ExitStatus::kWriteFailure,
        10},
       {"listing close", {.fail_close = true}, {}, ExitStatus::kReadFailure, 40},
@@ -341,7 +353,7 @@ TEST_F(ConversionRunTest, ABreakDuringTheLoopConvertsTheRestThenEndsWithoutCompl
 TEST_F(ConversionRunTest, ABreakDuringAHandlerKeepsTheFailureStatus) {
   StopWhileReadingFiles files(stops_, press_break);
   files.add_file("C.TXT", listing_of(3));
-  files.set_faults("C.VXC", {.fail_write_call = 3});
+  files.set_faults("C.VXC", {.fail_write_call = 2});
   ScriptedConsole console(log_, stops_, {"C", "C"});
   LoggedTones tones(log_);
   EXPECT_EQ(ConversionRun({console, tones, files, stops_, errors_}).run(),
@@ -385,7 +397,7 @@ TEST_F(ConversionRunTest, AFailureOutsideEveryRegionIsReportedAsUntrapped) {
 
 TEST_F(ConversionRunTest, AFailureInsideAHandlerIsUntrapped) {
   files_.add_file("C.TXT", listing_of(3));
-  files_.set_faults("C.VXC", {.fail_write_call = 3, .fail_close = true});
+  files_.set_faults("C.VXC", {.fail_write_call = 2, .fail_close = true});
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kUntrappedFailure);
   EXPECT_NE(errors_.str().find("cannot close C.VXC"), std::string::npos) << errors_.str();
   EXPECT_EQ(files_.open_file_count(), 0);
