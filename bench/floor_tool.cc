@@ -2,12 +2,14 @@
 // the catalog's output contract. It reads the listing in large blocks, cuts it into
 // lines by the converter's rules (a CR ends a line, an LF right after it belongs to
 // the line end, the byte 26 ends the data), keeps the lines whose columns 1-4 hold a
-// year from 2000 to 2199, and for each kept line hands a 100-byte record and then CR
-// LF to the operating system in two write(2) calls, with no buffering. It builds no
-// record and looks up nothing: the time it takes is the cost of the reading and of
-// the two writes per record themselves.
+// year from 2000 to 2199, and for each kept line hands a 100-byte record and its CR
+// LF to the operating system in one write(2) call of 102 bytes, with no buffering. It
+// builds no record and looks up nothing: the time it takes is the cost of the reading
+// and of the one write per record themselves.
 //
-// Usage: floor_tool LISTING OUTPUT
+// Usage: floor_tool [--two-writes] LISTING OUTPUT
+//   --two-writes   hands over each record in two write(2) calls, the 100 bytes and
+//                  then CR LF: the floor of a converter that writes that way
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr std::size_t kRecordBytes = 100;
+constexpr std::size_t kLineEndBytes = 2;
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfData = 26;
@@ -44,17 +47,23 @@ bool is_data_line(std::string_view line) {
          is_digit(line[2]) && is_digit(line[3]);
 }
 
-// Writes one record and its line end, each in one write(2) call.
+// Writes one record and its line end, in one write(2) call or in two.
 class RecordWriter {
  public:
-  RecordWriter(int fd, const char* path) : fd_(fd), path_(path) {
+  RecordWriter(int fd, const char* path, bool two_writes)
+      : fd_(fd), path_(path), two_writes_(two_writes) {
     std::fill(record_, record_ + kRecordBytes, ' ');
     std::memcpy(record_ + kRecordBytes - 4, "2000", 4);
+    std::memcpy(record_ + kRecordBytes, "\r\n", kLineEndBytes);
   }
 
   void write_record() {
-    write_all(record_, kRecordBytes);
-    write_all("\r\n", 2);
+    if (two_writes_) {
+      write_all(record_, kRecordBytes);
+      write_all(record_ + kRecordBytes, kLineEndBytes);
+    } else {
+      write_all(record_, kRecordBytes + kLineEndBytes);
+    }
   }
 
  private:
@@ -64,7 +73,8 @@ class RecordWriter {
 
   int fd_;
   const char* path_;
-  char record_[kRecordBytes];
+  bool two_writes_;
+  char record_[kRecordBytes + kLineEndBytes];
 };
 
 // Reads the listing block by block and calls `on_line` with each line, without its
@@ -113,19 +123,22 @@ void for_each_line(int fd, const char* path, OnLine on_line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s LISTING OUTPUT\n", argv[0]);
+  const bool two_writes = argc > 1 && std::string_view(argv[1]) == "--two-writes";
+  if (argc != 3 + (two_writes ? 1 : 0)) {
+    std::fprintf(stderr, "usage: %s [--two-writes] LISTING OUTPUT\n", argv[0]);
     return 2;
   }
-  const int listing = ::open(argv[1], O_RDONLY | O_CLOEXEC);
-  if (listing < 0) fail("cannot open", argv[1]);
-  const int output = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (output < 0) fail("cannot create", argv[2]);
-  RecordWriter writer(output, argv[2]);
-  for_each_line(listing, argv[1], [&](std::string_view line) {
+  const char* const listing_path = argv[argc - 2];
+  const char* const output_path = argv[argc - 1];
+  const int listing = ::open(listing_path, O_RDONLY | O_CLOEXEC);
+  if (listing < 0) fail("cannot open", listing_path);
+  const int output = ::open(output_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (output < 0) fail("cannot create", output_path);
+  RecordWriter writer(output, output_path, two_writes);
+  for_each_line(listing, listing_path, [&](std::string_view line) {
     if (is_data_line(line)) writer.write_record();
   });
-  if (::close(output) != 0) fail("cannot close", argv[2]);
+  if (::close(output) != 0) fail("cannot close", output_path);
   ::close(listing);
   return 0;
 }

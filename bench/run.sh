@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # Speed benchmark of the whole conversion. Builds Quillmap and the benchmark tools in
-# Release, then for each listing size converts a generated listing with Quillmap and
-# with the floor (bench/floor_tool.cc: the same reading and the same two writes per
-# record, nothing else), several runs each, alternating, and prints a Markdown table
-# of their median times, the median (and the range) of the per-run ratios, Quillmap's
-# lines per second and the peak resident size of both (the floor's shows what the C++
-# runtime alone takes).
+# Release, then for each listing size converts a generated listing with Quillmap, with
+# the floor (bench/floor_tool.cc: the same reading and the same output, one write of
+# 102 bytes per record, nothing else) and with the two-write floor (the same, each
+# record handed over as 100 bytes and then CR LF), several runs each, alternating, and
+# prints a Markdown table of their median times, the median (and the range) of the
+# per-run ratios of Quillmap to the floor, the median ratio to the two-write floor,
+# Quillmap's lines per second and the peak resident size of Quillmap and the floor
+# (the floor's shows what the C++ runtime alone takes). Quillmap gets its answers
+# through a pipe, as in a script. The smallest default size, 500 lines, shows what a
+# run costs apart from its lines.
 #
 # Usage: bench/run.sh [--quick] [BUILD_DIR]
 #   BUILD_DIR   build directory to use (default: build-bench/ in the repository);
 #               configured as Release with -DQUILLMAP_BENCH=ON when it is new
 #   --quick     a short run that checks that everything works (for CI)
 # Environment:
-#   BENCH_SIZES    listing sizes in data lines (default "10000 100000 1000000")
-#   BENCH_RUNS     timed runs of each program at every size (default 21, 11 and 7
-#                  for sizes up to 10^4, up to 10^5 and above)
-#   BENCH_PROGRAM  the converter to time instead of the one built here
-#   TMPDIR         where the scratch directory is made (default /tmp)
+#   BENCH_SIZES     listing sizes in data lines (default "500 10000 100000 1000000")
+#   BENCH_RUNS      timed runs of each program at every size (default 21, 11 and 7
+#                   for sizes up to 10^4, up to 10^5 and above)
+#   BENCH_VARIANTS  extra rows, each timed with program arguments, separated by ';':
+#                   "SIZE ARGUMENT..." (for example "1000000 --equinox=J2000"; none
+#                   by default)
+#   BENCH_PROGRAM   the converter to time instead of the one built here
+#   TMPDIR          where the scratch directory is made (default /tmp)
 # Exits non-zero when a build, a tool or a check fails; the figures themselves are
 # reported, never judged.
 set -euo pipefail
@@ -40,10 +47,10 @@ build_dir=${build_dir:-$repo/build-bench}
 build_dir=$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)
 
 if ((quick)); then
-  sizes=${BENCH_SIZES:-"1000 20000"}
+  sizes=${BENCH_SIZES:-"500 20000"}
   default_runs=3
 else
-  sizes=${BENCH_SIZES:-"10000 100000 1000000"}
+  sizes=${BENCH_SIZES:-"500 10000 100000 1000000"}
   default_runs=""
 fi
 
@@ -98,7 +105,6 @@ measure=$build_dir/bench/measure_tool
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillmap-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-printf 'BENCH\nC\n' >"$scratch/answers"
 
 # --- Checks of the tools -------------------------------------------------------------
 
@@ -156,6 +162,8 @@ check_tools() {
   "$generate" "$lines" | cmp -s - "$listing" || die "the generator is not deterministic"
   "$floor" "$listing" "$scratch/CHECK.OUT"
   (($(file_size "$scratch/CHECK.OUT") == lines * 102)) || die "the floor's record count"
+  "$floor" --two-writes "$listing" "$scratch/CHECK_TWO.OUT"
+  cmp -s "$scratch/CHECK.OUT" "$scratch/CHECK_TWO.OUT" || die "the two floors' outputs differ"
   # Lines ended by CR alone read the same.
   tr -d '\n' <"$listing" >"$scratch/CHECK_CR.TXT"
   "$floor" "$scratch/CHECK_CR.TXT" "$scratch/CHECK.OUT"
@@ -170,63 +178,97 @@ check_tools
 
 # --- Benchmark -----------------------------------------------------------------------
 
-# Prints "wall user sys maxrss_kib status" of one run of Quillmap in the scratch dir.
+# Prints "wall user sys maxrss_kib status" of one run of Quillmap in the scratch dir,
+# given its answers through a pipe: time_quillmap STDOUT [ARGUMENT...].
 time_quillmap() {
+  local output=$1
+  shift
   rm -f "$scratch/BENCH.VXC"
-  (cd "$scratch" && "$measure" --stdin answers --stdout "${1:-/dev/null}" -- "$quillmap")
+  (cd "$scratch" && printf 'BENCH\nC\n' | "$measure" --stdout "$output" -- "$quillmap" "$@")
 }
 
-# Prints "wall user sys maxrss_kib status" of one run of the floor in the scratch dir.
+# Prints "wall user sys maxrss_kib status" of one run of the floor in the scratch dir:
+# time_floor [--two-writes].
 time_floor() {
   rm -f "$scratch/FLOOR.OUT"
-  (cd "$scratch" && "$measure" -- "$floor" BENCH.TXT FLOOR.OUT)
+  (cd "$scratch" && "$measure" -- "$floor" "$@" BENCH.TXT FLOOR.OUT)
 }
 
+# The ratio q / f, to six decimals.
+ratio() { awk -v q="$1" -v f="$2" 'BEGIN { printf "%.6f", q / f }'; }
+
+# Times Quillmap, given `arguments`, against both floors on a listing of `size` data
+# lines and adds a row to the table: measure_row SIZE [ARGUMENT...].
 rows=()
-for size in $sizes; do
+measure_row() {
+  local size=$1
+  shift
+  local label=$size runs
+  (($# == 0)) || label="$size \`$*\`"
   runs=$(runs_for "$size")
-  progress "N=$size: generating the listing, then $runs runs of each program"
+  progress "N=$size${*:+ with $*}: generating the listing, then $runs runs of each program"
   "$generate" "$size" "$scratch/BENCH.TXT"
 
   # One untimed run of each, to warm the caches and to check the outputs.
-  read -r _ _ _ _ status < <(time_quillmap "$scratch/console.txt")
+  read -r _ _ _ _ status < <(time_quillmap "$scratch/console.txt" "$@")
   ((status == 0)) || die "quillmap exited with status $status"
   grep -q "CONVERSION COMPLETE" "$scratch/console.txt" ||
     { cat "$scratch/console.txt" >&2; die "quillmap did not complete the conversion"; }
+  local catalog_bytes floor_bytes
+  catalog_bytes=$(file_size "$scratch/BENCH.VXC")
+  read -r _ _ _ _ status < <(time_floor --two-writes)
+  ((status == 0)) || die "floor_tool --two-writes exited with status $status"
+  (($(file_size "$scratch/FLOOR.OUT") == size * 102)) || die "N=$size: the two-write floor's size"
   read -r _ _ _ _ status < <(time_floor)
   ((status == 0)) || die "floor_tool exited with status $status"
-  catalog_bytes=$(file_size "$scratch/BENCH.VXC")
   floor_bytes=$(file_size "$scratch/FLOOR.OUT")
   ((catalog_bytes == floor_bytes && floor_bytes == size * 102)) ||
     die "N=$size: the catalog has $catalog_bytes bytes, the floor's output $floor_bytes," \
       "expected $((size * 102))"
 
-  quillmap_times=() floor_times=() ratios=() quillmap_rss=() floor_rss=()
+  local quillmap_times=() floor_times=() two_times=() ratios=() two_ratios=()
+  local quillmap_rss=() floor_rss=() run q_wall q_rss q_status f_wall f_rss f_status
+  local t_wall t_status
   for ((run = 1; run <= runs; run++)); do
-    # Alternate which program goes first, so a drift of the machine hits both alike.
+    # Alternate the order, so a drift of the machine hits each program of a pair alike.
     if ((run % 2)); then
-      read -r q_wall _ _ q_rss q_status < <(time_quillmap)
+      read -r q_wall _ _ q_rss q_status < <(time_quillmap /dev/null "$@")
       read -r f_wall _ _ f_rss f_status < <(time_floor)
+      read -r t_wall _ _ _ t_status < <(time_floor --two-writes)
     else
+      read -r t_wall _ _ _ t_status < <(time_floor --two-writes)
       read -r f_wall _ _ f_rss f_status < <(time_floor)
-      read -r q_wall _ _ q_rss q_status < <(time_quillmap)
+      read -r q_wall _ _ q_rss q_status < <(time_quillmap /dev/null "$@")
     fi
-    ((q_status == 0 && f_status == 0)) || die "N=$size run $run: exit status $q_status, $f_status"
-    quillmap_times+=("$q_wall") floor_times+=("$f_wall")
+    ((q_status == 0 && f_status == 0 && t_status == 0)) ||
+      die "N=$size run $run: exit status $q_status, $f_status, $t_status"
+    quillmap_times+=("$q_wall") floor_times+=("$f_wall") two_times+=("$t_wall")
     quillmap_rss+=("$q_rss") floor_rss+=("$f_rss")
-    ratios+=("$(awk -v q="$q_wall" -v f="$f_wall" 'BEGIN { printf "%.6f", q / f }')")
+    ratios+=("$(ratio "$q_wall" "$f_wall")") two_ratios+=("$(ratio "$q_wall" "$t_wall")")
   done
   ((catalog_bytes == $(file_size "$scratch/BENCH.VXC"))) || die "N=$size: the catalog changed size"
 
+  local q_median lowest_ratio
   q_median=$(median "${quillmap_times[@]}")
-  f_median=$(median "${floor_times[@]}")
   lowest_ratio=$(printf '%s\n' "${ratios[@]}" | sort -g | head -n 1)
-  rows+=("$(awk -v n="$size" -v q="$q_median" -v f="$f_median" -v r="$(median "${ratios[@]}")" \
+  rows+=("$(awk -v label="$label" -v n="$size" -v q="$q_median" \
+    -v f="$(median "${floor_times[@]}")" -v r="$(median "${ratios[@]}")" \
     -v low="$lowest_ratio" -v high="$(maximum "${ratios[@]}")" \
+    -v t="$(median "${two_times[@]}")" -v tr="$(median "${two_ratios[@]}")" \
     -v qr="$(maximum "${quillmap_rss[@]}")" -v fr="$(maximum "${floor_rss[@]}")" -v runs="$runs" \
-    'BEGIN { printf "| %d | %.4f | %.4f | %.3f | %.3f-%.3f | %.0f | %d | %d | %d |",
-                    n, q, f, r, low, high, n / q, qr, fr, runs }')")
+    'BEGIN { printf "| %s | %.4f | %.4f | %.3f | %.3f-%.3f | %.4f | %.3f | %.0f | %d | %d | %d |",
+                    label, q, f, r, low, high, t, tr, n / q, qr, fr, runs }')")
   rm -f "$scratch/BENCH.TXT" "$scratch/BENCH.VXC" "$scratch/FLOOR.OUT"
+}
+
+for size in $sizes; do
+  measure_row "$size"
+done
+IFS=';' read -r -a variants <<<"${BENCH_VARIANTS:-}"
+for variant in "${variants[@]}"; do
+  read -r -a words <<<"$variant"
+  ((${#words[@]} > 0)) || continue
+  measure_row "${words[@]}"
 done
 
 # What a run costs apart from its lines (start, dialogue, finish), from a listing of
@@ -236,7 +278,7 @@ progress "N=1: $fixed_runs runs of each program, for the cost of a run apart fro
 "$generate" 1 "$scratch/BENCH.TXT"
 fixed_quillmap=() fixed_floor=()
 for ((run = 1; run <= fixed_runs; run++)); do
-  read -r q_wall _ < <(time_quillmap)
+  read -r q_wall _ < <(time_quillmap /dev/null)
   read -r f_wall _ < <(time_floor)
   fixed_quillmap+=("$q_wall") fixed_floor+=("$f_wall")
 done
@@ -251,8 +293,9 @@ echo "Build: $build_type, $compiler"
 echo "Scratch directory: $filesystem ($mount_source)"
 echo
 echo "| N (data lines) | Quillmap median (s) | floor median (s) | ratio (median of pairs)" \
-  "| ratio range | Quillmap lines/s | Quillmap peak RSS (KiB) | floor peak RSS (KiB) | runs |"
-echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  "| ratio range | two-write floor median (s) | ratio to two-write floor" \
+  "| Quillmap lines/s | Quillmap peak RSS (KiB) | floor peak RSS (KiB) | runs |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
 echo
 printf 'Cost of a run apart from its lines (1 data line, median of %d runs):' "$fixed_runs"
