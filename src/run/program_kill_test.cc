@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "run/program_test_support.h"
-#include "run/run_test_support.h"
+#include "testing/program_test_support.h"
+#include "testing/run_test_support.h"
 
 namespace {
 
