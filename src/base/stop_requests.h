@@ -8,7 +8,8 @@ class StopRequests {
   virtual ~StopRequests() = default;
   // True once the operator has pressed the break key (SIGINT).
   virtual bool break_requested() const = 0;
-  // The number of the termination signal that arrived (SIGTERM, SIGHUP), or 0.
+  // The number of the termination signal that arrived (SIGTERM, SIGHUP, ...; SIGINT
+  // for a second break while the first is pending), or 0.
   virtual int termination_signal() const = 0;
 };
 

@@ -11,19 +11,16 @@
 
 #include "base/failure_and_stop.h"
 #include "base/stop_requests.h"
+#include "platform/process_signals.h"
 
 namespace {
 
-// Blocks the stop signals in the calling thread while it lives, and keeps the mask
+// Blocks the noted signals in the calling thread while it lives, and keeps the mask
 // it replaced, the one to sleep with.
 class StopSignalsBlocked {
  public:
   StopSignalsBlocked() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
+    const sigset_t signals = noted_signals();
     pthread_sigmask(SIG_BLOCK, &signals, &previous_mask_);
   }
   ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr); }

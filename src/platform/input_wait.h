@@ -10,9 +10,9 @@
 // error the read will report) and returns true, or returns false once `timeout`
 // has passed (no timeout: waits as long as it takes). Stop requests always cut the
 // wait short: it throws Terminated or OperatorBreak (throw_if_stop_requested)
-// before it sleeps and whenever a signal wakes it. SIGINT, SIGTERM and SIGHUP are
-// blocked from the check until the sleep (ppoll), so a signal landing between the
-// two still wakes the sleep. Throws Failure when the wait itself fails.
+// before it sleeps and whenever a signal wakes it. The noted signals are blocked
+// from the check until the sleep (ppoll), so a signal landing between the two
+// still wakes the sleep. Throws Failure when the wait itself fails.
 bool wait_until_readable(int fd, const StopRequests& stops,
                          std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "testing/console_test_support.h"
 
@@ -50,20 +52,48 @@ TEST_F(ProcessSignalsTest, PutsBackTheActionsItReplaced) {
   EXPECT_EQ(action.sa_handler, SIG_DFL);
 }
 
-TEST_F(ProcessSignalsTest, LeavesIgnoredTheBreakAndHangupThatTheProcessWasStartedWith) {
-  signal(SIGINT, SIG_IGN);
-  signal(SIGHUP, SIG_IGN);
-  {
+// A second break while the first is pending stops the run as a termination
+// signal does, and the process then ends by SIGINT.
+TEST_F(ProcessSignalsTest, ASecondBreakIsNotedAsATerminationBySigint) {
+  const ProcessSignals signals;
+  raise(SIGINT);
+  EXPECT_EQ(signals.termination_signal(), 0);
+  raise(SIGINT);
+  EXPECT_TRUE(signals.break_requested());
+  EXPECT_EQ(signals.termination_signal(), SIGINT);
+  raise(SIGTERM);
+  EXPECT_EQ(signals.termination_signal(), SIGINT) << "the first termination stays";
+}
+
+TEST_F(ProcessSignalsTest, NotesEachTerminationSignal) {
+  for (const int signal_number : ProcessSignals::kTerminationSignals) {
     const ProcessSignals signals;
-    raise(SIGINT);
-    raise(SIGHUP);
-    EXPECT_FALSE(signals.break_requested());
-    EXPECT_EQ(signals.termination_signal(), 0);
+    raise(signal_number);
+    EXPECT_EQ(signals.termination_signal(), signal_number) << "signal " << signal_number;
+    EXPECT_FALSE(signals.break_requested()) << "signal " << signal_number;
   }
-  struct sigaction action {};
-  sigaction(SIGHUP, nullptr, &action);
-  EXPECT_EQ(action.sa_handler, SIG_IGN);
-  use_default_stop_signal_actions();
+}
+
+// nohup, or a shell without job control starting a background job, ignores
+// signals for the program; each stays ignored.
+TEST_F(ProcessSignalsTest, LeavesIgnoredTheSignalsThatTheProcessWasStartedWith) {
+  std::vector<int> noted(ProcessSignals::kTerminationSignals.begin(),
+                         ProcessSignals::kTerminationSignals.end());
+  noted.push_back(SIGINT);
+  for (const int signal_number : noted) {
+    signal(signal_number, SIG_IGN);
+    {
+      const ProcessSignals signals;
+      raise(signal_number);
+      raise(signal_number);
+      EXPECT_FALSE(signals.break_requested()) << "signal " << signal_number;
+      EXPECT_EQ(signals.termination_signal(), 0) << "signal " << signal_number;
+    }
+    struct sigaction action {};
+    sigaction(signal_number, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_IGN) << "signal " << signal_number;
+    signal(signal_number, SIG_DFL);
+  }
 }
 
 TEST_F(ProcessSignalsTest, AWriteToAClosedPipeFailsInsteadOfEndingTheProcess) {
@@ -77,7 +107,10 @@ TEST_F(ProcessSignalsTest, AWriteToAClosedPipeFailsInsteadOfEndingTheProcess) {
 // Without SA_RESTART a read blocked on an empty pipe returns EINTR, so the
 // program gets to check the signal.
 TEST_F(ProcessSignalsTest, ASignalWakesABlockedRead) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  std::vector<int> noted(ProcessSignals::kTerminationSignals.begin(),
+                         ProcessSignals::kTerminationSignals.end());
+  noted.push_back(SIGINT);
+  for (const int signal_number : noted) {
     const ProcessSignals signals;
     TestPipe pipe;
     char byte;
@@ -93,10 +126,17 @@ TEST_F(ProcessSignalsTest, ASignalWakesABlockedRead) {
   }
 }
 
+// No core file: SIGQUIT and SIGXCPU dump core by default.
+void without_core_files() {
+  const rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+}
+
 TEST_F(ProcessSignalsDeathTest, EndsTheProcessByTheSignalThatArrived) {
-  for (const int signal_number : {SIGTERM, SIGHUP}) {
+  for (const int signal_number : ProcessSignals::kTerminationSignals) {
     EXPECT_EXIT(
         {
+          without_core_files();
           const ProcessSignals signals;
           raise(signal_number);
           raise(SIGINT);
@@ -105,6 +145,25 @@ TEST_F(ProcessSignalsDeathTest, EndsTheProcessByTheSignalThatArrived) {
         testing::KilledBySignal(signal_number), "")
         << "signal " << signal_number;
   }
+}
+
+TEST_F(ProcessSignalsDeathTest, EndsTheProcessBySigintAfterTheBreak) {
+  EXPECT_EXIT(
+      {
+        const ProcessSignals signals;
+        raise(SIGINT);
+        signals.end_by_break();
+      },
+      testing::KilledBySignal(SIGINT), "");
+  EXPECT_EXIT(
+      {
+        const ProcessSignals signals;
+        raise(SIGINT);
+        raise(SIGINT);
+        signals.end_by_termination_signal();
+      },
+      testing::KilledBySignal(SIGINT), "")
+      << "after a second break";
 }
 
 }  // namespace

@@ -37,8 +37,10 @@ ExitStatus ConversionRun::run() {
     run_within_regions();
   } catch (const OperatorBreak&) {
     // The break ends the program like the finish, without a message or tone. A
-    // failure whose handler it cut short keeps its exit status.
+    // failure whose handler it cut short keeps its exit status; otherwise the
+    // caller learns of the break, to end the process by it.
     close_files();
+    if (status_ == ExitStatus::kCompleted) throw;
   } catch (const Terminated&) {
     close_files();
     throw;

@@ -14,7 +14,7 @@
 
 // How a run ended, as the program's exit status.
 enum class ExitStatus {
-  kCompleted = 0,         // "CONVERSION COMPLETE", or the operator's break
+  kCompleted = 0,         // "CONVERSION COMPLETE"
   kOpenFailure = 1,       // "UNABLE TO OPEN "
   kWriteFailure = 2,      // "UNABLE TO WRITE TO CATALOG "
   kReadFailure = 3,       // "ERROR READING "
@@ -38,8 +38,10 @@ class ConversionRun {
   explicit ConversionRun(const RunPlatform& platform);
   ~ConversionRun();
 
-  // Carries out the run and tells how it ended. Throws Terminated, with every
-  // file closed, when a termination signal stopped it.
+  // Carries out the run and tells how it ended. With every file closed, throws
+  // Terminated when a termination signal stopped it, and OperatorBreak when the
+  // operator's break ended it (except inside a failure handler: the failure's
+  // status is returned).
   ExitStatus run();
 
  private:

@@ -269,7 +269,7 @@ TEST_F(ConversionRunTest, EachRecordNamesTheConstellationOfItsOwnPosition) {
 TEST_F(ConversionRunTest, ABreakAtTheFirstPromptEndsQuietly) {
   files_.add_file("C.TXT", listing_of(2));
   stops_.break_pressed = true;
-  EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kCompleted);
+  EXPECT_THROW(run_with({"C", "C"}), OperatorBreak);
   EXPECT_EQ(log_.events, Events{});
   EXPECT_FALSE(files_.exists("C.VXC"));
 }
@@ -298,7 +298,7 @@ TEST_F(ConversionRunTest, ABreakAtTheSecondPromptLeavesAnEmptyCatalog) {
   files_.add_file("C.VXC", "old");
   BreakingConsole console(log_, stops_, {"C", "C"}, 1);
   LoggedTones tones(log_);
-  EXPECT_EQ(ConversionRun({console, tones, files_, stops_, errors_}).run(), ExitStatus::kCompleted);
+  EXPECT_THROW(ConversionRun({console, tones, files_, stops_, errors_}).run(), OperatorBreak);
   EXPECT_EQ(log_.events, (Events{kBanner, kBanner2, std::string(kNamePrompt) + "C"}));
   EXPECT_TRUE(files_.exists("C.VXC"));
   EXPECT_EQ(files_.contents("C.VXC"), "");
@@ -344,7 +344,7 @@ TEST_F(ConversionRunTest, ABreakDuringTheLoopConvertsTheRestThenEndsWithoutCompl
   files.add_file("C.TXT", listing_of(10));
   ScriptedConsole console(log_, stops_, {"C", "C"});
   LoggedTones tones(log_);
-  EXPECT_EQ(ConversionRun({console, tones, files, stops_, errors_}).run(), ExitStatus::kCompleted);
+  EXPECT_THROW(ConversionRun({console, tones, files, stops_, errors_}).run(), OperatorBreak);
   EXPECT_EQ(log_.events.back(), "row: Working......");
   EXPECT_EQ(record_keys(files.contents("C.VXC")), first_keys(10));
   EXPECT_EQ(files.open_file_count(), 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
@@ -32,6 +33,8 @@ class ProgramAtTerminalTest : public testing::Test {
     const std::string directory = directory_.path().string();
     program_ = start_on_terminal(terminal_, [directory] {
       if (chdir(directory.c_str()) != 0) return 125;
+      const rlimit no_core_files{0, 0};  // SIGQUIT and SIGXCPU dump core by default
+      setrlimit(RLIMIT_CORE, &no_core_files);
       execl(QUILLMAP_PROGRAM, QUILLMAP_PROGRAM, static_cast<char*>(nullptr));
       return 126;
     });
@@ -112,11 +115,17 @@ TEST_F(ProgramAtTerminalTest, RingsTheBellBeforeUnableToOpen) {
   EXPECT_FALSE(directory_.exists("MISSING.VXC"));
 }
 
+bool killed_by(int status, int signal_number) {
+  return WIFSIGNALED(status) && WTERMSIG(status) == signal_number;
+}
+
+// The break ends the program quietly, and by SIGINT, so that a calling shell
+// stops its loop or script as it does for any program broken off.
 TEST_F(ProgramAtTerminalTest, TheBreakAtTheFirstPromptEndsQuietly) {
   await(kNamePrompt);
   terminal_.type("EMP\x03");
   const int status = end();
-  EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
+  EXPECT_TRUE(killed_by(status, SIGINT)) << "status " << status;
   EXPECT_EQ(after_last(screen().drain(), kNamePrompt), "EMP\r\n") << "no message";
 }
 
@@ -126,7 +135,7 @@ TEST_F(ProgramAtTerminalTest, TheBreakAtTheSecondPromptEndsQuietlyWithAnEmptyCat
   await(kKindPrompt);
   terminal_.type("\x03");
   const int status = end();
-  EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
+  EXPECT_TRUE(killed_by(status, SIGINT)) << "status " << status;
   EXPECT_EQ(after_last(screen().drain(), kKindPrompt), "\r\n") << "no message";
   ASSERT_TRUE(directory_.exists("EMPTY.VXC"));
   EXPECT_EQ(directory_.size("EMPTY.VXC"), 0u);
@@ -155,7 +164,7 @@ TEST_P(ProgramSignalAtTerminalTest, EndsTheProgramByTheSignal) {
   }
   kill(program_, signal_number);
   const int status = end();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
+  EXPECT_TRUE(killed_by(status, signal_number)) << "status " << status;
   EXPECT_EQ(after_last(screen().drain(), "typed"), "") << "nothing shown after the signal";
   if (prompt == 2) {
     EXPECT_TRUE(directory_.exists("EMPTY.VXC"));
@@ -163,7 +172,9 @@ TEST_P(ProgramSignalAtTerminalTest, EndsTheProgramByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachPrompt, ProgramSignalAtTerminalTest,
-                         testing::Combine(testing::Values(SIGTERM, SIGHUP, 0),
+                         testing::Combine(testing::Values(SIGTERM, SIGHUP, 0, SIGQUIT, SIGUSR1,
+                                                          SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                                          SIGXCPU),
                                           testing::Values(1, 2)));
 
 }  // namespace

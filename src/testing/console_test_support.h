@@ -16,12 +16,15 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/process_signals.h"
+
 // Gives the stop signals their default actions, so that a ProcessSignals made next
 // handles them even when the tests were started with one of them ignored (nohup).
 inline void use_default_stop_signal_actions() {
   signal(SIGINT, SIG_DFL);
-  signal(SIGTERM, SIG_DFL);
-  signal(SIGHUP, SIG_DFL);
+  for (const int signal_number : ProcessSignals::kTerminationSignals) {
+    signal(signal_number, SIG_DFL);
+  }
 }
 
 // A pipe whose two ends close with the object.

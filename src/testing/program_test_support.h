@@ -94,6 +94,8 @@ inline StartedProgram start_program(const ScratchDirectory& directory, const std
     ::dup2(in_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
+    const rlimit no_core_files{0, 0};  // SIGQUIT and SIGXCPU dump core by default
+    ::setrlimit(RLIMIT_CORE, &no_core_files);
     if (options.file_size_limit) {
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
