@@ -17,7 +17,28 @@ bool is_control(unsigned char byte) { return byte < 32 || byte == kDelete; }
 bool is_parameter_or_intermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool is_final(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
+bool is_continuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
+
+// How many continuation bytes a UTF-8 lead byte announces; 0 for any other byte.
+std::size_t continuations_announced_by(unsigned char byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return 1;
+  if (byte >= 0xE0 && byte <= 0xEF) return 2;
+  if (byte >= 0xF0 && byte <= 0xF4) return 3;
+  return 0;
+}
+
 }  // namespace
+
+std::size_t last_character_bytes(std::string_view line) {
+  std::size_t continuations = 0;
+  while (continuations < 3 && continuations < line.size() &&
+         is_continuation(static_cast<unsigned char>(line[line.size() - 1 - continuations]))) {
+    ++continuations;
+  }
+  if (continuations == 0 || continuations == line.size()) return line.empty() ? 0 : 1;
+  const auto lead = static_cast<unsigned char>(line[line.size() - 1 - continuations]);
+  return continuations_announced_by(lead) == continuations ? continuations + 1 : 1;
+}
 
 std::string LineEditor::take(unsigned char byte) {
   if (finished_ || break_pressed_) return {};
@@ -119,7 +140,7 @@ std::string LineEditor::end_sequence(unsigned char final_byte) {
 
 std::string LineEditor::remove_last() {
   if (line_.empty()) return {};
-  line_.pop_back();
+  line_.resize(line_.size() - last_character_bytes(line_));
   return "\b \b";
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -11,12 +12,14 @@
 // clock: the caller reads the keys, writes the echo and tells it of a pause.
 //
 // Keys: Enter (CR or LF) ends the line. Backspace (127 or 8) and Left Arrow
-// (ESC [ D, ESC O D) remove the last character, echoing "\b \b". Esc alone (no
+// (ESC [ D, ESC O D) remove the last character, echoing "\b \b": the last byte,
+// or the whole of a UTF-8 character that ends the line, so that a terminal in
+// UTF-8 and the line taken agree on what is left. Esc alone (no
 // further byte before a pause) removes the whole line. Other escape sequences
 // (arrows, Home, End, function keys, Alt with a key) and other control bytes are
 // ignored. Ctrl+C (byte 3) is the break key. Every other byte, Tab and 128 to 255
 // included, is a character: kept and echoed while the line holds fewer than
-// kMaxBytes, dropped without echo after that.
+// kMaxBytes, dropped without echo after that (the limit counts bytes).
 class LineEditor {
  public:
   static constexpr std::size_t kMaxBytes = Console::kMaxAnswerBytes;
@@ -62,5 +65,11 @@ class LineEditor {
   bool finished_ = false;
   bool break_pressed_ = false;
 };
+
+// How many bytes at the end of `line` one removal takes: a UTF-8 lead byte with
+// the continuation bytes (0x80 to 0xBF) it announces, when the line ends in such a
+// character; else one byte, so that a byte from 128 up typed alone at a terminal
+// in ISO 8859-1 is removed by itself. 0 for an empty line.
+std::size_t last_character_bytes(std::string_view line);
 
 #endif  // QUILLMAP_CONSOLE_LINE_EDITOR_H_

@@ -83,6 +83,15 @@ TEST(LineEditor, EditsTheLineAndEchoesWhatItKeeps) {
       {{x255 + "abc\x7fq\r"}, x254 + "q", x255 + "\b \bq"},
       // Keys after Enter are not taken.
       {{"a\rb"}, "a", "a"},
+      // Backspace and Left Arrow remove a whole UTF-8 character with one "\b \b";
+      // Esc alone removes the line one character at a time.
+      {{"a\xc3\xa9\x7f\r"}, "a", "a\xc3\xa9\b \b"},
+      {{"\xe2\x82\xac\xf0\x9f\x98\x80\x7f\x1b[D\r"}, "", "\xe2\x82\xac\xf0\x9f\x98\x80\b \b\b \b"},
+      {{"x\xc3\xa9\xe2\x82\xac\x1b", "\r"}, "", "x\xc3\xa9\xe2\x82\xac\b \b\b \b\b \b"},
+      // Bytes from 128 up that make no UTF-8 character go one at a time.
+      {{"\xe9\xa9\x7f\r"}, "\xe9", "\xe9\xa9\b \b"},
+      // The limit counts bytes: a two-byte character at byte 255 keeps its lead.
+      {{x254 + "\xc3\xa9\r"}, x254 + "\xc3", x254 + "\xc3"},
   };
   for (const Case& c : cases) {
     std::string keys;
@@ -92,6 +101,30 @@ TEST(LineEditor, EditsTheLineAndEchoesWhatItKeeps) {
     EXPECT_EQ(printable(typed.echo), printable(c.echo)) << "keys " << printable(keys);
     EXPECT_TRUE(typed.finished) << "keys " << printable(keys);
     EXPECT_FALSE(typed.break_pressed) << "keys " << printable(keys);
+  }
+}
+
+TEST(LineEditor, TheLastCharacterIsAWholeUtf8CharacterOrOneByte) {
+  const struct Case {
+    std::string_view line;
+    std::size_t bytes;
+  } cases[] = {
+      {"", 0},
+      {"ab", 1},
+      {"a\xc3\xa9", 2},             // e acute
+      {"\xe2\x82\xac", 3},          // euro sign
+      {"a\xf0\x9f\x98\x80", 4},     // four bytes
+      {"\xe2\x82", 1},              // a three-byte lead with one continuation only
+      {"\xc3\xa9\xa9", 1},          // one continuation too many
+      {"\xa9", 1},                  // a continuation with no lead: ISO 8859-1
+      {"a\xa9", 1},                 // ISO 8859-1 copyright sign after a letter
+      {"\x80\x80\x80\x80\x80", 1},  // continuations only
+      {"\xe9", 1},                  // a lead alone: ISO 8859-1 e acute
+      {"\xc0\x80", 1},              // an overlong lead announces nothing
+      {"\xf8\x80\x80\x80\x80", 1},  // nor a lead of five bytes
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(last_character_bytes(c.line), c.bytes) << "line " << printable(c.line);
   }
 }
 

@@ -93,6 +93,20 @@ TEST_F(ProgramAtTerminalTest, TheDialogueWithTheLineEditor) {
   EXPECT_TRUE(directory_.exists("HALEBOPP.VXC"));
 }
 
+// At a UTF-8 terminal one Backspace takes the whole two-byte character it erases
+// on the screen: the name typed is "empty", as shown.
+TEST_F(ProgramAtTerminalTest, BackspaceRemovesAWholeTwoByteCharacter) {
+  await(kNamePrompt);
+  terminal_.type("emp\xc3\xa9\x7fty\r");
+  await(kKindPrompt);
+  EXPECT_EQ(screen().came_before(), "emp\xc3\xa9\b \bty\r\n");
+  terminal_.type("a\r");
+  ASSERT_TRUE(screen().wait_for("CONVERSION COMPLETE\r\n"));
+  const int status = end();
+  EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
+  EXPECT_TRUE(directory_.exists("EMPTY.VXC"));
+}
+
 TEST_F(ProgramAtTerminalTest, KeepsAtMost255BytesOfAnAnswer) {
   await(kNamePrompt);
   terminal_.type(std::string(300, 'k') + "\r");
