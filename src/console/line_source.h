@@ -2,6 +2,7 @@
 #define QUILLMAP_CONSOLE_LINE_SOURCE_H_
 
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
@@ -11,10 +12,11 @@
 class LineSource {
  public:
   virtual ~LineSource() = default;
-  // Called before the prompt is shown, and end_line() once the line is read or
+  // Called before `prompt` is shown, and end_line() once the line is read or
   // the read has failed: a terminal goes into raw mode for that span, so that no
   // key typed once the prompt is visible reaches the terminal's own line editing.
-  virtual void begin_line() {}
+  // A terminal keeps the prompt to show it again after the job was stopped.
+  virtual void begin_line(std::string_view /*prompt*/) {}
   virtual void end_line() noexcept {}
   // Reads one line of at most Console::kMaxAnswerBytes bytes and echoes on
   // `screen` what the operator sees of it. Throws OperatorBreak or Terminated when

@@ -12,7 +12,9 @@ namespace {
 // Keeps the source ready for a line for as long as it lives.
 class LineScope {
  public:
-  explicit LineScope(LineSource& source) : source_(source) { source_.begin_line(); }
+  LineScope(LineSource& source, std::string_view prompt) : source_(source) {
+    source_.begin_line(prompt);
+  }
   ~LineScope() { source_.end_line(); }
   LineScope(const LineScope&) = delete;
   LineScope& operator=(const LineScope&) = delete;
@@ -39,7 +41,7 @@ void StandardConsole::end_row() {
 
 std::string StandardConsole::read_line_after(std::string_view prompt) {
   throw_if_stop_requested(stops_);
-  const LineScope scope(*source_);
+  const LineScope scope(*source_, prompt);
   screen_.show(prompt);
   std::string line;
   try {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <termios.h>
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -134,6 +137,30 @@ TEST_F(TerminalConsoleTest, KeepsAtMost255BytesAndEchoesNoDroppedKey) {
   EXPECT_EQ(report_.read_all(), answers({std::string(254, 'k') + "q"}));
   const std::string shown = terminal_.screen().drain();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 'k'), 255);
+}
+
+// SIGSTOP cannot be caught: the terminal stays raw while the child is stopped, and
+// a shell may set its own modes meanwhile. On SIGCONT raw mode is set again, and
+// the prompt and the answer typed so far are shown again on a new row.
+TEST_F(TerminalConsoleTest, OnSigcontThePromptAndTheAnswerAreShownAgain) {
+  start(1);
+  await_prompt(1);
+  terminal_.type("ab");
+  ASSERT_TRUE(terminal_.screen().wait_for("ab"));
+  kill(child_, SIGSTOP);
+  int status = 0;
+  waitpid(child_, &status, WUNTRACED);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+  tcsetattr(terminal_.terminal(), TCSANOW, &cooked_modes_);
+  kill(child_, SIGCONT);
+  ASSERT_TRUE(terminal_.screen().wait_for("\r\nQ1> ab")) << terminal_.screen().drain();
+  EXPECT_TRUE(in_raw_mode(terminal_.modes()));
+  terminal_.type(
+      "\x7f"
+      "c\r");
+  ASSERT_TRUE(terminal_.screen().wait_for("DONE"));
+  end();
+  EXPECT_EQ(report_.read_all(), answers({"ac"}));
 }
 
 // Starts a child asking two questions on `terminal` and brings it to question

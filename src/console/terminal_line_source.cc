@@ -6,7 +6,8 @@
 TerminalLineSource::TerminalLineSource(int input_fd, const StopRequests& stops)
     : terminal_(input_fd, stops), stops_(stops) {}
 
-void TerminalLineSource::begin_line() {
+void TerminalLineSource::begin_line(std::string_view prompt) {
+  prompt_ = prompt;
   if (!at_end_) terminal_.enter_raw_mode();
 }
 
@@ -21,8 +22,15 @@ std::string TerminalLineSource::read_line(Screen& screen) {
     if (editor.in_escape_sequence()) timeout = kEscapeWait;
     switch (read_key(timeout, key)) {
       case Terminal::Read::kKey:
+        if (terminal_.is_suspend_key(key)) {
+          answer_job_control(/*suspend_key_typed=*/true, editor.line(), screen);
+          break;
+        }
         screen.echo(editor.take(key));
         if (editor.break_pressed()) throw OperatorBreak{};
+        break;
+      case Terminal::Read::kJobControl:
+        answer_job_control(/*suspend_key_typed=*/false, editor.line(), screen);
         break;
       case Terminal::Read::kTimeout:
         screen.echo(editor.pause());
@@ -44,6 +52,16 @@ Terminal::Read TerminalLineSource::read_key(std::optional<std::chrono::milliseco
   key = *pending_key_;
   pending_key_.reset();
   return Terminal::Read::kKey;
+}
+
+// While the job was stopped the shell has written its own lines, and the cursor
+// is somewhere among them: the prompt and the answer start a row of their own.
+void TerminalLineSource::answer_job_control(bool suspend_key_typed, const std::string& line,
+                                            Screen& screen) {
+  if (!terminal_.answer_job_control(suspend_key_typed)) return;
+  screen.end_row();
+  screen.show(prompt_);
+  screen.echo(line);
 }
 
 void TerminalLineSource::take_waiting_line_feed() {

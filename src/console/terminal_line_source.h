@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/stop_requests.h"
 #include "console/line_source.h"
@@ -11,9 +12,12 @@
 
 // The answers typed on a terminal. While a line is read the terminal is in raw
 // mode and the LineEditor does the editing, so Ctrl+C arrives as a key and is the
-// break key, and Ctrl+Z and Ctrl+\ are ignored keys. A hangup or end of input
-// ends the line typed so far; after it every line is empty and the terminal is
-// left alone: it may have hung up.
+// break key, and Ctrl+\ is an ignored key. The terminal's suspend key (Ctrl+Z)
+// and the stop signals SIGTSTP, SIGTTIN and SIGTTOU give the terminal its own
+// modes back and stop the job; once it goes on (SIGCONT, also after SIGSTOP), raw
+// mode is back and the prompt is shown again on a new row with the answer typed
+// so far. A hangup or end of input ends the line typed so far; after it every
+// line is empty and the terminal is left alone: it may have hung up.
 class TerminalLineSource : public LineSource {
  public:
   // How long an Esc waits for the rest of an escape sequence before it counts as
@@ -24,13 +28,16 @@ class TerminalLineSource : public LineSource {
   // Reads the terminal `input_fd`, which stays owned by the caller.
   TerminalLineSource(int input_fd, const StopRequests& stops);
 
-  void begin_line() override;
+  void begin_line(std::string_view prompt) override;
   void end_line() noexcept override;
   // Throws OperatorBreak also when Ctrl+C is typed.
   std::string read_line(Screen& screen) override;
 
  private:
   Terminal::Read read_key(std::optional<std::chrono::milliseconds> timeout, unsigned char& key);
+  // Stops the job for the suspend key or a job-control signal; once it goes on,
+  // shows the prompt and `line` again on a new row.
+  void answer_job_control(bool suspend_key_typed, const std::string& line, Screen& screen);
   // After a line ended by CR: reads a LF that is already waiting, the other half
   // of an Enter sent as CR LF, and keeps any other byte for the next line.
   void take_waiting_line_feed();
@@ -39,6 +46,7 @@ class TerminalLineSource : public LineSource {
   const StopRequests& stops_;
   bool at_end_ = false;
   std::optional<unsigned char> pending_key_;
+  std::string prompt_;
 };
 
 #endif  // QUILLMAP_CONSOLE_TERMINAL_LINE_SOURCE_H_

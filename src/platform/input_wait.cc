@@ -11,6 +11,7 @@
 
 #include "base/failure_and_stop.h"
 #include "base/stop_requests.h"
+#include "platform/job_control.h"
 #include "platform/process_signals.h"
 
 namespace {
@@ -44,19 +45,20 @@ timespec to_timespec(std::chrono::nanoseconds duration) {
 
 }  // namespace
 
-bool wait_until_readable(int fd, const StopRequests& stops,
-                         std::optional<std::chrono::milliseconds> timeout) {
+Readiness wait_until_readable(int fd, const StopRequests& stops,
+                              std::optional<std::chrono::milliseconds> timeout) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds(0));
   const StopSignalsBlocked blocked;
   for (;;) {
     throw_if_stop_requested(stops);
+    if (job_control_noted()) return Readiness::kJobControl;
     pollfd entry{fd, POLLIN, 0};
     timespec remaining{};
     if (timeout) remaining = to_timespec(deadline - Clock::now());
     const int result = ppoll(&entry, 1, timeout ? &remaining : nullptr, blocked.previous_mask());
-    if (result > 0) return true;
-    if (result == 0) return false;
+    if (result > 0) return Readiness::kReadable;
+    if (result == 0) return Readiness::kTimedOut;
     if (errno != EINTR) {
       throw Failure(std::string("cannot wait for input: ") + std::strerror(errno));
     }

@@ -1,5 +1,7 @@
 #include "platform/terminal.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,29 +40,92 @@ Terminal::~Terminal() { leave_raw_mode(); }
 void Terminal::enter_raw_mode() {
   termios modes{};
   if (tcgetattr(fd_, &modes) != 0) fail("cannot read the terminal's modes");
-  const termios raw = raw_modes(modes);
-  if (repeat_if_interrupted(stops_, [&] { return tcsetattr(fd_, TCSANOW, &raw); }) != 0) {
-    fail("cannot put the terminal into raw mode");
-  }
+  job_control_.emplace();
   saved_modes_ = modes;
+  try {
+    set_raw_modes();
+  } catch (...) {
+    saved_modes_.reset();
+    job_control_.reset();
+    throw;
+  }
 }
 
 void Terminal::leave_raw_mode() noexcept {
   if (!saved_modes_) return;
-  const termios& saved = *saved_modes_;
-  repeat_if_interrupted(nullptr, [&] { return tcsetattr(fd_, TCSANOW, &saved); });
+  set_own_modes();
   saved_modes_.reset();
+  job_control_.reset();  // a stop that came meanwhile takes effect now
 }
 
 // A hangup shows as the end of the input (read gives 0) or as EIO. EAGAIN (a
-// descriptor that does not block) waits again.
+// descriptor that does not block) and EINTR wait again: the wait checks first what
+// the signal asked for.
 Terminal::Read Terminal::read_key(std::optional<std::chrono::milliseconds> timeout,
                                   unsigned char& key) {
   for (;;) {
-    if (!wait_until_readable(fd_, stops_, timeout)) return Read::kTimeout;
-    const ssize_t count = repeat_if_interrupted(stops_, [&] { return ::read(fd_, &key, 1); });
+    switch (wait_until_readable(fd_, stops_, timeout)) {
+      case Readiness::kTimedOut:
+        return Read::kTimeout;
+      case Readiness::kJobControl:
+        return Read::kJobControl;
+      case Readiness::kReadable:
+        break;
+    }
+    const ssize_t count = ::read(fd_, &key, 1);
     if (count == 1) return Read::kKey;
     if (count == 0 || errno == EIO) return Read::kEnd;
-    if (errno != EAGAIN) fail("cannot read the terminal");
+    if (errno != EAGAIN && errno != EINTR) fail("cannot read the terminal");
   }
+}
+
+bool Terminal::is_suspend_key(unsigned char key) const {
+  if (!saved_modes_ || !job_control_ || !job_control_->stops_for_suspend_key()) return false;
+  const termios& own = *saved_modes_;
+  const cc_t suspend = own.c_cc[VSUSP];
+  return (own.c_lflag & ISIG) != 0 && suspend != _POSIX_VDISABLE && key == suspend;
+}
+
+bool Terminal::answer_job_control(bool suspend_key_typed) {
+  const int stop_signal = suspend_key_typed ? SIGTSTP : noted_job_stop();
+  if (stop_signal == 0) {
+    // SIGCONT alone, after a SIGSTOP that could not be caught: the shell may have
+    // set its own modes meanwhile.
+    const bool continued = stop_for_job_control(0, StopScope::kThisProcess);
+    if (continued) set_raw_modes();
+    return continued;
+  }
+  set_own_modes();
+  const bool continued = stop_for_job_control(
+      stop_signal, suspend_key_typed ? StopScope::kProcessGroup : StopScope::kThisProcess);
+  set_raw_modes();
+  return continued;
+}
+
+// In the background the terminal refuses new modes and sends SIGTTOU: the process
+// stops by it, and tries again once the shell has brought it to the foreground.
+void Terminal::set_raw_modes() {
+  const termios raw = raw_modes(*saved_modes_);
+  for (;;) {
+    if (tcsetattr(fd_, TCSANOW, &raw) == 0) return;
+    if (errno != EINTR) fail("cannot put the terminal into raw mode");
+    throw_if_terminated(stops_);
+    if (const int stop_signal = noted_job_stop()) {
+      stop_for_job_control(stop_signal, StopScope::kThisProcess);
+    }
+  }
+}
+
+// With SIGTTOU blocked the terminal takes the modes even from the background: the
+// terminal is given back on every way out, and a job moved to the background
+// while it waited at a prompt must not stop on the way out.
+void Terminal::set_own_modes() noexcept {
+  sigset_t terminal_output;
+  sigemptyset(&terminal_output);
+  sigaddset(&terminal_output, SIGTTOU);
+  sigset_t mask_before;
+  pthread_sigmask(SIG_BLOCK, &terminal_output, &mask_before);
+  const termios& own = *saved_modes_;
+  repeat_if_interrupted(nullptr, [&] { return tcsetattr(fd_, TCSANOW, &own); });
+  pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/stop_requests.h"
+#include "platform/job_control.h"
 
 // True when `fd` is a terminal.
 bool is_terminal(int fd);
@@ -14,7 +15,8 @@ bool is_terminal(int fd);
 // The keys of a terminal, read one byte at a time in raw mode: no line
 // discipline, no echo, no signal keys, so Ctrl+C arrives as a key, and Ctrl+Z and
 // Ctrl+\ are keys too. The terminal's own modes are back after leave_raw_mode(),
-// and at the latest when the object is destroyed.
+// and at the latest when the object is destroyed. While in raw mode, job control
+// is caught (JobControlCatch) and answered by answer_job_control().
 class Terminal {
  public:
   // Reads the terminal `fd`, which stays owned by the caller.
@@ -24,22 +26,40 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   // Throws Failure when the modes cannot be read or set, and Terminated when a
-  // termination signal is pending while setting them is cut short.
+  // termination signal is pending while setting them is cut short. A process in
+  // the background stops here (SIGTTOU) until it is brought to the foreground.
   void enter_raw_mode();
-  // Gives the terminal back the modes it had before enter_raw_mode(); nothing
-  // when it is not in raw mode.
+  // Gives the terminal back the modes it had before enter_raw_mode(), even from
+  // the background; nothing when it is not in raw mode.
   void leave_raw_mode() noexcept;
 
   // Reads the next key into `key`, waiting at most `timeout` (none: no limit).
   // A stop request cuts the wait short (wait_until_readable). A hangup shows as
-  // the end of the input. Throws Failure when the terminal cannot be read.
-  enum class Read { kKey, kTimeout, kEnd };
+  // the end of the input; kJobControl tells that a job-control signal arrived and
+  // answer_job_control() should act. Throws Failure when the terminal cannot be
+  // read.
+  enum class Read { kKey, kTimeout, kEnd, kJobControl };
   Read read_key(std::optional<std::chrono::milliseconds> timeout, unsigned char& key);
 
+  // True when `key` is the terminal's own suspend key (VSUSP, normally Ctrl+Z)
+  // and its modes before raw mode let that key stop the job.
+  bool is_suspend_key(unsigned char key) const;
+  // In raw mode, after the suspend key (`suspend_key_typed`) or kJobControl: gives
+  // the terminal its own modes back, stops the process (the whole job for the
+  // key, as the terminal would; this process for a stop signal), and once it goes
+  // on puts the terminal into raw mode again. True when the process was stopped
+  // and continued meanwhile, so that what the screen shows may have changed.
+  // Throws like enter_raw_mode().
+  bool answer_job_control(bool suspend_key_typed);
+
  private:
+  void set_raw_modes();
+  void set_own_modes() noexcept;
+
   int fd_;
   const StopRequests& stops_;
-  std::optional<termios> saved_modes_;  // set while in raw mode
+  std::optional<termios> saved_modes_;          // set while in raw mode
+  std::optional<JobControlCatch> job_control_;  // in force while in raw mode
 };
 
 #endif  // QUILLMAP_PLATFORM_TERMINAL_H_

@@ -191,4 +191,110 @@ INSTANTIATE_TEST_SUITE_P(AtEachPrompt, ProgramSignalAtTerminalTest,
                                                           SIGXCPU),
                                           testing::Values(1, 2)));
 
+// The program started from an interactive shell with job control on the
+// terminal, as an operator starts it.
+class ProgramInAShellTest : public testing::Test {
+ protected:
+  static constexpr std::string_view kShellPrompt = "shell$ ";
+
+  void SetUp() override {
+    directory_.write("EMPTY.TXT", "");
+    const std::string directory = directory_.path().string();
+    shell_ = start_on_terminal(terminal_, [directory] {
+      if (chdir(directory.c_str()) != 0) return 125;
+      const rlimit no_core_files{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core_files);
+      const char* const environment[] = {"PS1=shell$ ", "PATH=/usr/bin:/bin", "TERM=dumb", nullptr};
+      // No startup files, no line editing of its own, no history file.
+      execle("/bin/bash", "bash", "--norc", "--noprofile", "--noediting", "+o", "history", "-i",
+             static_cast<char*>(nullptr), environment);
+      return 126;
+    });
+    ASSERT_TRUE(screen().wait_for(kShellPrompt)) << screen().drain();
+    shell_modes_ = terminal_.modes();
+  }
+  void TearDown() override {
+    terminal_.type("exit\r");
+    wait_for_end(shell_);
+  }
+
+  ChildOutput& screen() { return terminal_.screen(); }
+  // Has the shell run `command_line` and waits for `shown`.
+  void command(const std::string& command_line, std::string_view shown) {
+    terminal_.type(command_line + "\r");
+    ASSERT_TRUE(screen().wait_for(shown)) << "the screen shows: " << screen().drain();
+  }
+
+  ScratchDirectory directory_;
+  PseudoTerminal terminal_;
+  termios shell_modes_{};
+  pid_t shell_ = -1;
+};
+
+// Ctrl+Z at a prompt stops the job with the terminal in its own modes; after fg
+// the prompt is back on a row of its own with the answer typed so far, and the
+// keys go to the program in raw mode again: no echo by the terminal, no line shown
+// twice.
+TEST_F(ProgramInAShellTest, CtrlZAndFgBringBackRawModeAndThePrompt) {
+  command(QUILLMAP_PROGRAM, kNamePrompt);
+  EXPECT_TRUE(in_raw_mode(terminal_.modes()));
+  terminal_.type("emp");
+  ASSERT_TRUE(screen().wait_for("emp"));
+  terminal_.type("\x1a");
+  ASSERT_TRUE(screen().wait_for("Stopped")) << screen().drain();
+  ASSERT_TRUE(screen().wait_for(kShellPrompt));
+  EXPECT_TRUE(same_modes(terminal_.modes(), shell_modes_)) << "the terminal's modes are not back";
+  command("fg", "\r\n" + std::string(kNamePrompt) + "emp");
+  EXPECT_TRUE(in_raw_mode(terminal_.modes()));
+  terminal_.type("ty\r");
+  ASSERT_TRUE(screen().wait_for(kKindPrompt));
+  EXPECT_EQ(screen().came_before(), "ty\r\n");
+  terminal_.type("a\r");
+  ASSERT_TRUE(screen().wait_for("CONVERSION COMPLETE\r\n"));
+  ASSERT_TRUE(screen().wait_for(kShellPrompt));
+  EXPECT_TRUE(same_modes(terminal_.modes(), shell_modes_));
+  command("echo status=$?", "status=0");
+  EXPECT_TRUE(directory_.exists("EMPTY.VXC"));
+}
+
+// SIGTSTP from outside does the same at the second prompt; SIGTTIN and SIGTTOU
+// stop the job too.
+TEST_F(ProgramInAShellTest, AStopSignalFromOutsideRestoresTheTerminalAndFgTheRawMode) {
+  for (const int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    command("rm -f EMPTY.VXC; " + std::string(QUILLMAP_PROGRAM) + " & echo pid=$!; fg",
+            kNamePrompt);
+    const std::string shown = screen().drain();
+    const std::size_t pid_at = shown.rfind("pid=");
+    ASSERT_NE(pid_at, std::string::npos);
+    const pid_t program = static_cast<pid_t>(std::stol(shown.substr(pid_at + 4)));
+    terminal_.type("empty\r");
+    ASSERT_TRUE(screen().wait_for(kKindPrompt));
+    terminal_.type("c");
+    ASSERT_TRUE(screen().wait_for("c"));
+    kill(program, signal_number);  // the shell's own child, started by this test
+    ASSERT_TRUE(screen().wait_for("Stopped")) << "signal " << signal_number;
+    ASSERT_TRUE(screen().wait_for(kShellPrompt));
+    EXPECT_TRUE(same_modes(terminal_.modes(), shell_modes_)) << "signal " << signal_number;
+    command("fg", "\r\n" + std::string(kKindPrompt) + "c");
+    EXPECT_TRUE(in_raw_mode(terminal_.modes())) << "signal " << signal_number;
+    terminal_.type("\r");
+    ASSERT_TRUE(screen().wait_for("CONVERSION COMPLETE\r\n"));
+    ASSERT_TRUE(screen().wait_for(kShellPrompt));
+    EXPECT_TRUE(same_modes(terminal_.modes(), shell_modes_)) << "signal " << signal_number;
+  }
+}
+
+// The break ends the program by SIGINT, so the shell stops the loop that ran it
+// and shows status 130.
+TEST_F(ProgramInAShellTest, TheBreakStopsTheShellsLoop) {
+  command("for n in 1 2; do " + std::string(QUILLMAP_PROGRAM) + "; done; echo done", kNamePrompt);
+  terminal_.type("emp\x03");
+  ASSERT_TRUE(screen().wait_for(kShellPrompt));
+  EXPECT_TRUE(screen().came_before().starts_with("emp\r\n")) << screen().came_before();
+  EXPECT_EQ(screen().came_before().find(kNamePrompt), std::string::npos) << "a second run";
+  EXPECT_EQ(screen().came_before().find("done"), std::string::npos) << "the loop went on";
+  EXPECT_TRUE(same_modes(terminal_.modes(), shell_modes_));
+  command("echo status=$?", "status=130");
+}
+
 }  // namespace

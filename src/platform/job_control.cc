@@ -1,0 +1,100 @@
+#include "platform/job_control.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <array>
+#include <csignal>
+
+#include "platform/process_signals.h"
+
+namespace {
+
+constexpr std::array<int, 3> kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+volatile std::sig_atomic_t stop_noted = 0;
+volatile std::sig_atomic_t continue_noted = 0;
+
+// What the catch in force replaced; set and read outside the handlers only.
+bool catch_in_force = false;
+std::array<struct sigaction, kStopSignals.size()> actions_before_catch;
+std::array<bool, kStopSignals.size()> stop_caught;
+struct sigaction continue_action_before_catch;
+
+extern "C" void note_stop(int signal_number) {
+  if (stop_noted == 0) stop_noted = signal_number;
+}
+
+extern "C" void note_continue(int) { continue_noted = 1; }
+
+void install(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = noted_signals();
+  action.sa_flags = 0;  // no SA_RESTART: the key wait must wake up to act
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+JobControlCatch::JobControlCatch() {
+  stop_noted = 0;
+  continue_noted = 0;
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+    sigaction(kStopSignals[i], nullptr, &actions_before_catch[i]);
+    stop_caught[i] = actions_before_catch[i].sa_handler != SIG_IGN;
+    if (stop_caught[i]) install(kStopSignals[i], note_stop);
+  }
+  // Caught even when ignored: ignoring SIGCONT does not keep the process from
+  // going on, and the note tells that the screen may have changed meanwhile.
+  sigaction(SIGCONT, nullptr, &continue_action_before_catch);
+  install(SIGCONT, note_continue);
+  catches_suspend_ = stop_caught[0];
+  catch_in_force = true;
+}
+
+JobControlCatch::~JobControlCatch() {
+  catch_in_force = false;
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+    if (stop_caught[i]) sigaction(kStopSignals[i], &actions_before_catch[i], nullptr);
+  }
+  sigaction(SIGCONT, &continue_action_before_catch, nullptr);
+  const int held_back = stop_noted;
+  stop_noted = 0;
+  continue_noted = 0;
+  if (held_back != 0) raise(held_back);
+}
+
+int noted_job_stop() { return catch_in_force ? stop_noted : 0; }
+
+bool job_control_noted() { return catch_in_force && (stop_noted != 0 || continue_noted != 0); }
+
+bool stop_for_job_control(int signal_number, StopScope scope) {
+  if (signal_number != 0) {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    struct sigaction caught_action {};
+    sigaction(signal_number, &default_action, &caught_action);
+    stop_noted = 0;
+    continue_noted = 0;
+    sigset_t stop_and_continue;
+    sigemptyset(&stop_and_continue);
+    sigaddset(&stop_and_continue, signal_number);
+    sigaddset(&stop_and_continue, SIGCONT);
+    sigset_t mask_before;
+    pthread_sigmask(SIG_UNBLOCK, &stop_and_continue, &mask_before);
+    // The signal is handled before the call returns: the process stops here, and
+    // the SIGCONT that wakes it is noted before it goes on.
+    if (scope == StopScope::kProcessGroup) {
+      kill(0, signal_number);
+    } else {
+      raise(signal_number);
+    }
+    pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
+    sigaction(signal_number, &caught_action, nullptr);
+  }
+  const bool continued = continue_noted != 0;
+  continue_noted = 0;
+  return continued;
+}
