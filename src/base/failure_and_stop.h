@@ -13,11 +13,13 @@ class Failure : public std::runtime_error {
 };
 
 // The operator pressed the break key (Ctrl+C). It takes effect at the next
-// console operation and ends the program quietly, like the finish.
+// console operation and ends the program quietly, like the finish, and then by
+// SIGINT.
 struct OperatorBreak {};
 
-// A termination signal (SIGTERM, SIGHUP) arrived: the run stops at the next safe
-// point, closes its files and lets the signal end the process.
+// A termination signal (SIGTERM, SIGHUP, SIGQUIT, ...; SIGINT for a second break)
+// arrived: the run stops at the next safe point, closes its files and lets the
+// signal end the process.
 struct Terminated {
   int signal_number;
 };
