@@ -6,10 +6,32 @@
 
 // A failed operation: a file that cannot be opened, read or written, a line too
 // long to read, a number too large to store. Nothing is retried: the run turns a
-// Failure into the handler of the failure region in force.
+// Failure into the handler of the failure region in force. what() is the reason,
+// after "FILE: " when the failure names a file.
 class Failure : public std::runtime_error {
  public:
-  explicit Failure(const std::string& what) : std::runtime_error(what) {}
+  // A failure of no file in particular.
+  explicit Failure(const std::string& reason) : std::runtime_error(reason), reason_(reason) {}
+  // A failure of the file `file` (as the file system spells it); `reason` is the
+  // system's message, as strerror gives it.
+  Failure(const std::string& file, const std::string& reason)
+      : std::runtime_error(file + ": " + reason), file_(file), reason_(reason) {}
+
+  // The file that failed; empty when the failure names none.
+  const std::string& file() const { return file_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string file_;
+  std::string reason_;
+};
+
+// A listing line that cannot be converted: longer than the reader takes, or a field
+// holding a number too large to read. The reason says which; the run adds the line's
+// number and the listing's name.
+class LineFailure : public Failure {
+ public:
+  explicit LineFailure(const std::string& reason) : Failure(reason) {}
 };
 
 // The operator pressed the break key (Ctrl+C). It takes effect at the next

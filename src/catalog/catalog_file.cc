@@ -7,8 +7,12 @@ CatalogFile::CatalogFile(std::unique_ptr<OutputFile> file) : file_(std::move(fil
   line_[kBytesPerRecord - 1] = '\n';
 }
 
-void CatalogFile::fail_short_write() {
-  throw Failure("the catalog took only part of a record (disk full?)");
+void CatalogFile::write_rest(std::string_view rest) {
+  while (!rest.empty()) {
+    const std::size_t stored = file_->write(rest);
+    stored_bytes_ += stored;
+    rest.remove_prefix(stored);
+  }
 }
 
 void CatalogFile::close() { file_->close(); }

@@ -18,15 +18,16 @@ class CatalogFile {
 
   // Hands the 100 bytes of `record` and its CR LF to the operating system in one
   // write of 102 bytes, so the file holds every record written before a failure and
-  // a process killed between records leaves no record without its line end.
-  // Throws Failure when the write fails or stores fewer bytes than it was given.
+  // a process killed between records leaves no record without its line end. A write
+  // that stores only part of them is followed by another for the rest, so that a
+  // full disk fails with the system's own reason. Throws Failure when a write fails.
   // Defined here, inline, so that the return from each write(2) climbs as few
   // calls as it can: with the kernel's return-stack protections every level costs.
   void write_record(const CatalogRecord& record) {
     std::memcpy(line_.data(), record.data(), record.size());
     const std::size_t stored = file_->write({line_.data(), line_.size()});
     stored_bytes_ += stored;
-    if (stored < line_.size()) fail_short_write();
+    if (stored < line_.size()) write_rest({line_.data() + stored, line_.size() - stored});
   }
 
   // Closes the file. Throws Failure when closing fails.
@@ -37,7 +38,8 @@ class CatalogFile {
   void close_keeping_whole_records();
 
  private:
-  [[noreturn]] static void fail_short_write();
+  // Writes `rest`, left over by a short write, until all is stored or a write fails.
+  void write_rest(std::string_view rest);
 
   std::unique_ptr<OutputFile> file_;
   std::uint64_t stored_bytes_ = 0;

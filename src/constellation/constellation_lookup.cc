@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "base/failure_and_stop.h"
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
 
@@ -51,6 +52,15 @@ int first_row_holding(const BoundaryTable& table, int first, Single ra_hours) {
   return kPaddedRowCount;
 }
 
+// The number at the head of the position field `field`.
+Single position_value(std::string_view field) {
+  try {
+    return numeric_prefix(field);
+  } catch (const Failure&) {
+    throw LineFailure("right ascension or declination too large to read");
+  }
+}
+
 }  // namespace
 
 int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_degrees) {
@@ -63,8 +73,8 @@ int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_d
 }
 
 ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table) {
-  const Single ra_hours = numeric_prefix(line.ra_text());
-  const Single dec_degrees = numeric_prefix(line.dec_text());
+  const Single ra_hours = position_value(line.ra_text());
+  const Single dec_degrees = position_value(line.dec_text());
   const int row = first_matching_row(table, ra_hours, dec_degrees);
   // A position that no row holds gets a blank name, never the previous line's.
   ConstellationName name;

@@ -14,7 +14,7 @@ int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_d
 // The name (row columns 33-44) of the first row that holds the position of `line`: its
 // right ascension in hours and its declination in degrees, each read from the line's
 // text with numeric_prefix. A position that no row holds gives 12 blanks. Throws
-// Failure when either value is too large for a Single.
+// LineFailure when either value is too large for a Single.
 ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table);
 
 #endif  // QUILLMAP_CONSTELLATION_CONSTELLATION_LOOKUP_H_

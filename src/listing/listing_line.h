@@ -41,7 +41,7 @@ class ListingLine {
 
 // True when the year in columns 1-4 of `line`, read with numeric_prefix, lies from
 // 2000 to 2199: the line is a data line and becomes a record; every other line is
-// skipped silently. Throws Failure when the year field is too large for a Single.
+// skipped silently. Throws LineFailure when the year field is too large for a Single.
 bool is_data_line(const ListingLine& line);
 
 #endif  // QUILLMAP_LISTING_LISTING_LINE_H_

@@ -12,9 +12,7 @@ constexpr char kLineFeed = 10;
 constexpr char kEndOfData = 26;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-[[noreturn]] void fail_too_long() {
-  throw Failure("a line is longer than " + std::to_string(ListingReader::kMaxLineBytes) + " bytes");
-}
+[[noreturn]] void fail_too_long() { throw LineFailure("longer than 32,750 bytes"); }
 
 }  // namespace
 

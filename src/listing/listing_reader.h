@@ -29,8 +29,8 @@ class ListingReader {
   bool at_end();
 
   // The next line, without its terminator; valid until the next call. Call only
-  // after at_end() returned false. Throws Failure when the file cannot be read or
-  // the line is longer than kMaxLineBytes.
+  // after at_end() returned false. Throws Failure when the file cannot be read, and
+  // LineFailure when the line is longer than kMaxLineBytes.
   std::string_view read_line();
 
  private:

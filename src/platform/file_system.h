@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Which file an open file is: two open files with equal identities are one file,
 // whatever names they were opened by. The empty identity is no file.
@@ -13,6 +14,13 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
+};
+
+// A file that opening a file for writing must never empty, with what it is ("the
+// listing being read", "standard output").
+struct KeptIntactFile {
+  FileIdentity identity;
+  std::string role;
 };
 
 // A file opened for reading, read from start to end. Closed when destroyed.
@@ -33,8 +41,8 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   // Hands `bytes` to the operating system in one write, with no buffering here,
-  // and returns how many of them it stored (fewer on a full disk).
-  // Throws Failure when the write fails outright.
+  // and returns how many of them it stored: fewer on a disk filling up, but at least
+  // one of a run that is not empty. Throws Failure when the write stores nothing.
   virtual std::size_t write(std::string_view bytes) = 0;
   // Cuts the file to `size` bytes. Throws Failure when the file cannot be cut.
   virtual void truncate(std::uint64_t size) = 0;
@@ -44,6 +52,7 @@ class OutputFile {
 
 // Opens files by path. The path is used exactly as given: the caller derives it
 // from the name the operator typed. A path holding a NUL byte cannot be opened.
+// Every Failure names the path and gives the system's message as its reason.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -51,10 +60,18 @@ class FileSystem {
   // be read, or is not something that can be read as a file (a directory).
   virtual std::unique_ptr<InputFile> open_for_reading(const std::string& path) = 0;
   // Opens a file for writing, emptying it or creating it. Throws Failure when
-  // neither is possible, and when the file is `kept_intact` (a catalog name that
-  // leads to the listing being read must not empty that listing).
-  virtual std::unique_ptr<OutputFile> open_for_writing(const std::string& path,
-                                                       const FileIdentity& kept_intact) = 0;
+  // neither is possible, and, before anything is emptied, when the file opened is
+  // one of `kept_intact` (a catalog name that leads to the listing being read must
+  // not empty that listing).
+  virtual std::unique_ptr<OutputFile> open_for_writing(
+      const std::string& path, const std::vector<KeptIntactFile>& kept_intact) = 0;
+  // The names in the directory `directory` ("" for the working directory, else a
+  // path ending in '/'), without "." and "..", in no set order. Throws Failure when
+  // the directory cannot be read.
+  virtual std::vector<std::string> directory_entries(const std::string& directory) = 0;
+  // The files open as standard input, output and error, each with its role; a
+  // stream that is closed is left out.
+  virtual std::vector<KeptIntactFile> standard_streams() = 0;
 };
 
 #endif  // QUILLMAP_PLATFORM_FILE_SYSTEM_H_

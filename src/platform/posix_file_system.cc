@@ -1,5 +1,6 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +13,8 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
-  throw Failure(what + " " + path + ": " + std::strerror(error));
+[[noreturn]] void fail(const std::string& path, int error) {
+  throw Failure(path, std::strerror(error));
 }
 
 // Closes `fd` once; a second call does nothing. close(2) is not repeated after
@@ -22,13 +23,13 @@ void close_once(int& fd, const std::string& path) {
   if (fd < 0) return;
   const int result = ::close(fd);
   fd = -1;
-  if (result != 0 && errno != EINTR) fail("cannot close", path, errno);
+  if (result != 0 && errno != EINTR) fail(path, errno);
 }
 
 // The path as the operating system takes it, or a Failure for a path that the
 // system would read only up to its first NUL byte.
 const char* system_path(const std::string& path) {
-  if (path.find('\0') != std::string::npos) throw Failure("unacceptable file name " + path);
+  if (path.find('\0') != std::string::npos) fail(path, EINVAL);
   return path.c_str();
 }
 
@@ -64,7 +65,7 @@ class PosixInputFile : public InputFile, private PosixFile {
   std::size_t read(char* buffer, std::size_t capacity) override {
     const ssize_t count =
         repeat_if_interrupted(stops_, [&] { return ::read(fd_, buffer, capacity); });
-    if (count < 0) fail("cannot read", path_, errno);
+    if (count < 0) fail(path_, errno);
     return static_cast<std::size_t>(count);
   }
 
@@ -81,14 +82,16 @@ class PosixOutputFile : public OutputFile, private PosixFile {
   std::size_t write(std::string_view bytes) override {
     const ssize_t count =
         repeat_if_interrupted(stops_, [&] { return ::write(fd_, bytes.data(), bytes.size()); });
-    if (count < 0) fail("cannot write to", path_, errno);
+    if (count < 0) fail(path_, errno);
+    // A write that stores nothing of a run of bytes: the device has no room left.
+    if (count == 0 && !bytes.empty()) fail(path_, ENOSPC);
     return static_cast<std::size_t>(count);
   }
 
   void truncate(std::uint64_t size) override {
     const int result =
         repeat_if_interrupted(stops_, [&] { return ::ftruncate(fd_, static_cast<off_t>(size)); });
-    if (result != 0) fail("cannot truncate", path_, errno);
+    if (result != 0) fail(path_, errno);
   }
 
   void close() override { close_once(fd_, path_); }
@@ -101,44 +104,84 @@ struct OpenedFile {
 };
 
 // Opens `path` with `flags` (never a controlling terminal, closed on exec) and reads
-// the file's status. Either failing is the failure `what` of `path`.
-OpenedFile open_with_status(const StopRequests& stops, const std::string& path, int flags,
-                            const char* what) {
+// the file's status. Either failing is a failure of `path`.
+OpenedFile open_with_status(const StopRequests& stops, const std::string& path, int flags) {
   const char* name = system_path(path);
   const int fd = repeat_if_interrupted(
       stops, [&] { return ::open(name, flags | O_NOCTTY | O_CLOEXEC, 0666); });
-  if (fd < 0) fail(what, path, errno);
+  if (fd < 0) fail(path, errno);
   OpenedFile opened{fd, {}};
   if (::fstat(fd, &opened.status) != 0) {
     const int error = errno;
     ::close(fd);
-    fail(what, path, error);
+    fail(path, error);
   }
   return opened;
 }
 
+// The kept file that `identity` is, or nullptr.
+const KeptIntactFile* kept_file_of(const FileIdentity& identity,
+                                   const std::vector<KeptIntactFile>& kept_intact) {
+  for (const KeptIntactFile& kept : kept_intact) {
+    if (kept.identity == identity) return &kept;
+  }
+  return nullptr;
+}
+
+// Closes a directory stream when it goes away.
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
 }  // namespace
 
 std::unique_ptr<InputFile> PosixFileSystem::open_for_reading(const std::string& path) {
-  const OpenedFile opened = open_with_status(stops_, path, O_RDONLY, "cannot open");
+  const OpenedFile opened = open_with_status(stops_, path, O_RDONLY);
   // A directory opens for reading but cannot be read as a file.
   if (S_ISDIR(opened.status.st_mode)) {
     ::close(opened.fd);
-    fail("cannot open", path, EISDIR);
+    fail(path, EISDIR);
   }
   return std::make_unique<PosixInputFile>(opened.fd, path, stops_, identity_of(opened.status));
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(const std::string& path,
-                                                              const FileIdentity& kept_intact) {
-  // Opened without O_TRUNC: the file is emptied only once it is known not to be
-  // the one to keep intact.
-  const OpenedFile opened = open_with_status(stops_, path, O_WRONLY | O_CREAT, "cannot create");
+std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(
+    const std::string& path, const std::vector<KeptIntactFile>& kept_intact) {
+  // Opened without O_TRUNC, and checked through the descriptor itself: the file is
+  // emptied only once the very file opened is known not to be one to keep intact,
+  // whatever the name leads to by then.
+  const OpenedFile opened = open_with_status(stops_, path, O_WRONLY | O_CREAT);
   auto file = std::make_unique<PosixOutputFile>(opened.fd, path, stops_);
-  if (identity_of(opened.status) == kept_intact) {
-    throw Failure("cannot create " + path + ": it is the listing being read");
+  if (const KeptIntactFile* kept = kept_file_of(identity_of(opened.status), kept_intact)) {
+    throw Failure(path, "it is " + kept->role);
   }
   // Devices and pipes have nothing to empty.
   if (S_ISREG(opened.status.st_mode)) file->truncate(0);
   return file;
+}
+
+std::vector<std::string> PosixFileSystem::directory_entries(const std::string& directory) {
+  const std::string shown = directory.empty() ? "." : directory;
+  const std::unique_ptr<DIR, DirectoryCloser> stream(::opendir(system_path(shown)));
+  if (!stream) fail(shown, errno);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream.get());
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno != 0) fail(shown, errno);
+  return names;
+}
+
+std::vector<KeptIntactFile> PosixFileSystem::standard_streams() {
+  const char* const roles[] = {"standard input", "standard output", "standard error"};
+  std::vector<KeptIntactFile> streams;
+  for (int fd = 0; fd < 3; ++fd) {
+    struct stat status;
+    if (::fstat(fd, &status) == 0) streams.push_back({identity_of(status), roles[fd]});
+  }
+  return streams;
 }

@@ -4,8 +4,8 @@
 #include "base/stop_requests.h"
 #include "platform/file_system.h"
 
-// The files of the operating system, through open(2), read(2), write(2) and
-// close(2). Every failed call throws Failure naming the path and the error. A call
+// The files of the operating system, through open(2), read(2), write(2), close(2)
+// and readdir(3). Every failed call throws Failure naming the path and the error. A call
 // interrupted by a signal is repeated, unless a termination signal is pending:
 // then it throws Terminated, so that a read blocked on a pipe cannot hold the
 // program after SIGTERM.
@@ -13,8 +13,10 @@ class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(const StopRequests& stops) : stops_(stops) {}
   std::unique_ptr<InputFile> open_for_reading(const std::string& path) override;
-  std::unique_ptr<OutputFile> open_for_writing(const std::string& path,
-                                               const FileIdentity& kept_intact) override;
+  std::unique_ptr<OutputFile> open_for_writing(
+      const std::string& path, const std::vector<KeptIntactFile>& kept_intact) override;
+  std::vector<std::string> directory_entries(const std::string& directory) override;
+  std::vector<KeptIntactFile> standard_streams() override;
 
  private:
   const StopRequests& stops_;

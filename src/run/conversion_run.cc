@@ -1,5 +1,7 @@
 #include "run/conversion_run.h"
 
+#include <vector>
+
 #include "base/failure_and_stop.h"
 #include "catalog/catalog_record.h"
 #include "constellation/constellation_lookup.h"
@@ -55,9 +57,10 @@ ExitStatus ConversionRun::run() {
 void ConversionRun::run_within_regions() {
   try {
     converse_and_convert();
-  } catch (const Failure&) {
-    handle_failure_of_region();
+  } catch (const Failure& failure) {
+    handle_failure_of_region(failure);
   }
+  finish();
 }
 
 void ConversionRun::converse_and_convert() {
@@ -70,12 +73,12 @@ void ConversionRun::converse_and_convert() {
   object_name_ = base_name;
 
   region_ = Region::kOpen;
-  listing_ = platform_.files.open_for_reading(path_to_open(listing_path_));
+  listing_file_ = path_in_any_case(platform_.files, listing_path_);
+  listing_ = platform_.files.open_for_reading(listing_file_);
   boundary_table_ = build_boundary_table();
 
   region_ = Region::kWrite;
-  catalog_ = std::make_unique<CatalogFile>(
-      platform_.files.open_for_writing(path_to_open(catalog_path_), listing_->identity()));
+  open_catalog();
   object_kind_ = object_kind_for(answer_in(console.read_line_after(kObjectKindPrompt)));
   show_line(console, "Working......");
 
@@ -83,7 +86,16 @@ void ConversionRun::converse_and_convert() {
 
   show_line(console, "CONVERSION COMPLETE");
   platform_.tones.start_completion_tone();
-  finish();
+}
+
+// Empties or creates the catalog, unless the file it names is the listing or one of
+// the standard streams: the console's text would be mixed into the records, or the
+// operator's answers emptied.
+void ConversionRun::open_catalog() {
+  std::vector<KeptIntactFile> kept_intact = platform_.files.standard_streams();
+  kept_intact.push_back({listing_->identity(), "the listing being read"});
+  catalog_ = std::make_unique<CatalogFile>(platform_.files.open_for_writing(
+      path_in_any_case(platform_.files, catalog_path_), kept_intact));
 }
 
 void ConversionRun::convert_lines() {
@@ -92,6 +104,7 @@ void ConversionRun::convert_lines() {
     region_ = Region::kRead;
     throw_if_terminated(platform_.stops);
     if (listing.at_end()) return;
+    ++listing_line_number_;
     const ListingLine line(listing.read_line());
     if (!is_data_line(line)) continue;
 
@@ -102,8 +115,9 @@ void ConversionRun::convert_lines() {
 }
 
 // The one place where a failure becomes the handler of the region in force. The
-// handler itself runs outside every region: a failure inside it is not trapped.
-void ConversionRun::handle_failure_of_region() {
+// handler itself runs outside every region: a failure inside it is not trapped,
+// except that the catalog's close is always part of writing it.
+void ConversionRun::handle_failure_of_region(const Failure& failure) {
   const Region failed_region = region_;
   region_ = Region::kNone;
   switch (failed_region) {
@@ -118,7 +132,11 @@ void ConversionRun::handle_failure_of_region() {
       status_ = ExitStatus::kWriteFailure;
       if (catalog_) {
         const std::unique_ptr<CatalogFile> catalog = std::move(catalog_);
-        catalog->close_keeping_whole_records();
+        try {
+          catalog->close_keeping_whole_records();
+        } catch (const Failure&) {
+          // Already a write failure: the reason given is the one that came first.
+        }
       }
       show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_);
       break;
@@ -127,7 +145,7 @@ void ConversionRun::handle_failure_of_region() {
       show_failure("ERROR READING ", listing_path_);
       break;
   }
-  finish();
+  report_reason(failure);
 }
 
 void ConversionRun::show_failure(std::string_view message, const std::string& path) {
@@ -136,11 +154,44 @@ void ConversionRun::show_failure(std::string_view message, const std::string& pa
   platform_.console.end_row();
 }
 
+// Why the run failed, in one line: the file and the system's message, or the
+// listing line that cannot be converted.
+void ConversionRun::report_reason(const Failure& failure) {
+  std::ostream& report = platform_.error_report;
+  report << "quillmap: ";
+  if (dynamic_cast<const LineFailure*>(&failure)) {
+    report << listing_file_ << ": line " << listing_line_number_ << ": ";
+  }
+  report << failure.what() << '\n';
+}
+
 // Closes the listing and the catalog, in that order, and lets a tone still
 // sounding play to its end.
 void ConversionRun::finish() {
-  close_files();
+  close_listing();
+  close_catalog();
   platform_.tones.wait_until_silent();
+}
+
+// After the end of the listing a failed close is a read failure; after a handler it
+// is not trapped.
+void ConversionRun::close_listing() {
+  try {
+    close_channel(listing_);
+  } catch (const Failure& failure) {
+    handle_failure_of_region(failure);
+  }
+}
+
+// A failed close of the catalog is a write failure, after completion as after
+// another failure: records it held may be lost (a late write error).
+void ConversionRun::close_catalog() {
+  try {
+    close_channel(catalog_);
+  } catch (const Failure& failure) {
+    region_ = Region::kWrite;
+    handle_failure_of_region(failure);
+  }
 }
 
 void ConversionRun::close_files() {

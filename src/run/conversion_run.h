@@ -1,10 +1,12 @@
 #ifndef QUILLMAP_RUN_CONVERSION_RUN_H_
 #define QUILLMAP_RUN_CONVERSION_RUN_H_
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "base/failure_and_stop.h"
 #include "base/stop_requests.h"
 #include "catalog/catalog_file.h"
 #include "console/console.h"
@@ -18,7 +20,7 @@ enum class ExitStatus {
   kOpenFailure = 1,       // "UNABLE TO OPEN "
   kWriteFailure = 2,      // "UNABLE TO WRITE TO CATALOG "
   kReadFailure = 3,       // "ERROR READING "
-  kUntrappedFailure = 4,  // a failure outside every region, reported on standard error
+  kUntrappedFailure = 4,  // a failure outside every region
 };
 
 // What a run works with; owned by the caller and outliving the run.
@@ -32,7 +34,9 @@ struct RunPlatform {
 
 // One whole run of the program: the banner, the dialogue, the listing converted
 // line by line into the catalog, and the common finish. Any failure inside one of
-// the three failure regions ends the run through that region's handler.
+// the three failure regions ends the run through that region's handler, which
+// shows its message and then gives the reason in one line on `error_report`:
+// "quillmap: FILE: REASON". A failure outside every region gives only that line.
 class ConversionRun {
  public:
   explicit ConversionRun(const RunPlatform& platform);
@@ -50,18 +54,24 @@ class ConversionRun {
 
   void run_within_regions();
   void converse_and_convert();
+  void open_catalog();
   void convert_lines();
-  void handle_failure_of_region();
+  void handle_failure_of_region(const Failure& failure);
   void show_failure(std::string_view message, const std::string& path);
+  void report_reason(const Failure& failure);
   void finish();
+  void close_listing();
+  void close_catalog();
   void close_files();
 
   RunPlatform platform_;
   Region region_ = Region::kNone;
   ExitStatus status_ = ExitStatus::kCompleted;
 
-  std::string listing_path_;
+  std::string listing_path_;  // as typed, for the messages
   std::string catalog_path_;
+  std::string listing_file_;  // as the file system spells it, for the reasons
+  std::uint64_t listing_line_number_ = 0;  // of the line being read or converted
   std::string object_name_;
   std::string object_kind_;
   BoundaryTable boundary_table_;

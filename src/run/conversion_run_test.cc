@@ -130,8 +130,9 @@ TEST_F(ConversionRunTest, MissingListingBeepsAndLeavesTheCatalogAlone) {
   EXPECT_FALSE(files_.exists("COMET.VXC"));
 }
 
-// One fault at each step of the run: the region's message and status, every file
-// closed, and the catalog holding exactly the whole records written before it.
+// One fault at each step of the run: the region's message and status, the one line
+// of its reason, every file closed, and the catalog holding exactly the whole
+// records written before it.
 TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
   // 56 header bytes, 40 data lines of 75 bytes, 41 trailer bytes: 3,097 bytes, read
   // as blocks of 1,000, 1,000, 1,000 and 97 bytes, then the end. Whole lines in the
@@ -143,59 +144,95 @@ TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
       {ExitStatus::kWriteFailure, "row: UNABLE TO WRITE TO CATALOG C.VXC"},
       {ExitStatus::kReadFailure, "row: ERROR READING C.TXT"},
   };
+  const std::string listing_fault = "quillmap: C.TXT: Input/output error\n";
+  const std::string catalog_fault = "quillmap: C.VXC: Input/output error\n";
+  const std::string disk_full = "quillmap: C.VXC: No space left on device\n";
   struct Case {
     const char* step;
     FileFaults listing_faults, catalog_faults;
     ExitStatus status;
     int records_kept;  // -1: no catalog is created
+    std::string reason;
   } cases[] = {
-      {"listing open", {.fail_open = true}, {}, ExitStatus::kOpenFailure, -1},
-      {"first read", {.fail_read_call = 1}, {}, ExitStatus::kReadFailure, 0},
-      {"middle read", {.fail_read_call = 2}, {}, ExitStatus::kReadFailure, 12},
-      {"last block read", {.fail_read_call = 4}, {}, ExitStatus::kReadFailure, 39},
-      {"read at the end", {.fail_read_call = 5}, {}, ExitStatus::kReadFailure, 40},
-      {"catalog open", {}, {.fail_open = true}, ExitStatus::kWriteFailure, -1},
-      {"first record's write", {}, {.fail_write_call = 1}, ExitStatus::kWriteFailure, 0},
+      {"listing open",
+       {.fail_open = true},
+       {},
+       ExitStatus::kOpenFailure,
+       -1,
+       "quillmap: C.TXT: Permission denied\n"},
+      {"first read", {.fail_read_call = 1}, {}, ExitStatus::kReadFailure, 0, listing_fault},
+      {"middle read", {.fail_read_call = 2}, {}, ExitStatus::kReadFailure, 12, listing_fault},
+      {"last block read", {.fail_read_call = 4}, {}, ExitStatus::kReadFailure, 39, listing_fault},
+      {"read at the end", {.fail_read_call = 5}, {}, ExitStatus::kReadFailure, 40, listing_fault},
+      {"catalog open",
+       {},
+       {.fail_open = true},
+       ExitStatus::kWriteFailure,
+       -1,
+       "quillmap: C.VXC: Permission denied\n"},
+      {"first record's write",
+       {},
+       {.fail_write_call = 1},
+       ExitStatus::kWriteFailure,
+       0,
+       catalog_fault},
       {"first record stored without CR LF",
        {},
        {.short_write_call = 1, .short_write_bytes = 100},
        ExitStatus::kWriteFailure,
-       0},
-      {"middle record's write", {}, {.fail_write_call = 21}, ExitStatus::kWriteFailure, 20},
+       0,
+       disk_full},
+      {"middle record's write",
+       {},
+       {.fail_write_call = 21},
+       ExitStatus::kWriteFailure,
+       20,
+       catalog_fault},
       {"middle record stored without CR LF",
        {},
        {.short_write_call = 21, .short_write_bytes = 100},
        ExitStatus::kWriteFailure,
-       20},
-      {"last record's write", {}, {.fail_write_call = 40}, ExitStatus::kWriteFailure, 39},
+       20,
+       disk_full},
+      {"last record's write",
+       {},
+       {.fail_write_call = 40},
+       ExitStatus::kWriteFailure,
+       39,
+       catalog_fault},
       {"last record stored without CR LF",
        {},
        {.short_write_call = 40, .short_write_bytes = 100},
        ExitStatus::kWriteFailure,
-       39},
+       39,
+       disk_full},
       {"short write",
        {},
        {.short_write_call = 11, .short_write_bytes = 7},
        ExitStatus::kWriteFailure,
-       10},
+       10,
+       disk_full},
       {"short write of the LF",
        {},
        {.short_write_call = 11, .short_write_bytes = 101},
        ExitStatus::kWriteFailure,
-       10},
-      {"listing close", {.fail_close = true}, {}, ExitStatus::kReadFailure, 40},
-      {"catalog close", {}, {.fail_close = true}, ExitStatus::kReadFailure, 40},
+       10,
+       disk_full},
+      {"listing close", {.fail_close = true}, {}, ExitStatus::kReadFailure, 40, listing_fault},
+      {"catalog close", {}, {.fail_close = true}, ExitStatus::kWriteFailure, 40, catalog_fault},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     files_ = MemoryFileSystem(1000);
     log_ = RunLog();
+    errors_.str("");
     files_.add_file("C.TXT", listing_of(kLines));
     files_.set_faults("C.TXT", c.listing_faults);
     files_.set_faults("C.VXC", c.catalog_faults);
 
     EXPECT_EQ(run_with({"C", "C"}), c.status);
     EXPECT_EQ(log_.events.end()[-2], message_of.at(c.status));
+    EXPECT_EQ(errors_.str(), c.reason);
     EXPECT_EQ(log_.events.back(), "silence");
     EXPECT_EQ(files_.open_file_count(), 0);
     if (c.records_kept < 0) {
@@ -227,6 +264,7 @@ TEST_F(ConversionRunTest, AnOverlongLineIsAReadFailureAfterTheRecordsBeforeIt) {
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kReadFailure);
   EXPECT_EQ(log_.events.end()[-2], "row: ERROR READING C.TXT");
   EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2));
+  EXPECT_EQ(errors_.str(), "quillmap: C.TXT: line 7: longer than 32,750 bytes\n");
 }
 
 TEST_F(ConversionRunTest, AYearTooLargeIsAReadFailure) {
@@ -234,6 +272,7 @@ TEST_F(ConversionRunTest, AYearTooLargeIsAReadFailure) {
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kReadFailure);
   EXPECT_EQ(log_.events.end()[-2], "row: ERROR READING C.TXT");
   EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2));
+  EXPECT_EQ(errors_.str(), "quillmap: C.TXT: line 7: year too large to read\n");
 }
 
 TEST_F(ConversionRunTest, APositionTooLargeIsAWriteFailure) {
@@ -245,10 +284,14 @@ TEST_F(ConversionRunTest, APositionTooLargeIsAWriteFailure) {
       {"declination", listing_line("2024 02 01 00", "  6.0000", "   -1E39")},
   };
   for (const Case& c : cases) {
+    errors_.str("");
     files_.add_file("C.TXT", listing_of(2) + c.line + "\r\n" + listing_of(2));
     EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure) << c.what;
     EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC") << c.what;
     EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2)) << c.what;
+    EXPECT_EQ(errors_.str(),
+              "quillmap: C.TXT: line 7: right ascension or declination too large to read\n")
+        << c.what;
   }
 }
 
@@ -397,11 +440,66 @@ TEST_F(ConversionRunTest, AFailureOutsideEveryRegionIsReportedAsUntrapped) {
 
 TEST_F(ConversionRunTest, AFailureInsideAHandlerIsUntrapped) {
   files_.add_file("C.TXT", listing_of(3));
-  files_.set_faults("C.VXC", {.fail_write_call = 2, .fail_close = true});
+  files_.set_faults("C.TXT", {.fail_close = true});
+  files_.set_faults("C.VXC", {.fail_write_call = 2});
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kUntrappedFailure);
-  EXPECT_NE(errors_.str().find("cannot close C.VXC"), std::string::npos) << errors_.str();
+  EXPECT_EQ(errors_.str(),
+            "quillmap: C.VXC: Input/output error\n"
+            "quillmap: C.TXT: Input/output error\n");
   EXPECT_EQ(files_.open_file_count(), 0);
   EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(1));
+}
+
+// Closing the catalog is part of writing it, whatever came before: after
+// completion the message follows "CONVERSION COMPLETE", after another failure it
+// follows that failure's message, and after a write failure it is that failure.
+TEST_F(ConversionRunTest, AFailedCloseOfTheCatalogIsAWriteFailure) {
+  const std::string close_reason = "quillmap: C.VXC: Input/output error\n";
+  struct Case {
+    const char* when;
+    std::string listing;
+    FileFaults catalog_faults;
+    Events last_events;
+    std::string reasons;
+    int records_kept;
+  } cases[] = {
+      {"after completion",
+       listing_of(3),
+       {.fail_close = true},
+       {"row: Working......", "row: CONVERSION COMPLETE", "tone",
+        "row: UNABLE TO WRITE TO CATALOG C.VXC", "silence"},
+       close_reason,
+       3},
+      {"after a read failure",
+       listing_of(2) + "9E99\r\n",
+       {.fail_close = true},
+       {"row: Working......", "row: ERROR READING C.TXT", "row: UNABLE TO WRITE TO CATALOG C.VXC",
+        "silence"},
+       "quillmap: C.TXT: line 7: year too large to read\n" + close_reason,
+       2},
+      {"after a write failure",
+       listing_of(3),
+       {.fail_write_call = 2, .fail_close = true},
+       {"row: Working......", "row: UNABLE TO WRITE TO CATALOG C.VXC", "silence"},
+       close_reason,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    files_ = MemoryFileSystem(1000);
+    log_ = RunLog();
+    errors_.str("");
+    files_.add_file("C.TXT", c.listing);
+    files_.set_faults("C.VXC", c.catalog_faults);
+    EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure);
+    ASSERT_GE(log_.events.size(), c.last_events.size());
+    EXPECT_EQ(
+        Events(log_.events.end() - static_cast<long>(c.last_events.size()), log_.events.end()),
+        c.last_events);
+    EXPECT_EQ(errors_.str(), c.reasons);
+    EXPECT_EQ(files_.open_file_count(), 0);
+    EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(c.records_kept));
+  }
 }
 
 }  // namespace

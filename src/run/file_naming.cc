@@ -1,20 +1,76 @@
 #include "run/file_naming.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/failure_and_stop.h"
 
-std::string path_to_open(std::string_view typed_path) {
-  if (is_unacceptable_name(typed_path)) {
-    throw Failure("unacceptable file name " + std::string(typed_path));
+namespace {
+
+char upper_case(char byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return upper_case(x) == upper_case(y); });
+}
+
+// Where the file-name part of `path` starts: after the last '/'.
+std::size_t file_name_start(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// The entries of `directory`, or none when it cannot be read.
+std::vector<std::string> entries_or_none(FileSystem& files, const std::string& directory) {
+  try {
+    return files.directory_entries(directory);
+  } catch (const Failure&) {
+    return {};
   }
-  return upper_case_file_name(typed_path);
+}
+
+// The names `paths` in byte order, separated by ", ".
+std::string listed(std::vector<std::string> paths) {
+  std::sort(paths.begin(), paths.end());
+  std::string text;
+  for (const std::string& path : paths) text += (text.empty() ? "" : ", ") + path;
+  return text;
+}
+
+}  // namespace
+
+std::string path_to_open(std::string_view typed_path) {
+  const std::string upper_case_path = upper_case_file_name(typed_path);
+  if (is_unacceptable_name(typed_path)) {
+    throw Failure(upper_case_path, "a file name may not hold '*', '?' or NUL");
+  }
+  return upper_case_path;
+}
+
+std::string path_in_any_case(FileSystem& files, std::string_view typed_path) {
+  const std::string upper_case_path = path_to_open(typed_path);
+  const std::size_t name_start = file_name_start(upper_case_path);
+  const std::string directory = upper_case_path.substr(0, name_start);
+  const std::string_view upper_case_name = std::string_view(upper_case_path).substr(name_start);
+  std::vector<std::string> matches;
+  for (const std::string& entry : entries_or_none(files, directory)) {
+    if (entry == upper_case_name) return upper_case_path;
+    if (equal_ignoring_case(entry, upper_case_name)) matches.push_back(directory + entry);
+  }
+  if (matches.empty()) return upper_case_path;
+  if (matches.size() > 1) {
+    throw Failure(listed(matches), "more than one file matches " + upper_case_path +
+                                       " ignoring case");
+  }
+  return matches.front();
 }
 
 std::string upper_case_file_name(std::string_view path) {
   std::string result(path);
-  const std::size_t slash = result.rfind('/');
-  const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
-  for (std::size_t i = name_start; i < result.size(); ++i) {
-    if (result[i] >= 'a' && result[i] <= 'z') result[i] = static_cast<char>(result[i] - 'a' + 'A');
+  for (std::size_t i = file_name_start(path); i < result.size(); ++i) {
+    result[i] = upper_case(result[i]);
   }
   return result;
 }

@@ -4,13 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 // How a name the operator typed becomes the path of a file: the run derives the
 // path here and the file system opens exactly the path it is given.
 
-// The path to open for the name `typed_path`: its file-name part (after the last
-// '/') in upper case, letters a to z only; directory parts as typed. Throws
+// The path to try first for the name `typed_path`: its file-name part (after the
+// last '/') in upper case, letters a to z only; directory parts as typed. Throws
 // Failure when the name is unacceptable (is_unacceptable_name).
 std::string path_to_open(std::string_view typed_path);
+
+// The path of the file that `typed_path` names in `files`, whose names keep their
+// case. The directory part is used as typed. In that directory, the upper-case
+// name (path_to_open) when it is there; else the one entry equal to it ignoring
+// the case of the letters a to z; else, when no entry is, the upper-case name (to
+// be created, or to fail to open). A directory that cannot be read holds only the
+// upper-case name. Throws Failure when the name is unacceptable, and when two or
+// more entries match, naming them all.
+std::string path_in_any_case(FileSystem& files, std::string_view typed_path);
 
 // `path` with its file-name part changed to upper case, letters a to z only.
 std::string upper_case_file_name(std::string_view path);

@@ -1,6 +1,7 @@
 #include "testing/memory_file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -8,10 +9,14 @@
 
 namespace {
 
+[[noreturn]] void fail(const std::string& path, int error) {
+  throw Failure(path, std::strerror(error));
+}
+
 // Like the real file system, a path is taken as given, and one holding a NUL byte
 // cannot be opened.
 const std::string& stored_name(const std::string& path) {
-  if (path.find('\0') != std::string::npos) throw Failure("unacceptable file name " + path);
+  if (path.find('\0') != std::string::npos) fail(path, EINVAL);
   return path;
 }
 
@@ -38,7 +43,7 @@ void close_entry(OpenFileCount& open, const MemoryFileSystem::Entry& entry,
                  const std::string& path) {
   if (!open.is_open()) return;
   open.release();
-  if (entry.faults.fail_close) throw Failure("cannot close " + path + ": injected fault");
+  if (entry.faults.fail_close) fail(path, EIO);
 }
 
 class MemoryInputFile : public InputFile {
@@ -51,11 +56,9 @@ class MemoryInputFile : public InputFile {
         open_(std::move(open_files)) {}
 
   std::size_t read(char* buffer, std::size_t capacity) override {
-    if (!open_.is_open()) throw Failure("read from closed file " + path_);
+    if (!open_.is_open()) fail(path_, EBADF);
     const int call = ++entry_.read_calls;
-    if (call == entry_.faults.fail_read_call) {
-      throw Failure("cannot read " + path_ + ": injected fault");
-    }
+    if (call == entry_.faults.fail_read_call) fail(path_, EIO);
     const std::size_t count =
         std::min({capacity, block_bytes_, entry_.contents.size() - position_});
     std::memcpy(buffer, entry_.contents.data() + position_, count);
@@ -81,20 +84,21 @@ class MemoryOutputFile : public OutputFile {
       : entry_(entry), path_(std::move(path)), open_(std::move(open_files)) {}
 
   std::size_t write(std::string_view bytes) override {
-    if (!open_.is_open()) throw Failure("write to closed file " + path_);
+    if (!open_.is_open()) fail(path_, EBADF);
     const int call = ++entry_.write_calls;
-    if (call == entry_.faults.fail_write_call) {
-      throw Failure("cannot write to " + path_ + ": injected fault");
-    }
-    if (call == entry_.faults.short_write_call) {
+    if (call == entry_.faults.fail_write_call) fail(path_, EIO);
+    const int short_call = entry_.faults.short_write_call;
+    if (short_call != 0 && call > short_call) fail(path_, ENOSPC);
+    if (call == short_call) {
       bytes = bytes.substr(0, entry_.faults.short_write_bytes);
+      if (bytes.empty()) fail(path_, ENOSPC);  // a write stores something or fails
     }
     entry_.contents.append(bytes);
     return bytes.size();
   }
 
   void truncate(std::uint64_t size) override {
-    if (entry_.faults.fail_truncate) throw Failure("cannot truncate " + path_ + ": injected fault");
+    if (entry_.faults.fail_truncate) fail(path_, EIO);
     if (size < entry_.contents.size()) entry_.contents.resize(size);
   }
 
@@ -137,6 +141,10 @@ void MemoryFileSystem::add_link(const std::string& alias, const std::string& pat
   links_[stored_name(alias)] = stored_name(path);
 }
 
+void MemoryFileSystem::add_standard_stream(const std::string& role, const std::string& path) {
+  standard_streams_.push_back({entry_for(stored_name(path)).identity, role});
+}
+
 void MemoryFileSystem::set_faults(const std::string& path, const FileFaults& faults) {
   faults_[stored_name(path)] = faults;
 }
@@ -173,24 +181,37 @@ std::unique_ptr<InputFile> MemoryFileSystem::open_for_reading(const std::string&
   const std::string name = stored_name(path);
   const FileFaults faults = faults_for(name);
   Entry* entry = find(name);
-  if (!entry || entry->is_directory || faults.fail_open) throw Failure("cannot open " + path);
+  if (!entry) fail(path, ENOENT);
+  if (entry->is_directory) fail(path, EISDIR);
+  if (faults.fail_open) fail(path, EACCES);
   entry->faults = faults;
   return std::make_unique<MemoryInputFile>(*entry, path, read_block_bytes_, open_files_);
 }
 
-std::unique_ptr<OutputFile> MemoryFileSystem::open_for_writing(const std::string& path,
-                                                               const FileIdentity& kept_intact) {
+std::unique_ptr<OutputFile> MemoryFileSystem::open_for_writing(
+    const std::string& path, const std::vector<KeptIntactFile>& kept_intact) {
   const std::string name = stored_name(path);
   const FileFaults faults = faults_for(name);
   const Entry* existing = find(name);
-  if ((existing && existing->is_directory) || faults.fail_open) {
-    throw Failure("cannot create " + path);
-  }
-  if (existing && existing->identity == kept_intact) {
-    throw Failure("cannot create " + path + ": it is the listing being read");
+  if (existing && existing->is_directory) fail(path, EISDIR);
+  if (faults.fail_open) fail(path, EACCES);
+  for (const KeptIntactFile& kept : kept_intact) {
+    if (existing && existing->identity == kept.identity) throw Failure(path, "it is " + kept.role);
   }
   Entry& entry = entry_for(name);
   entry.contents.clear();
   entry.faults = faults;
   return std::make_unique<MemoryOutputFile>(entry, path, open_files_);
+}
+
+std::vector<std::string> MemoryFileSystem::directory_entries(const std::string& directory) {
+  std::vector<std::string> names;
+  const auto add_if_inside = [&](const std::string& path) {
+    if (!path.starts_with(directory)) return;
+    const std::string name = path.substr(directory.size());
+    if (!name.empty() && name.find('/') == std::string::npos) names.push_back(name);
+  };
+  for (const auto& [path, entry] : entries_) add_if_inside(path);
+  for (const auto& [alias, path] : links_) add_if_inside(alias);
+  return names;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -14,7 +15,8 @@ struct FileFaults {
   bool fail_open = false;
   int fail_read_call = 0;    // this read(2) call fails
   int fail_write_call = 0;   // this write call fails outright
-  int short_write_call = 0;  // this write call stores only short_write_bytes
+  int short_write_call = 0;  // this write call stores only short_write_bytes, and the
+                             // disk is full from then on: later writes fail
   std::size_t short_write_bytes = 0;
   bool fail_truncate = false;
   bool fail_close = false;
@@ -22,7 +24,8 @@ struct FileFaults {
 
 // Files held in memory, for tests and fuzzing: the run's logic exercised without
 // touching the disk, with faults injected at any operation. Paths are taken
-// exactly as given, as the real file system takes them.
+// exactly as given, as the real file system takes them, and a failure gives the
+// message the system gives for it (an injected fault is an input/output error).
 class MemoryFileSystem : public FileSystem {
  public:
   // Reads hand out at most this many bytes each, so a test can place a fault at
@@ -46,10 +49,15 @@ class MemoryFileSystem : public FileSystem {
   int read_calls(const std::string& path) const;
 
   std::unique_ptr<InputFile> open_for_reading(const std::string& path) override;
-  std::unique_ptr<OutputFile> open_for_writing(const std::string& path,
-                                               const FileIdentity& kept_intact) override;
+  std::unique_ptr<OutputFile> open_for_writing(
+      const std::string& path, const std::vector<KeptIntactFile>& kept_intact) override;
+  // The files and links whose path is `directory` followed by a name without '/'.
+  std::vector<std::string> directory_entries(const std::string& directory) override;
+  std::vector<KeptIntactFile> standard_streams() override { return standard_streams_; }
   // Makes `alias` a second name of the file `path`, as a link does.
   void add_link(const std::string& alias, const std::string& path);
+  // Makes the file `path` the one open as standard input, output or error (`role`).
+  void add_standard_stream(const std::string& role, const std::string& path);
 
   struct Entry {
     FileIdentity identity;
@@ -72,6 +80,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> links_;  // alias -> name
   std::uint64_t next_inode_ = 1;
   std::map<std::string, FileFaults> faults_;
+  std::vector<KeptIntactFile> standard_streams_;
   std::shared_ptr<int> open_files_ = std::make_shared<int>(0);
 };
 
