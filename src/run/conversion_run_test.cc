@@ -257,6 +257,26 @@ TEST_F(ConversionRunTest, ACatalogThatIsTheListingItselfIsNeverEmptied) {
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure);
   EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC");
   EXPECT_EQ(files_.contents("C.TXT"), listing_of(2));
+  EXPECT_EQ(errors_.str(), "quillmap: C.VXC: it is the listing being read\n");
+}
+
+// A catalog name that leads to a standard stream (the shell's "> C.VXC") would mix
+// the console's text into the records, or empty the operator's answers.
+TEST_F(ConversionRunTest, ACatalogThatIsAStandardStreamIsNeverEmptied) {
+  for (const char* role : {"standard input", "standard output", "standard error"}) {
+    SCOPED_TRACE(role);
+    files_ = MemoryFileSystem(1000);
+    log_ = RunLog();
+    errors_.str("");
+    files_.add_file("C.TXT", listing_of(2));
+    files_.add_file("c.vxc", "the console's text");
+    files_.add_standard_stream(role, "c.vxc");
+    EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure);
+    EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC");
+    EXPECT_EQ(errors_.str(), "quillmap: c.vxc: it is " + std::string(role) + "\n");
+    EXPECT_EQ(files_.contents("c.vxc"), "the console's text");
+    EXPECT_EQ(files_.open_file_count(), 0);
+  }
 }
 
 TEST_F(ConversionRunTest, AnOverlongLineIsAReadFailureAfterTheRecordsBeforeIt) {

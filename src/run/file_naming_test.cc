@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/failure_and_stop.h"
+#include "testing/memory_file_system.h"
 
 namespace {
 
@@ -31,6 +33,49 @@ TEST(FileNaming, ANameWithAWildcardOrANulByteCannotBeOpened) {
     EXPECT_THROW(path_to_open(typed), Failure);
   }
   EXPECT_FALSE(is_unacceptable_name("dir/a b,c.TXT"));
+}
+
+// Which entry a typed name opens, among the files of a directory whose names keep
+// their case.
+TEST(FileNaming, FindsTheFileOfATypedNameInAnyCase) {
+  const struct {
+    const char* what;
+    std::vector<std::string> files;
+    std::string typed;
+    std::string opened;
+  } cases[] = {
+      {"upper case", {"PALLAS.TXT"}, "pallas.txt", "PALLAS.TXT"},
+      {"lower case only", {"pallas.txt"}, "Pallas.TXT", "pallas.txt"},
+      {"mixed case only", {"MyComet.TXT", "other.txt"}, "MyComet.TXT", "MyComet.TXT"},
+      {"upper case before others", {"pallas.txt", "PALLAS.TXT", "Pallas.txt"}, "pallas.txt",
+       "PALLAS.TXT"},
+      {"no match: upper case", {"pallas.vxc", "pallasx.txt"}, "pallas.txt", "PALLAS.TXT"},
+      {"directory part as typed", {"Dir/pallas.txt", "dir/PALLAS.TXT"}, "Dir/PALLAS.txt",
+       "Dir/pallas.txt"},
+      {"a directory that does not hold it", {"dir/pallas.txt"}, "pallas.txt", "PALLAS.TXT"},
+      {"bytes beyond ASCII match exactly", {"\xe4ta.txt", "\xc4TA.TXT"}, "\xe4ta.txt",
+       "\xe4ta.txt"},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem files;
+    for (const std::string& path : c.files) files.add_file(path, "");
+    EXPECT_EQ(path_in_any_case(files, c.typed), c.opened) << c.what;
+  }
+}
+
+TEST(FileNaming, ANameMatchingSeveralFilesNamesThemAll) {
+  MemoryFileSystem files;
+  for (const char* path : {"d/pallas.txt", "d/Pallas.txt", "d/PALLAS.VXC", "d/pAllas.TXT"}) {
+    files.add_file(path, "");
+  }
+  try {
+    path_in_any_case(files, "d/pallas.txt");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.file(), "d/Pallas.txt, d/pAllas.TXT, d/pallas.txt");
+    EXPECT_EQ(failure.reason(), "more than one file matches d/PALLAS.TXT ignoring case");
+  }
+  EXPECT_THROW(path_in_any_case(files, "d/a*.txt"), Failure);
 }
 
 }  // namespace

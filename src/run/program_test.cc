@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "testing/program_test_support.h"
 #include "testing/run_test_support.h"
@@ -190,6 +192,162 @@ TEST(Program, AFailureOutsideEveryRegionIsReportedOnStandardError) {
   EXPECT_EQ(result.exit_status, 4);
   EXPECT_TRUE(result.errors.starts_with("quillmap: ")) << result.errors;
   EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
+}
+
+// Each failure region shows its message, gives its exit status, and says why in
+// one line on standard error, naming the file as the file system spells it.
+TEST(Program, EveryFailureGivesItsReasonOnStandardError) {
+  const std::string working = "C\nWorking......\n";
+  struct Case {
+    const char* what;
+    std::string listing;  // BAD.TXT; none when empty
+    const char* catalog_setup;
+    std::string answer;
+    int exit_status;
+    std::string output_after_transcript;
+    std::string errors;
+    std::optional<rlim_t> file_size_limit = std::nullopt;
+  } cases[] = {
+      {"missing listing", "", "", "nosuch", 1, "nosuch\nUNABLE TO OPEN nosuch.TXT\n",
+       "quillmap: NOSUCH.TXT: No such file or directory\n"},
+      {"catalog a directory", listing_of(2), "directory", "bad", 2,
+       "bad\nUNABLE TO WRITE TO CATALOG bad.VXC\n", "quillmap: BAD.VXC: Is a directory\n"},
+      {"disk full", listing_of(2), "/dev/full", "bad", 2,
+       "bad\n" + kKindPrompt + working + "UNABLE TO WRITE TO CATALOG bad.VXC\n",
+       "quillmap: BAD.VXC: No space left on device\n"},
+      {"file size limit in a record", listing_of(9), "", "bad", 2,
+       "bad\n" + kKindPrompt + working + "UNABLE TO WRITE TO CATALOG bad.VXC\n",
+       "quillmap: BAD.VXC: File too large\n", 102 * 4 + 50},
+      {"line over the limit", listing_of(2) + std::string(32751, '2') + "\r\n", "", "bad", 3,
+       "bad\n" + kKindPrompt + working + "ERROR READING bad.TXT\n",
+       "quillmap: BAD.TXT: line 6: longer than 32,750 bytes\n"},
+      {"year too large", listing_of(2) + "9E99 01 01 00\r\n", "", "bad", 3,
+       "bad\n" + kKindPrompt + working + "ERROR READING bad.TXT\n",
+       "quillmap: BAD.TXT: line 6: year too large to read\n"},
+      {"right ascension too large",
+       listing_of(2) + listing_line("2024 09 09 09", "    9E99", " +22.8333") + "\r\n", "", "bad",
+       2, "bad\n" + kKindPrompt + working + "UNABLE TO WRITE TO CATALOG bad.VXC\n",
+       "quillmap: BAD.TXT: line 6: right ascension or declination too large to read\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    if (!c.listing.empty()) dir.write("BAD.TXT", c.listing);
+    if (std::string_view(c.catalog_setup) == "directory") {
+      std::filesystem::create_directory(dir / "BAD.VXC");
+    } else if (*c.catalog_setup) {
+      std::filesystem::create_symlink(c.catalog_setup, dir / "BAD.VXC");
+    }
+    const ProgramResult result =
+        run_program(dir, c.answer + "\nC\n", {.file_size_limit = c.file_size_limit});
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.output, kTranscriptStart + c.output_after_transcript);
+    EXPECT_EQ(result.errors, c.errors);
+  }
+}
+
+// "quillmap > SO.VXC": the catalog would be the console's own output. It is refused
+// before anything is emptied, so what the console wrote there stays.
+TEST(Program, ACatalogThatIsStandardOutputIsRefused) {
+  ScratchDirectory dir;
+  dir.write("SO.TXT", listing_of(3));
+  const ProgramResult result =
+      run_program(dir, "so\nC\n", {.output_path = (dir / "SO.VXC").string()});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(dir.read("SO.VXC"), kTranscriptStart + "so\nUNABLE TO WRITE TO CATALOG so.VXC\n");
+  EXPECT_EQ(result.errors, "quillmap: SO.VXC: it is standard output\n");
+}
+
+// On a file system whose names keep their case, a typed name finds its file in any
+// case; the messages keep the name as typed.
+TEST(Program, FindsTheListingAndTheCatalogInAnyCase) {
+  using Files = std::map<std::string, std::string>;
+  struct Case {
+    const char* what;
+    Files files;  // a name ending in '/' is a directory
+    std::string answer;
+    int exit_status;
+    std::string output_end;
+    Files files_after;  // the files that changed or appeared
+    std::string errors = "";
+  } cases[] = {
+      {"lower case found", {{"pallas.txt", listing_of(2)}}, "Pallas", 0, "CONVERSION COMPLETE\n",
+       {{"PALLAS.VXC", "2"}}},
+      {"mixed case found", {{"MyComet.TXT", listing_of(2)}}, "mycomet", 0,
+       "CONVERSION COMPLETE\n", {{"MYCOMET.VXC", "2"}}},
+      {"upper case wins",
+       {{"pallas.txt", listing_of(1)}, {"PALLAS.TXT", listing_of(3)}, {"Pallas.TXT", listing_of(1)}},
+       "pallas", 0, "CONVERSION COMPLETE\n", {{"PALLAS.VXC", "3"}}},
+      {"ambiguous listing",
+       {{"pallas.txt", listing_of(1)}, {"Pallas.txt", listing_of(1)}, {"PALLAS.VXC", "old"}},
+       "pallas", 1, "\nUNABLE TO OPEN pallas.TXT\n", {},
+       "quillmap: Pallas.txt, pallas.txt: more than one file matches PALLAS.TXT ignoring case\n"},
+      {"catalog in another case",
+       {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}},
+       "pallas", 0, "CONVERSION COMPLETE\n", {{"pallas.vxc", "2"}}},
+      {"upper-case catalog first",
+       {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}, {"PALLAS.VXC", "old"}},
+       "pallas", 0, "CONVERSION COMPLETE\n", {{"PALLAS.VXC", "2"}}},
+      {"ambiguous catalog",
+       {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}, {"Pallas.vxc", "old"}},
+       "pallas", 2, "\nUNABLE TO WRITE TO CATALOG pallas.VXC\n", {},
+       "quillmap: Pallas.vxc, pallas.vxc: more than one file matches PALLAS.VXC ignoring case\n"},
+      {"directory part as typed",
+       {{"Sub/", ""}, {"sub/", ""}, {"Sub/pallas.txt", listing_of(2)},
+        {"sub/PALLAS.TXT", listing_of(1)}},
+       "Sub/PALLAS", 0, "CONVERSION COMPLETE\n", {{"Sub/PALLAS.VXC", "2"}}},
+      {"directory part not matched in another case", {{"sub/", ""}, {"sub/PALLAS.TXT", ""}},
+       "SUB/pallas", 1, "\nUNABLE TO OPEN SUB/pallas.TXT\n", {},
+       "quillmap: SUB/PALLAS.TXT: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    for (const auto& [name, contents] : c.files) {
+      if (name.ends_with('/')) {
+        std::filesystem::create_directory(dir / name);
+      } else {
+        dir.write(name, contents);
+      }
+    }
+    const ProgramResult result = run_program(dir, c.answer + "\nC\n");
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_TRUE(result.output.starts_with(kTranscriptStart + c.answer + "\n")) << result.output;
+    EXPECT_TRUE(result.output.ends_with(c.output_end)) << result.output;
+    EXPECT_EQ(result.errors, c.errors);
+    // Every file is as it was, but for the catalog written, which holds the records
+    // of the listing that was read.
+    std::size_t files_now = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".")) {
+        ++files_now;
+      }
+    }
+    std::size_t files_expected = 0;
+    for (const auto& [name, contents] : c.files) files_expected += !name.ends_with('/');
+    for (const auto& [name, records] : c.files_after) {
+      files_expected += !c.files.contains(name);
+      EXPECT_EQ(record_count(dir.read(name)), std::stoul(records)) << name;
+    }
+    EXPECT_EQ(files_now, files_expected);
+    for (const auto& [name, contents] : c.files) {
+      if (!name.ends_with('/') && !c.files_after.contains(name)) {
+        EXPECT_EQ(dir.read(name), contents) << name;
+      }
+    }
+  }
+}
+
+// The catalog found in another case is the very file that was there, emptied and
+// rewritten: a link to it sees the new records.
+TEST(Program, RewritesACatalogOfAnotherCaseInPlace) {
+  ScratchDirectory dir;
+  dir.write("PALLAS.TXT", listing_of(2));
+  dir.write("Pallas.Vxc", "an older catalog");
+  std::filesystem::create_hard_link(dir / "Pallas.Vxc", dir / "second-name");
+  ASSERT_EQ(run_program(dir, "pallas\nA\n").exit_status, 0);
+  EXPECT_EQ(record_count(dir.read("second-name")), 2u);
+  EXPECT_FALSE(dir.exists("PALLAS.VXC"));
 }
 
 // Peak memory must not grow with the listing: a hundred times more lines may not
