@@ -1,6 +1,7 @@
 // Runs the whole conversion over an arbitrary listing, with files in memory and a
 // scripted console: whatever the listing holds, the run must end through one of its
-// regions, with every file closed and a catalog of whole records only.
+// regions, with every file closed, a catalog of whole records only, and one line of
+// reason on standard error exactly when it failed.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   }
   if (files.open_file_count() != 0) __builtin_trap();
+  const std::string reasons = errors.str();
+  const bool one_reason = reasons.starts_with("quillmap: FUZZ.") && reasons.ends_with('\n') &&
+                          reasons.find('\n') == reasons.size() - 1;
+  if (status == ExitStatus::kCompleted ? !reasons.empty() : !one_reason) __builtin_trap();
   const std::string catalog = files.contents("FUZZ.VXC");
   if (catalog.size() % CatalogFile::kBytesPerRecord != 0) __builtin_trap();
   for (std::size_t at = 0; at < catalog.size(); at += CatalogFile::kBytesPerRecord) {
