@@ -195,9 +195,9 @@ TablePosition Precession::to_table_equinox(Single ra_hours, Single dec_degrees,
     if (read != prepared_date_) {
       if (read.year < 0 || read.month < 1 || read.month > 12 || read.day < 1 ||
           read.day > days_in_month(read.year, read.month) || read.hour < 0 || read.hour > 23) {
-        throw Failure("the date \"" + std::string(date.year) + " " + std::string(date.month) + " " +
-                      std::string(date.day) + " " + std::string(date.hour) +
-                      "\" (year, month, day, hour) is not a date");
+        throw LineFailure("the date \"" + std::string(date.year) + " " + std::string(date.month) +
+                          " " + std::string(date.day) + " " + std::string(date.hour) +
+                          "\" (year, month, day, hour) is not a date");
       }
       double jd_zero_point, jd;
       eraCal2jd(read.year, read.month, read.day, &jd_zero_point, &jd);

@@ -60,7 +60,7 @@ class Precession {
   // a direction on the sky and is passed through unchanged, as is every position for
   // B1875.0. `date` is read only for the equinox of date; there each of month, day and
   // hour is two digits or a blank and a digit, the year four digits, and together they
-  // must name an hour 00-23 of a day of the Gregorian calendar. Throws Failure, naming
+  // must name an hour 00-23 of a day of the Gregorian calendar. Throws LineFailure, naming
   // the date, when they do not.
   TablePosition to_table_equinox(Single ra_hours, Single dec_degrees, const LineDate& date);
 

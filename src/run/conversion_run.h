@@ -70,7 +70,7 @@ class ConversionRun {
 
   std::string listing_path_;  // as typed, for the messages
   std::string catalog_path_;
-  std::string listing_file_;  // as the file system spells it, for the reasons
+  std::string listing_file_;               // as the file system spells it, for the reasons
   std::uint64_t listing_line_number_ = 0;  // of the line being read or converted
   std::string object_name_;
   std::string object_kind_;

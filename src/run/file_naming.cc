@@ -61,8 +61,8 @@ std::string path_in_any_case(FileSystem& files, std::string_view typed_path) {
   }
   if (matches.empty()) return upper_case_path;
   if (matches.size() > 1) {
-    throw Failure(listed(matches), "more than one file matches " + upper_case_path +
-                                       " ignoring case");
+    throw Failure(listed(matches),
+                  "more than one file matches " + upper_case_path + " ignoring case");
   }
   return matches.front();
 }

@@ -268,36 +268,70 @@ TEST(Program, FindsTheListingAndTheCatalogInAnyCase) {
     std::string answer;
     int exit_status;
     std::string output_end;
-    Files files_after;  // the files that changed or appeared
+    std::map<std::string, std::size_t> records_in;  // the catalog written, and its records
     std::string errors = "";
   } cases[] = {
-      {"lower case found", {{"pallas.txt", listing_of(2)}}, "Pallas", 0, "CONVERSION COMPLETE\n",
-       {{"PALLAS.VXC", "2"}}},
-      {"mixed case found", {{"MyComet.TXT", listing_of(2)}}, "mycomet", 0,
-       "CONVERSION COMPLETE\n", {{"MYCOMET.VXC", "2"}}},
+      {"lower case found",
+       {{"pallas.txt", listing_of(2)}},
+       "Pallas",
+       0,
+       "CONVERSION COMPLETE\n",
+       {{"PALLAS.VXC", 2}}},
+      {"mixed case found",
+       {{"MyComet.TXT", listing_of(2)}},
+       "mycomet",
+       0,
+       "CONVERSION COMPLETE\n",
+       {{"MYCOMET.VXC", 2}}},
       {"upper case wins",
-       {{"pallas.txt", listing_of(1)}, {"PALLAS.TXT", listing_of(3)}, {"Pallas.TXT", listing_of(1)}},
-       "pallas", 0, "CONVERSION COMPLETE\n", {{"PALLAS.VXC", "3"}}},
+       {{"pallas.txt", listing_of(1)},
+        {"PALLAS.TXT", listing_of(3)},
+        {"Pallas.TXT", listing_of(1)}},
+       "pallas",
+       0,
+       "CONVERSION COMPLETE\n",
+       {{"PALLAS.VXC", 3}}},
       {"ambiguous listing",
        {{"pallas.txt", listing_of(1)}, {"Pallas.txt", listing_of(1)}, {"PALLAS.VXC", "old"}},
-       "pallas", 1, "\nUNABLE TO OPEN pallas.TXT\n", {},
+       "pallas",
+       1,
+       "\nUNABLE TO OPEN pallas.TXT\n",
+       {},
        "quillmap: Pallas.txt, pallas.txt: more than one file matches PALLAS.TXT ignoring case\n"},
       {"catalog in another case",
        {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}},
-       "pallas", 0, "CONVERSION COMPLETE\n", {{"pallas.vxc", "2"}}},
+       "pallas",
+       0,
+       "CONVERSION COMPLETE\n",
+       {{"pallas.vxc", 2}}},
       {"upper-case catalog first",
        {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}, {"PALLAS.VXC", "old"}},
-       "pallas", 0, "CONVERSION COMPLETE\n", {{"PALLAS.VXC", "2"}}},
+       "pallas",
+       0,
+       "CONVERSION COMPLETE\n",
+       {{"PALLAS.VXC", 2}}},
       {"ambiguous catalog",
        {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}, {"Pallas.vxc", "old"}},
-       "pallas", 2, "\nUNABLE TO WRITE TO CATALOG pallas.VXC\n", {},
+       "pallas",
+       2,
+       "\nUNABLE TO WRITE TO CATALOG pallas.VXC\n",
+       {},
        "quillmap: Pallas.vxc, pallas.vxc: more than one file matches PALLAS.VXC ignoring case\n"},
       {"directory part as typed",
-       {{"Sub/", ""}, {"sub/", ""}, {"Sub/pallas.txt", listing_of(2)},
+       {{"Sub/", ""},
+        {"sub/", ""},
+        {"Sub/pallas.txt", listing_of(2)},
         {"sub/PALLAS.TXT", listing_of(1)}},
-       "Sub/PALLAS", 0, "CONVERSION COMPLETE\n", {{"Sub/PALLAS.VXC", "2"}}},
-      {"directory part not matched in another case", {{"sub/", ""}, {"sub/PALLAS.TXT", ""}},
-       "SUB/pallas", 1, "\nUNABLE TO OPEN SUB/pallas.TXT\n", {},
+       "Sub/PALLAS",
+       0,
+       "CONVERSION COMPLETE\n",
+       {{"Sub/PALLAS.VXC", 2}}},
+      {"directory part not matched in another case",
+       {{"sub/", ""}, {"sub/PALLAS.TXT", ""}},
+       "SUB/pallas",
+       1,
+       "\nUNABLE TO OPEN SUB/pallas.TXT\n",
+       {},
        "quillmap: SUB/PALLAS.TXT: No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -325,13 +359,13 @@ TEST(Program, FindsTheListingAndTheCatalogInAnyCase) {
     }
     std::size_t files_expected = 0;
     for (const auto& [name, contents] : c.files) files_expected += !name.ends_with('/');
-    for (const auto& [name, records] : c.files_after) {
+    for (const auto& [name, records] : c.records_in) {
       files_expected += !c.files.contains(name);
-      EXPECT_EQ(record_count(dir.read(name)), std::stoul(records)) << name;
+      EXPECT_EQ(record_count(dir.read(name)), records) << name;
     }
     EXPECT_EQ(files_now, files_expected);
     for (const auto& [name, contents] : c.files) {
-      if (!name.ends_with('/') && !c.files_after.contains(name)) {
+      if (!name.ends_with('/') && !c.records_in.contains(name)) {
         EXPECT_EQ(dir.read(name), contents) << name;
       }
     }
