@@ -2,17 +2,20 @@
 
 #include "base/failure_and_stop.h"
 
-CatalogFile::CatalogFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {
+CatalogFile::CatalogFile(std::unique_ptr<OutputFile> file, std::string name)
+    : file_(std::move(file)), name_(std::move(name)) {
   line_[kBytesPerRecord - 2] = '\r';
   line_[kBytesPerRecord - 1] = '\n';
 }
 
-void CatalogFile::write_rest(std::string_view rest) {
-  while (!rest.empty()) {
-    const std::size_t stored = file_->write(rest);
-    stored_bytes_ += stored;
-    rest.remove_prefix(stored);
-  }
+// A record stored in part is a failure. The rest is handed over once more only to
+// learn why: on a full disk or at the file size limit that write fails with the
+// system's own reason. Should it be stored, the record is whole and is kept, but the
+// run still ends here, as after any short write.
+void CatalogFile::fail_after_short_write(std::size_t stored) {
+  stored_bytes_ += file_->write({line_.data() + stored, line_.size() - stored});
+  throw Failure(name_, "a write stored only " + std::to_string(stored) + " of a record's " +
+                           std::to_string(kBytesPerRecord) + " bytes");
 }
 
 void CatalogFile::close() { file_->close(); }

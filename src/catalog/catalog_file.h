@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "catalog/catalog_record.h"
 #include "platform/file_system.h"
@@ -14,20 +15,20 @@ class CatalogFile {
  public:
   static constexpr std::uint64_t kBytesPerRecord = sizeof(CatalogRecord) + 2;
 
-  explicit CatalogFile(std::unique_ptr<OutputFile> file);
+  // Writes to `file`, whose name as the file system spells it is `name`.
+  CatalogFile(std::unique_ptr<OutputFile> file, std::string name);
 
   // Hands the 100 bytes of `record` and its CR LF to the operating system in one
   // write of 102 bytes, so the file holds every record written before a failure and
-  // a process killed between records leaves no record without its line end. A write
-  // that stores only part of them is followed by another for the rest, so that a
-  // full disk fails with the system's own reason. Throws Failure when a write fails.
+  // a process killed between records leaves no record without its line end.
+  // Throws Failure when the write fails or stores only part of the 102 bytes.
   // Defined here, inline, so that the return from each write(2) climbs as few
   // calls as it can: with the kernel's return-stack protections every level costs.
   void write_record(const CatalogRecord& record) {
     std::memcpy(line_.data(), record.data(), record.size());
     const std::size_t stored = file_->write({line_.data(), line_.size()});
     stored_bytes_ += stored;
-    if (stored < line_.size()) write_rest({line_.data() + stored, line_.size() - stored});
+    if (stored < line_.size()) fail_after_short_write(stored);
   }
 
   // Closes the file. Throws Failure when closing fails.
@@ -38,10 +39,11 @@ class CatalogFile {
   void close_keeping_whole_records();
 
  private:
-  // Writes `rest`, left over by a short write, until all is stored or a write fails.
-  void write_rest(std::string_view rest);
+  // Ends a write that stored only `stored` bytes of the record with a Failure.
+  [[noreturn]] void fail_after_short_write(std::size_t stored);
 
   std::unique_ptr<OutputFile> file_;
+  std::string name_;
   std::uint64_t stored_bytes_ = 0;
   // The record being written and its line end, as they go to the file. Only the
   // first 100 bytes change from record to record.

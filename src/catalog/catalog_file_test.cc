@@ -41,7 +41,7 @@ class WriteLog : public OutputFile {
 
 TEST(CatalogFile, HandsEachRecordAndItsLineEndOverInOneWrite) {
   std::vector<std::string> writes;
-  CatalogFile catalog(std::make_unique<WriteLog>(writes));
+  CatalogFile catalog(std::make_unique<WriteLog>(writes), "A.VXC");
   catalog.write_record(record_of('a'));
   catalog.write_record(record_of('b'));
   catalog.close();
@@ -50,7 +50,7 @@ TEST(CatalogFile, HandsEachRecordAndItsLineEndOverInOneWrite) {
 
 TEST(CatalogFile, WritesTheRecordsInOrder) {
   MemoryFileSystem files;
-  CatalogFile catalog(files.open_for_writing("A.VXC", {}));
+  CatalogFile catalog(files.open_for_writing("A.VXC", {}), "A.VXC");
   for (char fill : std::string_view("abc")) catalog.write_record(record_of(fill));
   catalog.close();
   EXPECT_EQ(files.contents("A.VXC"), stored_records("abc"));
@@ -76,7 +76,7 @@ TEST(CatalogFile, KeepsOnlyWholeRecordsAfterAFailedWrite) {
   for (const Case& c : cases) {
     MemoryFileSystem files;
     files.set_faults("A.VXC", c.faults);
-    CatalogFile catalog(files.open_for_writing("A.VXC", {}));
+    CatalogFile catalog(files.open_for_writing("A.VXC", {}), "A.VXC");
     EXPECT_THROW(
         {
           for (char fill : std::string_view("abcd")) catalog.write_record(record_of(fill));
@@ -92,9 +92,41 @@ TEST(CatalogFile, ClosesEvenWhereAPartialRecordCannotBeCut) {
   MemoryFileSystem files;
   files.set_faults("A.VXC",
                    {.short_write_call = 1, .short_write_bytes = 100, .fail_truncate = true});
-  CatalogFile catalog(files.open_for_writing("A.VXC", {}));
+  CatalogFile catalog(files.open_for_writing("A.VXC", {}), "A.VXC");
   EXPECT_THROW(catalog.write_record(record_of('a')), Failure);
   catalog.close_keeping_whole_records();
   EXPECT_EQ(files.contents("A.VXC"), std::string(100, 'a'));
   EXPECT_EQ(files.open_file_count(), 0);
+}
+
+// A file that stores only part of the first write it is handed and all of every
+// later one, as a pipe interrupted by a signal may.
+class ShortFirstWrite : public OutputFile {
+ public:
+  explicit ShortFirstWrite(std::string& contents) : contents_(contents) {}
+  std::size_t write(std::string_view bytes) override {
+    if (writes_++ == 0) bytes = bytes.substr(0, 60);
+    contents_.append(bytes);
+    return bytes.size();
+  }
+  void truncate(std::uint64_t size) override { contents_.resize(size); }
+  void close() override {}
+
+ private:
+  std::string& contents_;
+  int writes_ = 0;
+};
+
+TEST(CatalogFile, AShortWriteIsAFailureEvenWhenTheRestIsThenStored) {
+  std::string contents;
+  CatalogFile catalog(std::make_unique<ShortFirstWrite>(contents), "A.VXC");
+  try {
+    catalog.write_record(record_of('a'));
+    ADD_FAILURE() << "a short write went unreported";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.file(), "A.VXC");
+    EXPECT_EQ(failure.reason(), "a write stored only 60 of a record's 102 bytes");
+  }
+  catalog.close_keeping_whole_records();
+  EXPECT_EQ(contents, stored_records("a"));
 }

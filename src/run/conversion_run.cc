@@ -94,8 +94,9 @@ void ConversionRun::converse_and_convert() {
 void ConversionRun::open_catalog() {
   std::vector<KeptIntactFile> kept_intact = platform_.files.standard_streams();
   kept_intact.push_back({listing_->identity(), "the listing being read"});
-  catalog_ = std::make_unique<CatalogFile>(platform_.files.open_for_writing(
-      path_in_any_case(platform_.files, catalog_path_), kept_intact));
+  std::string name = path_in_any_case(platform_.files, catalog_path_);
+  auto file = platform_.files.open_for_writing(name, kept_intact);
+  catalog_ = std::make_unique<CatalogFile>(std::move(file), std::move(name));
 }
 
 void ConversionRun::convert_lines() {
