@@ -1,5 +1,7 @@
 #include "console/line_editor.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned char kBreak = 3;
@@ -140,7 +142,10 @@ std::string LineEditor::end_sequence(unsigned char final_byte) {
 
 std::string LineEditor::remove_last() {
   if (line_.empty()) return {};
-  line_.resize(line_.size() - last_character_bytes(line_));
+  // A character is never longer than the line; saying so also spares the compiler
+  // from imagining a resize past the end.
+  const std::size_t bytes = std::min(last_character_bytes(line_), line_.size());
+  line_.erase(line_.size() - bytes);
   return "\b \b";
 }
 
