@@ -21,6 +21,7 @@ enum class ExitStatus {
   kWriteFailure = 2,      // "UNABLE TO WRITE TO CATALOG "
   kReadFailure = 3,       // "ERROR READING "
   kUntrappedFailure = 4,  // a failure outside every region
+  kUsageError = 64,       // arguments that cannot be read (EX_USAGE): nothing ran
 };
 
 // What a run works with; owned by the caller and outliving the run.
