@@ -28,12 +28,6 @@ const option* long_option_of(int code) {
   return nullptr;
 }
 
-// The option as written in `argument`, up to an "=".
-std::string option_as_written(const char* argument) {
-  const std::string_view text(argument);
-  return std::string(text.substr(0, text.find('=')));
-}
-
 // The reason getopt_long gave '?' (`missing_value` false) or ':' (true) for the
 // argument it has just passed over, `arguments[optind - 1]`.
 std::string option_error(bool missing_value, const std::vector<char*>& arguments) {
@@ -45,11 +39,12 @@ std::string option_error(bool missing_value, const std::vector<char*>& arguments
     return "option requires an argument -- '" + std::string(1, static_cast<char>(optopt)) + "'";
   }
   if (optopt == 0) {
-    return "unrecognized option '" + option_as_written(arguments[optind - 1]) + "'";
+    return "unrecognized option '" + std::string(arguments[optind - 1]) + "'";
   }
   // A known code here means its long form was given a value it does not take: a
   // one-letter form cannot be.
-  if (known != nullptr) return "option '--" + std::string(known->name) + "' doesn't allow an argument";
+  if (known != nullptr)
+    return "option '--" + std::string(known->name) + "' doesn't allow an argument";
   return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
 }
 
