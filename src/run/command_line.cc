@@ -2,14 +2,16 @@
 
 #include <getopt.h>
 
-#include <cstring>
+#include <optional>
 
 namespace {
 
 // getopt_long's codes for options without a one-letter form start above every byte.
 constexpr int kFirstLongOnly = 256;
+constexpr int kEquinoxOption = kFirstLongOnly;
 
 const option kOptions[] = {
+    {"equinox", required_argument, nullptr, kEquinoxOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -82,6 +84,15 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
       case 'V':
         command_line.action = CommandLine::Action::kShowVersion;
         return command_line;
+      case kEquinoxOption: {
+        const std::optional<Equinox> equinox = parse_equinox(optarg);
+        if (!equinox) {
+          return usage_error("invalid equinox '" + std::string(optarg) +
+                             "': B1875, J2000, B1950, Jyyyy[.y], Byyyy[.y] or date");
+        }
+        command_line.equinox = *equinox;
+        break;
+      }
       case ':':
         return usage_error(option_error(true, argv));
       default:
@@ -104,9 +115,18 @@ std::string_view help_text() {
          "second (C for a comet, anything else for an asteroid), as typed lines do; a\n"
          "prompt without its operand reads its answer from standard input.\n"
          "\n"
-         "  -h, --help     show this help and exit\n"
-         "  -V, --version  show the version and the boundaries' source, and exit\n"
-         "  --             end of options: an operand that starts with '-' follows it\n"
+         "      --equinox=EQ  the equinox of the listing's positions, which are\n"
+         "                    precessed to the boundaries' B1875.0 before the lookup:\n"
+         "                      B1875  the boundaries' own (the default): no precession\n"
+         "                      J2000  for a listing of \"J2000.0\" (ICRF) positions\n"
+         "                      B1950  for FK4 B1950.0 positions\n"
+         "                      Jyyyy[.y], Byyyy[.y]  any Julian (FK5) or Besselian\n"
+         "                             (FK4) epoch, such as J2050.5\n"
+         "                      date   the mean equinox of each line's own date, for\n"
+         "                             apparent or \"of date\" positions\n"
+         "  -h, --help        show this help and exit\n"
+         "  -V, --version     show the version and the boundaries' source, and exit\n"
+         "  --                end of options: every later argument is an operand\n"
          "\n"
          "Exit status: 0 converted, 1 listing not opened, 2 catalog not written,\n"
          "3 listing not read, 4 any other failure, 64 wrong arguments.\n"

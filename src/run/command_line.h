@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "constellation/equinox.h"
+
 // What the program's arguments ask for: quillmap [OPTION]... [BASE [KIND]].
 struct CommandLine {
   enum class Action {
@@ -17,6 +19,9 @@ struct CommandLine {
   Action action = Action::kConvert;
   // The operands BASE and KIND, in that order, zero to two of them, as given.
   std::vector<std::string> answers;
+  // --equinox: the equinox of the listing's positions; B1875.0, the table's own,
+  // when not given.
+  Equinox equinox = kTableEquinox;
   // One line for a usage error, without the program's name, for example
   // "unrecognized option '--frobnicate'".
   std::string usage_error;

@@ -19,7 +19,10 @@ const std::string kBannerAndFirstPrompt =
     "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
 const std::string kKindPrompt = "Comet or Asteroid? (C/A) > ";
 const std::string kOlderCatalog = "an older catalog";
-const std::string kTryHelp = "Try 'quillmap --help'.\n";
+
+std::string bad_equinox(const std::string& value) {
+  return "invalid equinox '" + value + "': B1875, J2000, B1950, Jyyyy[.y], Byyyy[.y] or date";
+}
 
 // The transcript of a completed run whose answers were echoed as `base_line` and
 // `kind_line`.
@@ -28,15 +31,64 @@ std::string completed_transcript(const std::string& base_line, const std::string
          "\nWorking......\nCONVERSION COMPLETE\n";
 }
 
-// The one record of the test listing's data line, for the object `name` of `kind`.
-std::string catalog_of(const std::string& name, const std::string& kind) {
+// The one record of the test listing's data line, for the object `name` of `kind`, in
+// the constellation of its position as the listing gives it.
+std::string catalog_of(const std::string& name, const std::string& kind,
+                       const std::string& constellation = "Gemini      ") {
   std::string record = "0315 06 2024";
   record += (name + std::string(12, ' ')).substr(0, 12);
   record += std::string(" 102.5") + '\xb0' + "     ";
-  record += "Gemini      ";
+  record += constellation;
   record += (kind + std::string(12, ' ')).substr(0, 12);
   record += "   6.0000 +22.8333" + std::string(9, ' ') + "T16.8    2000\r\n";
   return record;
+}
+
+// One run of the program with `arguments` and standard input `input`, and what it
+// must leave: its standard output and error, its exit status, and the catalog file
+// that holds `catalog` (or PALLAS.VXC left as it was).
+struct Case {
+  std::vector<std::string> arguments;
+  std::string input = "";
+  std::string output = "";
+  std::string errors = "";
+  int exit_status;
+  std::string catalog_file = "PALLAS.VXC";
+  std::string catalog = kOlderCatalog;
+};
+
+// A run that converts, its answers echoed as `base_line` and `kind_line`.
+Case converts(std::vector<std::string> arguments, std::string input, const std::string& base_line,
+              const std::string& kind_line, std::string catalog_file, std::string catalog) {
+  return {.arguments = std::move(arguments),
+          .input = std::move(input),
+          .output = completed_transcript(base_line, kind_line),
+          .exit_status = 0,
+          .catalog_file = std::move(catalog_file),
+          .catalog = std::move(catalog)};
+}
+
+// A run that cannot open the listing `base_line`.TXT.
+Case cannot_open(std::vector<std::string> arguments, const std::string& base_line) {
+  return {.arguments = std::move(arguments),
+          .output = kBannerAndFirstPrompt + base_line + "\nUNABLE TO OPEN " + base_line + ".TXT\n",
+          .exit_status = 1};
+}
+
+// A run that shows `text` on standard output and ends at once.
+Case shows(std::vector<std::string> arguments, std::string text) {
+  return {.arguments = std::move(arguments),
+          .input = "PALLAS\nA\n",
+          .output = std::move(text),
+          .exit_status = 0};
+}
+
+// A run refused with a usage error for `reason`.
+Case refused(std::vector<std::string> arguments, const std::string& reason) {
+  return {.arguments = std::move(arguments),
+          .input = "PALLAS\nA\n",
+          .errors = "quillmap: " + reason + "\nTry 'quillmap --help'.\n",
+          .exit_status = 64};
 }
 
 TEST(ProgramCommandLine, AnswersFromOperandsHelpVersionAndUsageErrors) {
@@ -46,145 +98,52 @@ TEST(ProgramCommandLine, AnswersFromOperandsHelpVersionAndUsageErrors) {
   const std::string pallas_asteroid = catalog_of("PALLAS", "Asteroid");
   const std::string help = std::string(help_text());
   const std::string version = version_text();
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string input;  // standard input
-    std::string output;
-    std::string errors;
-    int exit_status;
-    std::string catalog_file;  // the catalog written, or PALLAS.VXC left as it was
-    std::string catalog;
-  } cases[] = {
+  const Case cases[] = {
       // Operands answer the prompts exactly as piped lines do; a prompt without one
       // reads standard input, and given both, standard input is not read.
-      {{},
-       "PALLAS\nA\n",
-       completed_transcript("PALLAS", "A"),
-       "",
-       0,
-       "PALLAS.VXC",
-       pallas_asteroid},
-      {{"PALLAS"},
-       "A\n",
-       completed_transcript("PALLAS", "A"),
-       "",
-       0,
-       "PALLAS.VXC",
-       pallas_asteroid},
-      {{"PALLAS", "A"},
-       "OTHER\nC\n",
-       completed_transcript("PALLAS", "A"),
-       "",
-       0,
-       "PALLAS.VXC",
-       pallas_asteroid},
-      {{"PALLAS"}, "", completed_transcript("PALLAS", ""), "", 0, "PALLAS.VXC", pallas_asteroid},
-      // The answer rules of a typed line: leading blanks skipped, up to a comma, the
-      // kind from the first byte; the echo is the line as given.
-      {{"  pallas, old", "comet"},
-       "",
-       completed_transcript("  pallas, old", "comet"),
-       "",
-       0,
-       "PALLAS.VXC",
-       catalog_of("pallas", "Comet")},
-      {{"\"pallas\" x"},
-       "c\n",
-       completed_transcript("\"pallas\" x", "c"),
-       "",
-       0,
-       "PALLAS.VXC",
-       catalog_of("pallas", "Comet")},
+      converts({}, "PALLAS\nA\n", "PALLAS", "A", "PALLAS.VXC", pallas_asteroid),
+      converts({"PALLAS"}, "A\n", "PALLAS", "A", "PALLAS.VXC", pallas_asteroid),
+      converts({"PALLAS", "A"}, "OTHER\nC\n", "PALLAS", "A", "PALLAS.VXC", pallas_asteroid),
+      converts({"PALLAS"}, "", "PALLAS", "", "PALLAS.VXC", pallas_asteroid),
+      // The answer rules of a typed line: leading blanks skipped, up to a comma or
+      // between double quotes, the kind from the first byte; the echo is the line as
+      // given.
+      converts({"  pallas, old", "comet"}, "", "  pallas, old", "comet", "PALLAS.VXC",
+               catalog_of("pallas", "Comet")),
+      converts({"\"pallas\" x"}, "c\n", "\"pallas\" x", "c", "PALLAS.VXC",
+               catalog_of("pallas", "Comet")),
       // Options may follow the operands; "--" ends them, so "-x" is an operand.
-      {{"--", "-x", "C"},
-       "",
-       completed_transcript("-x", "C"),
-       "",
-       0,
-       "-X.VXC",
-       catalog_of("-x", "Comet")},
-      {{"-x", "--", "C"},
-       "",
-       "",
-       "quillmap: invalid option -- 'x'\n" + kTryHelp,
-       64,
-       "PALLAS.VXC",
-       kOlderCatalog},
-      {{"--", "PALLAS", "--"},
-       "",
-       completed_transcript("PALLAS", "--"),
-       "",
-       0,
-       "PALLAS.VXC",
-       pallas_asteroid},
+      converts({"--", "-x", "C"}, "", "-x", "C", "-X.VXC", catalog_of("-x", "Comet")),
+      converts({"--", "PALLAS", "--"}, "", "PALLAS", "--", "PALLAS.VXC", pallas_asteroid),
+      cannot_open({"--", "--help"}, "--help"),
+      // An option's value, given as the next argument, is not an operand. (Precessed
+      // from J2000 to B1875, the position lies in Orion, near its border with Gemini.)
+      converts({"--equinox", "J2000", "PALLAS", "A"}, "", "PALLAS", "A", "PALLAS.VXC",
+               catalog_of("PALLAS", "Asteroid", "Orion       ")),
       // A missing listing is reported as after a typed name.
-      {{"NOSUCH", "C"},
-       "",
-       kBannerAndFirstPrompt + "NOSUCH\nUNABLE TO OPEN NOSUCH.TXT\n",
-       "",
-       1,
-       "PALLAS.VXC",
-       kOlderCatalog},
+      cannot_open({"NOSUCH", "C"}, "NOSUCH"),
       // Help and version: standard output only, nothing read or written. The first
       // of them decides, wherever the operands are.
-      {{"--help"}, "PALLAS\nA\n", help, "", 0, "PALLAS.VXC", kOlderCatalog},
-      {{"-h"}, "", help, "", 0, "PALLAS.VXC", kOlderCatalog},
-      {{"PALLAS", "A", "--hel"}, "", help, "", 0, "PALLAS.VXC", kOlderCatalog},
-      {{"-hV"}, "", help, "", 0, "PALLAS.VXC", kOlderCatalog},
-      {{"--version"}, "", version, "", 0, "PALLAS.VXC", kOlderCatalog},
-      {{"-V", "--help"}, "", version, "", 0, "PALLAS.VXC", kOlderCatalog},
-      {{"--", "--help"},
-       "",
-       kBannerAndFirstPrompt + "--help\nUNABLE TO OPEN --help.TXT\n",
-       "",
-       1,
-       "PALLAS.VXC",
-       kOlderCatalog},
+      shows({"--help"}, help),
+      shows({"-h"}, help),
+      shows({"PALLAS", "A", "--hel"}, help),
+      shows({"-hV"}, help),
+      shows({"--version"}, version),
+      shows({"-V", "--help"}, version),
+      shows({"-Vx"}, version),
       // Usage errors: one line and the hint on standard error, status 64, nothing
       // read or written.
-      {{"--bogus"},
-       "PALLAS\nA\n",
-       "",
-       "quillmap: unrecognized option '--bogus'\n" + kTryHelp,
-       64,
-       "PALLAS.VXC",
-       kOlderCatalog},
-      {{"PALLAS", "--bogus=1", "--help"},
-       "",
-       "",
-       "quillmap: unrecognized option '--bogus=1'\n" + kTryHelp,
-       64,
-       "PALLAS.VXC",
-       kOlderCatalog},
-      {{"-Vx"}, "", version, "", 0, "PALLAS.VXC", kOlderCatalog},
-      {{"-xV"},
-       "",
-       "",
-       "quillmap: invalid option -- 'x'\n" + kTryHelp,
-       64,
-       "PALLAS.VXC",
-       kOlderCatalog},
-      {{"--help=yes"},
-       "",
-       "",
-       "quillmap: option '--help' doesn't allow an argument\n" + kTryHelp,
-       64,
-       "PALLAS.VXC",
-       kOlderCatalog},
-      {{"PALLAS", "A", "EXTRA"},
-       "",
-       "",
-       "quillmap: extra operand 'EXTRA'\n" + kTryHelp,
-       64,
-       "PALLAS.VXC",
-       kOlderCatalog},
-      {{"PALLAS", "--", "A", "-h"},
-       "",
-       "",
-       "quillmap: extra operand '-h'\n" + kTryHelp,
-       64,
-       "PALLAS.VXC",
-       kOlderCatalog},
+      refused({"--bogus"}, "unrecognized option '--bogus'"),
+      refused({"PALLAS", "--bogus=1", "--help"}, "unrecognized option '--bogus=1'"),
+      refused({"-x", "--", "C"}, "invalid option -- 'x'"),
+      refused({"-xV"}, "invalid option -- 'x'"),
+      refused({"--help=yes"}, "option '--help' doesn't allow an argument"),
+      refused({"--equinox"}, "option '--equinox' requires an argument"),
+      refused({"PALLAS", "A", "--equinox=J2000x"}, bad_equinox("J2000x")),
+      refused({"--equinox", "j2000", "PALLAS"}, bad_equinox("j2000")),
+      refused({"--equinox="}, bad_equinox("")),
+      refused({"PALLAS", "A", "EXTRA"}, "extra operand 'EXTRA'"),
+      refused({"PALLAS", "--", "A", "-h"}, "extra operand '-h'"),
   };
   for (const Case& c : cases) {
     std::string described = "arguments:";
