@@ -129,7 +129,8 @@ std::string_view help_text() {
          "  --                end of options: every later argument is an operand\n"
          "\n"
          "Exit status: 0 converted, 1 listing not opened, 2 catalog not written,\n"
-         "3 listing not read, 4 any other failure, 64 wrong arguments.\n"
+         "3 listing not read, 4 any other failure, 64 wrong arguments; as the shell\n"
+         "shows it, 128+n after signal n (130 after Ctrl+C).\n"
          "Full description: man quillmap\n";
 }
 
