@@ -119,8 +119,8 @@ TEST(ProgramEquinox, PositionsGetTheNameOfTheirB1875Position) {
 }
 
 // Under the equinox of date a line's date is part of its position: one that does not
-// read as a date fails the lookup, as a position too large to read does. Under a fixed
-// equinox the date is not read.
+// read as a date fails the lookup, as a position too large to read does, and the reason
+// names the line. Under a fixed equinox the date is not read.
 TEST(ProgramEquinox, ALineWhoseDateDoesNotReadIsAWriteFailureUnderDate) {
   const std::string good = listing_line("2024 03 15 06", "  6.0000", " +22.8333") + "\r\n";
   for (const std::string bad_date :
@@ -133,6 +133,8 @@ TEST(ProgramEquinox, ALineWhoseDateDoesNotReadIsAWriteFailureUnderDate) {
     EXPECT_EQ(result.exit_status, 2) << bad_date;
     EXPECT_TRUE(result.output.ends_with("Working......\nUNABLE TO WRITE TO CATALOG BAD.VXC\n"))
         << result.output;
+    EXPECT_EQ(result.errors, "quillmap: BAD.TXT: line 3: the date \"" + bad_date +
+                                 "\" (year, month, day, hour) is not a date\n");
     EXPECT_EQ(dir.read("BAD.VXC").size(), 2u * 102) << bad_date;
 
     EXPECT_EQ(run_program(dir, "", {.arguments = {"--equinox=J2000", "BAD", "C"}}).exit_status, 0)
