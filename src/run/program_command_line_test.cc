@@ -68,10 +68,12 @@ Case converts(std::vector<std::string> arguments, std::string input, const std::
           .catalog = std::move(catalog)};
 }
 
-// A run that cannot open the listing `base_line`.TXT.
-Case cannot_open(std::vector<std::string> arguments, const std::string& base_line) {
+// A run that cannot open the listing `base_line`.TXT: no file `tried` exists.
+Case cannot_open(std::vector<std::string> arguments, const std::string& base_line,
+                 const std::string& tried) {
   return {.arguments = std::move(arguments),
           .output = kBannerAndFirstPrompt + base_line + "\nUNABLE TO OPEN " + base_line + ".TXT\n",
+          .errors = "quillmap: " + tried + ": No such file or directory\n",
           .exit_status = 1};
 }
 
@@ -115,13 +117,13 @@ TEST(ProgramCommandLine, AnswersFromOperandsHelpVersionAndUsageErrors) {
       // Options may follow the operands; "--" ends them, so "-x" is an operand.
       converts({"--", "-x", "C"}, "", "-x", "C", "-X.VXC", catalog_of("-x", "Comet")),
       converts({"--", "PALLAS", "--"}, "", "PALLAS", "--", "PALLAS.VXC", pallas_asteroid),
-      cannot_open({"--", "--help"}, "--help"),
+      cannot_open({"--", "--help"}, "--help", "--HELP.TXT"),
       // An option's value, given as the next argument, is not an operand. (Precessed
       // from J2000 to B1875, the position lies in Orion, near its border with Gemini.)
       converts({"--equinox", "J2000", "PALLAS", "A"}, "", "PALLAS", "A", "PALLAS.VXC",
                catalog_of("PALLAS", "Asteroid", "Orion       ")),
       // A missing listing is reported as after a typed name.
-      cannot_open({"NOSUCH", "C"}, "NOSUCH"),
+      cannot_open({"NOSUCH", "C"}, "NOSUCH", "NOSUCH.TXT"),
       // Help and version: standard output only, nothing read or written. The first
       // of them decides, wherever the operands are.
       shows({"--help"}, help),
