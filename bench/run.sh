@@ -20,8 +20,8 @@
 #   BENCH_RUNS      timed runs of each program at every size (default 21, 11 and 7
 #                   for sizes up to 10^4, up to 10^5 and above)
 #   BENCH_VARIANTS  extra rows, each timed with program arguments, separated by ';':
-#                   "SIZE ARGUMENT..." (for example "1000000 --equinox=J2000"; none
-#                   by default)
+#                   "SIZE ARGUMENT..." (default "1000000 --equinox=J2000", the cost
+#                   of precession; "20000 --equinox=J2000" with --quick; "" for none)
 #   BENCH_PROGRAM   the converter to time instead of the one built here
 #   TMPDIR          where the scratch directory is made (default /tmp)
 # Exits non-zero when a build, a tool or a check fails; the figures themselves are
@@ -48,9 +48,11 @@ build_dir=$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)
 
 if ((quick)); then
   sizes=${BENCH_SIZES:-"500 20000"}
+  variants=${BENCH_VARIANTS-"20000 --equinox=J2000"}
   default_runs=3
 else
   sizes=${BENCH_SIZES:-"500 10000 100000 1000000"}
+  variants=${BENCH_VARIANTS-"1000000 --equinox=J2000"}
   default_runs=""
 fi
 
@@ -264,8 +266,8 @@ measure_row() {
 for size in $sizes; do
   measure_row "$size"
 done
-IFS=';' read -r -a variants <<<"${BENCH_VARIANTS:-}"
-for variant in "${variants[@]}"; do
+IFS=';' read -r -a variant_list <<<"$variants"
+for variant in "${variant_list[@]}"; do
   read -r -a words <<<"$variant"
   ((${#words[@]} > 0)) || continue
   measure_row "${words[@]}"

@@ -1,27 +1,57 @@
 // Quillmap: converts an ephemeris listing NAME.TXT into the Vexol transient catalog
 // NAME.VXC, naming the constellation of every position. The operator answers two
-// prompts; the exit status tells how the run ended (see ExitStatus). The break and
+// prompts, or gives the answers as operands; the exit status tells how the run ended
+// (see ExitStatus). The break and
 // the termination signals end the process by their signal once its files are closed
 // and the terminal restored.
 
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "base/failure_and_stop.h"
 #include "console/standard_console.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_signals.h"
 #include "platform/tones.h"
+#include "run/command_line.h"
 #include "run/conversion_run.h"
 
-int main() {
+namespace {
+
+// Shows the text of --help or --version; a text that cannot be written all is a
+// failure, as a run's console write is.
+int show_on_standard_output(std::string_view text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << "quillmap: cannot write to standard output\n";
+  return static_cast<int>(ExitStatus::kUntrappedFailure);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine command_line = parse_command_line({argv + 1, argv + argc});
+  switch (command_line.action) {
+    case CommandLine::Action::kShowHelp:
+      return show_on_standard_output(help_text());
+    case CommandLine::Action::kShowVersion:
+      return show_on_standard_output(version_text());
+    case CommandLine::Action::kUsageError:
+      std::cerr << "quillmap: " << command_line.usage_error << "\nTry 'quillmap --help'.\n";
+      return static_cast<int>(ExitStatus::kUsageError);
+    case CommandLine::Action::kConvert:
+      break;
+  }
+
   ProcessSignals signals;
   try {
     PosixFileSystem files(signals);
     const auto tones = make_standard_tones();
-    auto console = make_standard_console(signals);
+    auto console = make_standard_console(signals, command_line.answers);
     try {
-      return static_cast<int>(ConversionRun({*console, *tones, files, signals, std::cerr}).run());
+      return static_cast<int>(
+          ConversionRun({*console, *tones, files, signals, std::cerr}, command_line.equinox).run());
     } catch (const OperatorBreak&) {
       console.reset();  // gives the terminal its modes back before the signal ends us
       signals.end_by_break();

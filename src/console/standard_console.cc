@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "base/failure_and_stop.h"
+#include "console/given_line_source.h"
 #include "console/piped_line_source.h"
 #include "console/terminal_line_source.h"
 #include "platform/terminal.h"
@@ -66,7 +67,14 @@ std::unique_ptr<Console> make_piped_console(int input_fd, int output_fd,
                                            std::make_unique<PipedLineSource>(input_fd, stops));
 }
 
-std::unique_ptr<Console> make_standard_console(const StopRequests& stops) {
-  if (is_terminal(STDIN_FILENO)) return make_terminal_console(STDIN_FILENO, STDOUT_FILENO, stops);
-  return make_piped_console(STDIN_FILENO, STDOUT_FILENO, stops);
+std::unique_ptr<Console> make_standard_console(const StopRequests& stops,
+                                               const std::vector<std::string>& given_lines) {
+  std::unique_ptr<LineSource> typed;
+  if (is_terminal(STDIN_FILENO)) {
+    typed = std::make_unique<TerminalLineSource>(STDIN_FILENO, stops);
+  } else {
+    typed = std::make_unique<PipedLineSource>(STDIN_FILENO, stops);
+  }
+  return std::make_unique<StandardConsole>(
+      STDOUT_FILENO, stops, std::make_unique<GivenLineSource>(given_lines, std::move(typed)));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/stop_requests.h"
 #include "console/console.h"
@@ -35,8 +36,10 @@ std::unique_ptr<Console> make_terminal_console(int input_fd, int output_fd,
                                                const StopRequests& stops);
 // The console with the answers read from the pipe or file `input_fd`.
 std::unique_ptr<Console> make_piped_console(int input_fd, int output_fd, const StopRequests& stops);
-// The console on standard input and standard output: the terminal console when
-// standard input is a terminal, the piped console otherwise.
-std::unique_ptr<Console> make_standard_console(const StopRequests& stops);
+// The console on standard input and standard output. Its first prompts are answered
+// with `given_lines`, in order, as piped lines are; the later ones are typed on the
+// terminal when standard input is a terminal, and piped otherwise.
+std::unique_ptr<Console> make_standard_console(const StopRequests& stops,
+                                               const std::vector<std::string>& given_lines = {});
 
 #endif  // QUILLMAP_CONSOLE_STANDARD_CONSOLE_H_

@@ -61,6 +61,12 @@ Single position_value(std::string_view field) {
   }
 }
 
+// The position of `line` as the listing gives it: right ascension in hours and
+// declination in degrees, each read with numeric_prefix.
+TablePosition listed_position(const ListingLine& line) {
+  return {position_value(line.ra_text()), position_value(line.dec_text())};
+}
+
 }  // namespace
 
 int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_degrees) {
@@ -72,13 +78,29 @@ int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_d
   return index < kBoundaryRowCount ? index + 1 : 0;
 }
 
-ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table) {
-  const Single ra_hours = position_value(line.ra_text());
-  const Single dec_degrees = position_value(line.dec_text());
-  const int row = first_matching_row(table, ra_hours, dec_degrees);
+namespace {
+
+// The name of the first row that holds `position`.
+ConstellationName name_of_position(const BoundaryTable& table, const TablePosition& position) {
+  const int row = first_matching_row(table, position.ra_hours, position.dec_degrees);
   // A position that no row holds gets a blank name, never the previous line's.
   ConstellationName name;
   name.fill(' ');
   if (row != 0) overlay_text(name, 1, name.size(), field_text(row_text(table, row), 33, 12));
   return name;
+}
+
+}  // namespace
+
+ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table) {
+  return name_of_position(table, listed_position(line));
+}
+
+ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table,
+                                     Precession& precession) {
+  const TablePosition listed = listed_position(line);
+  if (!precession.changes_positions()) return name_of_position(table, listed);
+  const LineDate date{line.year_text(), line.month_text(), line.day_text(), line.hour_text()};
+  return name_of_position(table,
+                          precession.to_table_equinox(listed.ra_hours, listed.dec_degrees, date));
 }

@@ -3,6 +3,7 @@
 
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_name.h"
+#include "constellation/precession.h"
 #include "listing/listing_line.h"
 #include "text/single.h"
 
@@ -16,5 +17,13 @@ int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_d
 // text with numeric_prefix. A position that no row holds gives 12 blanks. Throws
 // LineFailure when either value is too large for a Single.
 ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table);
+
+// The same for a listing whose positions are referred to the equinox `precession`
+// is from: the position read as above is referred to B1875.0 by `precession`, under
+// the equinox of date that of the line's date (columns 1-4, 6-7, 9-10, 12-13), and
+// then looked up. For B1875.0 it is find_constellation(line, table). Throws Failure
+// also when, under the equinox of date, the line's date does not read as one.
+ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table,
+                                     Precession& precession);
 
 #endif  // QUILLMAP_CONSTELLATION_CONSTELLATION_LOOKUP_H_

@@ -30,7 +30,8 @@ void close_channel(std::unique_ptr<File>& channel) {
 
 }  // namespace
 
-ConversionRun::ConversionRun(const RunPlatform& platform) : platform_(platform) {}
+ConversionRun::ConversionRun(const RunPlatform& platform, const Equinox& equinox)
+    : platform_(platform), precession_(equinox) {}
 
 ConversionRun::~ConversionRun() = default;
 
@@ -110,7 +111,7 @@ void ConversionRun::convert_lines() {
     if (!is_data_line(line)) continue;
 
     region_ = Region::kWrite;
-    const ConstellationName constellation = find_constellation(line, boundary_table_);
+    const ConstellationName constellation = find_constellation(line, boundary_table_, precession_);
     catalog_->write_record(build_record(line, object_name_, object_kind_, constellation));
   }
 }

@@ -11,6 +11,8 @@
 #include "catalog/catalog_file.h"
 #include "console/console.h"
 #include "constellation/boundary_table.h"
+#include "constellation/equinox.h"
+#include "constellation/precession.h"
 #include "platform/file_system.h"
 #include "platform/tones.h"
 
@@ -21,6 +23,7 @@ enum class ExitStatus {
   kWriteFailure = 2,      // "UNABLE TO WRITE TO CATALOG "
   kReadFailure = 3,       // "ERROR READING "
   kUntrappedFailure = 4,  // a failure outside every region
+  kUsageError = 64,       // arguments that cannot be read (EX_USAGE): nothing ran
 };
 
 // What a run works with; owned by the caller and outliving the run.
@@ -39,7 +42,9 @@ struct RunPlatform {
 // "quillmap: FILE: REASON". A failure outside every region gives only that line.
 class ConversionRun {
  public:
-  explicit ConversionRun(const RunPlatform& platform);
+  // Looks the positions up as referred to `equinox`: precessed to the table's
+  // B1875.0 unless they already are.
+  explicit ConversionRun(const RunPlatform& platform, const Equinox& equinox = kTableEquinox);
   ~ConversionRun();
 
   // Carries out the run and tells how it ended. With every file closed, throws
@@ -75,6 +80,7 @@ class ConversionRun {
   std::string object_name_;
   std::string object_kind_;
   BoundaryTable boundary_table_;
+  Precession precession_;
   std::unique_ptr<InputFile> listing_;    // channel 1
   std::unique_ptr<CatalogFile> catalog_;  // channel 2
 };

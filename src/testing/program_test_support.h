@@ -17,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A directory of its own for one test, removed with the object.
 class ScratchDirectory {
@@ -63,9 +64,10 @@ struct ProgramResult {
 
 struct ProgramOptions {
   std::optional<rlim_t> file_size_limit =
-      std::nullopt;               // RLIMIT_FSIZE: writes past it fail like a full disk
-  std::string output_path = {};   // standard output to this file instead of captured
-  std::string subdirectory = {};  // run in this directory below the scratch directory
+      std::nullopt;                         // RLIMIT_FSIZE: writes past it fail like a full disk
+  std::string output_path = {};             // standard output to this file instead of captured
+  std::string subdirectory = {};            // run in this directory below the scratch directory
+  std::vector<std::string> arguments = {};  // the arguments after the program's name
 };
 
 // The program started by start_program(), running in `directory`.
@@ -84,6 +86,12 @@ inline StartedProgram start_program(const ScratchDirectory& directory, const std
   const std::string out =
       options.output_path.empty() ? (directory / ".stdout").string() : options.output_path;
   const std::string err = (directory / ".stderr").string();
+  // Made before the fork: the child only calls what is safe between fork and exec.
+  std::vector<char*> argv{const_cast<char*>(QUILLMAP_PROGRAM)};
+  for (const std::string& argument : options.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir((directory.path() / options.subdirectory).c_str()) != 0) ::_exit(125);
@@ -100,7 +108,7 @@ inline StartedProgram start_program(const ScratchDirectory& directory, const std
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execl(QUILLMAP_PROGRAM, QUILLMAP_PROGRAM, static_cast<char*>(nullptr));
+    ::execv(QUILLMAP_PROGRAM, argv.data());
     ::_exit(126);
   }
   return {child, &directory, options};

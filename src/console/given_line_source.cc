@@ -1,0 +1,34 @@
+#include "console/given_line_source.h"
+
+#include "console/console.h"
+
+std::string line_given_as(std::string_view given) {
+  std::string_view line = given.substr(0, given.find('\n'));
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return std::string(line.substr(0, Console::kMaxAnswerBytes));
+}
+
+GivenLineSource::GivenLineSource(const std::vector<std::string>& given,
+                                 std::unique_ptr<LineSource> rest)
+    : rest_(std::move(rest)) {
+  for (const std::string& text : given) given_.push_back(line_given_as(text));
+}
+
+void GivenLineSource::begin_line(std::string_view prompt) {
+  if (next_is_given()) return;
+  rest_->begin_line(prompt);
+  rest_is_reading_ = true;
+}
+
+void GivenLineSource::end_line() noexcept {
+  if (!rest_is_reading_) return;
+  rest_is_reading_ = false;
+  rest_->end_line();
+}
+
+std::string GivenLineSource::read_line(Screen& screen) {
+  if (!next_is_given()) return rest_->read_line(screen);
+  std::string line = std::move(given_[next_given_++]);
+  screen.echo(line);
+  return line;
+}

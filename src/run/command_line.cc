@@ -1,0 +1,142 @@
+#include "run/command_line.h"
+
+#include <getopt.h>
+
+#include <optional>
+
+namespace {
+
+// getopt_long's codes for options without a one-letter form start above every byte.
+constexpr int kFirstLongOnly = 256;
+constexpr int kEquinoxOption = kFirstLongOnly;
+
+const option kOptions[] = {
+    {"equinox", required_argument, nullptr, kEquinoxOption},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "-" first: operands come back in order as code 1, so options may follow them,
+// without the reordering that the environment (POSIXLY_CORRECT) would switch off.
+// ":" next: a missing value comes back as ':' rather than '?', and getopt_long
+// prints nothing itself.
+constexpr char kShortOptions[] = "-:hV";
+
+const option* long_option_of(int code) {
+  for (const option* o = kOptions; o->name != nullptr; ++o) {
+    if (o->val == code) return o;
+  }
+  return nullptr;
+}
+
+// The reason getopt_long gave '?' (`missing_value` false) or ':' (true) for the
+// argument it has just passed over, `arguments[optind - 1]`.
+std::string option_error(bool missing_value, const std::vector<char*>& arguments) {
+  const option* known = long_option_of(optopt);
+  if (missing_value) {
+    if (known != nullptr && optopt >= kFirstLongOnly) {
+      return "option '--" + std::string(known->name) + "' requires an argument";
+    }
+    return "option requires an argument -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+  }
+  if (optopt == 0) {
+    return "unrecognized option '" + std::string(arguments[optind - 1]) + "'";
+  }
+  // A known code here means its long form was given a value it does not take: a
+  // one-letter form cannot be.
+  if (known != nullptr)
+    return "option '--" + std::string(known->name) + "' doesn't allow an argument";
+  return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+}
+
+CommandLine usage_error(std::string reason) {
+  CommandLine command_line;
+  command_line.action = CommandLine::Action::kUsageError;
+  command_line.usage_error = std::move(reason);
+  return command_line;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(std::span<const char* const> arguments) {
+  // getopt_long may reorder what it is given: it works on copies, behind a name in
+  // the place of the program's.
+  std::vector<std::string> texts(arguments.begin(), arguments.end());
+  std::vector<char*> argv{const_cast<char*>("quillmap")};
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(argv.size() - 1);
+
+  CommandLine command_line;
+  optind = 0;  // a fresh scan, even after an earlier one
+  opterr = 0;
+  for (;;) {
+    const int code = getopt_long(argc, argv.data(), kShortOptions, kOptions, nullptr);
+    if (code == -1) break;
+    switch (code) {
+      case 1:
+        command_line.answers.emplace_back(optarg);
+        break;
+      case 'h':
+        command_line.action = CommandLine::Action::kShowHelp;
+        return command_line;
+      case 'V':
+        command_line.action = CommandLine::Action::kShowVersion;
+        return command_line;
+      case kEquinoxOption: {
+        const std::optional<Equinox> equinox = parse_equinox(optarg);
+        if (!equinox) {
+          return usage_error("invalid equinox '" + std::string(optarg) +
+                             "': B1875, J2000, B1950, Jyyyy[.y], Byyyy[.y] or date");
+        }
+        command_line.equinox = *equinox;
+        break;
+      }
+      case ':':
+        return usage_error(option_error(true, argv));
+      default:
+        return usage_error(option_error(false, argv));
+    }
+  }
+  for (int i = optind; i < argc; ++i) command_line.answers.emplace_back(argv[i]);
+  if (command_line.answers.size() > 2) {
+    return usage_error("extra operand '" + command_line.answers[2] + "'");
+  }
+  return command_line;
+}
+
+std::string_view help_text() {
+  return "Usage: quillmap [OPTION]... [BASE [KIND]]\n"
+         "Convert the ephemeris listing BASE.TXT into the Vexol transient catalog\n"
+         "BASE.VXC, naming the constellation of every position.\n"
+         "\n"
+         "BASE answers the first prompt (the listing's name without .TXT) and KIND the\n"
+         "second (C for a comet, anything else for an asteroid), as typed lines do; a\n"
+         "prompt without its operand reads its answer from standard input.\n"
+         "\n"
+         "      --equinox=EQ  the equinox of the listing's positions, which are\n"
+         "                    precessed to the boundaries' B1875.0 before the lookup:\n"
+         "                      B1875  the boundaries' own (the default): no precession\n"
+         "                      J2000  for a listing of \"J2000.0\" (ICRF) positions\n"
+         "                      B1950  for FK4 B1950.0 positions\n"
+         "                      Jyyyy[.y], Byyyy[.y]  any Julian (FK5) or Besselian\n"
+         "                             (FK4) epoch, such as J2050.5\n"
+         "                      date   the mean equinox of each line's own date, for\n"
+         "                             apparent or \"of date\" positions\n"
+         "  -h, --help        show this help and exit\n"
+         "  -V, --version     show the version and the boundaries' source, and exit\n"
+         "  --                end of options: every later argument is an operand\n"
+         "\n"
+         "Exit status: 0 converted, 1 listing not opened, 2 catalog not written,\n"
+         "3 listing not read, 4 any other failure, 64 wrong arguments; as the shell\n"
+         "shows it, 128+n after signal n (130 after Ctrl+C).\n"
+         "Full description: man quillmap\n";
+}
+
+std::string version_text() {
+  return std::string("quillmap ") + QUILLMAP_VERSION +
+         "\n"
+         "Constellation boundaries: N. G. Roman (1987), PASP 99, 695 (CDS VI/42),\n"
+         "equinox B1875.0\n";
+}
