@@ -1,9 +1,8 @@
 // Quillmap: converts an ephemeris listing NAME.TXT into the Vexol transient catalog
 // NAME.VXC, naming the constellation of every position. The operator answers two
 // prompts, or gives the answers as operands; the exit status tells how the run ended
-// (see ExitStatus). The break and
-// the termination signals end the process by their signal once its files are closed
-// and the terminal restored.
+// (see ExitStatus). The break and the termination signals end the process by their
+// signal once its files are closed and the terminal restored.
 
 #include <exception>
 #include <iostream>
