@@ -1,7 +1,7 @@
 #include "constellation/boundary_table.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <limits>
 
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
@@ -21,17 +21,52 @@ BoundaryRow parse_row(std::string_view text) {
   return row;
 }
 
+std::vector<Single> distinct_ra_bounds(const BoundaryTable& table) {
+  std::vector<Single> bounds;
+  for (const BoundaryRow& row : table.rows) {
+    bounds.push_back(row.ra_low_hours);
+    bounds.push_back(row.ra_high_hours);
+  }
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  return bounds;
+}
+
+// Adds the candidates of the strip from `low` up to but not including `high`. A row
+// holds the whole strip when its range starts at or below `low` and ends at or above
+// `high`: no bound lies inside a strip.
+void add_strip_candidates(BoundaryTable& table, Single low, Single high) {
+  bool any = false;
+  Single lowest_declination = 0;
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const BoundaryRow& row = table.rows[i];
+    if (!(row.ra_low_hours <= low && high <= row.ra_high_hours)) continue;
+    if (any && !(row.dec_low_degrees < lowest_declination)) continue;  // shadowed
+    table.candidates.push_back({row.dec_low_degrees, static_cast<std::int32_t>(i + 1)});
+    lowest_declination = row.dec_low_degrees;
+    any = true;
+  }
+}
+
+void cut_strips(BoundaryTable& table) {
+  table.ra_bounds = distinct_ra_bounds(table);
+  table.strip_starts.assign(2, 0);  // strip 0, below every bound, holds no row
+  for (std::size_t k = 1; k < table.ra_bounds.size(); ++k) {
+    add_strip_candidates(table, table.ra_bounds[k - 1], table.ra_bounds[k]);
+    table.strip_starts.push_back(static_cast<std::int32_t>(table.candidates.size()));
+  }
+  // The last strip, from the highest bound on, holds no row either.
+  table.strip_starts.push_back(static_cast<std::int32_t>(table.candidates.size()));
+}
+
 }  // namespace
 
 BoundaryTable build_boundary_table() {
   BoundaryTable table;
-  table.ra_low_hours.fill(std::numeric_limits<Single>::infinity());
-  table.ra_high_hours.fill(-std::numeric_limits<Single>::infinity());
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     table.rows[i] = parse_row(kBoundaryRowTexts[i]);
-    table.ra_low_hours[i] = table.rows[i].ra_low_hours;
-    table.ra_high_hours[i] = table.rows[i].ra_high_hours;
   }
+  cut_strips(table);
   return table;
 }
 

@@ -2,7 +2,9 @@
 #define QUILLMAP_CONSTELLATION_BOUNDARY_TABLE_H_
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "constellation/boundary_rows.h"
 #include "text/single.h"
@@ -18,25 +20,34 @@ struct BoundaryRow {
   Single dec_low_degrees;  // numeric_prefix(columns 20-27)
 };
 
-// The lookup tests the right-ascension ranges of this many consecutive rows at a time.
-inline constexpr int kScanBlockRows = 8;
-// The row count rounded up to whole blocks.
-inline constexpr int kPaddedRowCount =
-    (kBoundaryRowCount + kScanBlockRows - 1) / kScanBlockRows * kScanBlockRows;
+// A row that can be the first match somewhere in a strip of right ascension: its lower
+// declination and its row number (1..358).
+struct StripCandidate {
+  Single dec_low_degrees;
+  std::int32_t row;
+};
 
 // The 358 rows in lookup order: the sentinel, then the published segments by
 // non-increasing lower declination. rows[i - 1] is row i.
+//
+// For the lookup, the right-ascension axis is cut at every bound of every row into
+// strips, and every row either holds a whole strip or none of it. Strip 0 lies below
+// ra_bounds[0], strip k from ra_bounds[k - 1] up to but not including ra_bounds[k], and
+// strip ra_bounds.size() from the last bound on. The candidates of strip k are
+// candidates[strip_starts[k]] up to candidates[strip_starts[k + 1]]: the rows that hold
+// the strip, in row order, less every row that an earlier one shadows (a lower
+// declination not below an earlier candidate's), so their lower declinations fall
+// strictly from one to the next. The first of them at or below a declination is the
+// first row of the table that holds a position of the strip at that declination.
 struct BoundaryTable {
   std::array<BoundaryRow, kBoundaryRowCount> rows;
-  // rows[i].ra_low_hours and rows[i].ra_high_hours again, each bound in an array of its
-  // own, so that the lookup reads a block of rows' bounds from two short runs of memory.
-  // The entries past the last row are +inf and -inf, a range that holds no right
-  // ascension, so the last block needs no special case.
-  std::array<Single, kPaddedRowCount> ra_low_hours;
-  std::array<Single, kPaddedRowCount> ra_high_hours;
+  std::vector<Single> ra_bounds;           // every distinct bound, ascending
+  std::vector<std::int32_t> strip_starts;  // ra_bounds.size() + 2 entries
+  std::vector<StripCandidate> candidates;
 };
 
-// Fills rows 1 to 358 from the stored texts and parses their bounds. Never fails.
+// Fills rows 1 to 358 from the stored texts, parses their bounds and cuts the strips.
+// Never fails.
 BoundaryTable build_boundary_table();
 
 // The 44-byte text of row i, 1 <= i <= 358.

@@ -1,11 +1,13 @@
 #include "constellation/boundary_table.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "text/field_text.h"
@@ -153,20 +155,42 @@ TEST_F(BoundaryTableTest, BoundsAreParsedInSinglePrecisionAsHours) {
   EXPECT_EQ(field_text(row_text(table_, 358), 33, 12), "Octans      ");
 }
 
-// The lookup tests the right-ascension bounds through their copies in whole blocks of
-// rows; the padding after the last row must hold no right ascension at all.
-TEST_F(BoundaryTableTest, BlockCopiesOfTheBoundsMatchTheRowsAndThePaddingHoldsNothing) {
-  ASSERT_EQ(kPaddedRowCount % kScanBlockRows, 0);
-  ASSERT_GE(kPaddedRowCount, kBoundaryRowCount);
-  for (std::size_t i = 0; i < table_.rows.size(); ++i) {
-    EXPECT_EQ(table_.ra_low_hours[i], table_.rows[i].ra_low_hours) << "row " << i + 1;
-    EXPECT_EQ(table_.ra_high_hours[i], table_.rows[i].ra_high_hours) << "row " << i + 1;
+// The lookup finds the strip of a right ascension by a binary search on the bounds and
+// takes the first candidate of the strip at or below the declination. For that, no
+// row's bound may fall inside a strip, every candidate must hold its whole strip, the
+// candidates must fall in declination in row order, and the strips below every bound
+// and from the last one on must hold nothing.
+TEST_F(BoundaryTableTest, StripsCutAtEveryBoundAndTheirCandidatesFallInDeclination) {
+  const std::vector<Single>& bounds = table_.ra_bounds;
+  ASSERT_FALSE(bounds.empty());
+  EXPECT_TRUE(std::adjacent_find(bounds.begin(), bounds.end(), std::greater_equal<Single>()) ==
+              bounds.end());
+  for (const BoundaryRow& row : table_.rows) {
+    EXPECT_TRUE(std::binary_search(bounds.begin(), bounds.end(), row.ra_low_hours));
+    EXPECT_TRUE(std::binary_search(bounds.begin(), bounds.end(), row.ra_high_hours));
   }
-  const Single kInfinity = std::numeric_limits<Single>::infinity();
-  for (std::size_t i = table_.rows.size(); i < table_.ra_low_hours.size(); ++i) {
-    for (Single ra : {-kInfinity, 0.0F, 23.99F, 24.0F, kInfinity}) {
-      EXPECT_FALSE(table_.ra_low_hours[i] <= ra && ra < table_.ra_high_hours[i])
-          << "padding " << i << " holds " << ra;
+  const std::vector<std::int32_t>& starts = table_.strip_starts;
+  ASSERT_EQ(starts.size(), bounds.size() + 2);
+  EXPECT_EQ(starts[0], 0);
+  EXPECT_EQ(starts[1], 0);
+  EXPECT_EQ(starts[starts.size() - 2], static_cast<std::int32_t>(table_.candidates.size()));
+  EXPECT_EQ(starts.back(), static_cast<std::int32_t>(table_.candidates.size()));
+  for (std::size_t k = 1; k < bounds.size(); ++k) {
+    ASSERT_LE(starts[k], starts[k + 1]) << "strip " << k;
+    for (auto i = static_cast<std::size_t>(starts[k]); i < static_cast<std::size_t>(starts[k + 1]);
+         ++i) {
+      const StripCandidate& candidate = table_.candidates[i];
+      ASSERT_GE(candidate.row, 1);
+      ASSERT_LE(candidate.row, kBoundaryRowCount);
+      const BoundaryRow& row = table_.rows[static_cast<std::size_t>(candidate.row - 1)];
+      EXPECT_EQ(candidate.dec_low_degrees, row.dec_low_degrees);
+      EXPECT_TRUE(row.ra_low_hours <= bounds[k - 1] && bounds[k] <= row.ra_high_hours)
+          << "row " << candidate.row << " in strip " << k;
+      if (i > static_cast<std::size_t>(starts[k])) {
+        const StripCandidate& above = table_.candidates[i - 1];
+        EXPECT_LT(candidate.dec_low_degrees, above.dec_low_degrees) << "strip " << k;
+        EXPECT_GT(candidate.row, above.row) << "strip " << k;
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <vector>
 
 #include "base/failure_and_stop.h"
 #include "text/field_text.h"
@@ -9,47 +10,18 @@
 
 namespace {
 
-// The number of leading rows that fail the declination test dec_low <= dec_degrees. The
-// rows are ordered by non-increasing lower declination, so those rows are exactly a
-// leading run of the table (all of it for a NaN declination). The binary search takes
-// fixed steps of 256, 128, ..., 1 rows, each taken when its last row still fails: a loop
-// of known length that the compiler unrolls, measured at a quarter of the time of
-// std::partition_point over the same rows.
-int rows_failing_declination(const BoundaryTable& table, Single dec_degrees) {
-  int count = 0;
-  for (int step = static_cast<int>(std::bit_floor(unsigned{kBoundaryRowCount})); step > 0;
-       step /= 2) {
-    const int probe = count + step;
-    if (probe <= kBoundaryRowCount &&
-        !(table.rows[static_cast<std::size_t>(probe - 1)].dec_low_degrees <= dec_degrees)) {
-      count = probe;
-    }
+// The strip of right ascension that holds ra_hours: the number of bounds at or below
+// it (0 for a NaN). The binary search takes steps of halving length, each taken when
+// the last bound it covers is still at or below ra_hours, so it makes the same number
+// of comparisons for every position and no branch that goes either way at random.
+std::size_t strip_holding(const BoundaryTable& table, Single ra_hours) {
+  const std::vector<Single>& bounds = table.ra_bounds;
+  std::size_t count = 0;
+  for (std::size_t step = std::bit_floor(bounds.size()); step > 0; step /= 2) {
+    const std::size_t probe = count + step;
+    if (probe <= bounds.size() && bounds[probe - 1] <= ra_hours) count = probe;
   }
   return count;
-}
-
-// The 0-based index of the first row from `first` on whose right-ascension range holds
-// ra_hours, or kPaddedRowCount when none does. The rows are tested a block at a time,
-// every row of a block without a branch, into a bit mask whose lowest set bit is the
-// match: one branch per block in place of one that goes either way at random per row. The
-// rows of the first block before `first` are masked off; the padding never matches.
-int first_row_holding(const BoundaryTable& table, int first, Single ra_hours) {
-  unsigned skipped = ~(~0U << (first % kScanBlockRows));
-  for (int block = first - first % kScanBlockRows; block < kPaddedRowCount;
-       block += kScanBlockRows) {
-    unsigned holding = 0;
-    for (int j = 0; j < kScanBlockRows; ++j) {
-      const auto i = static_cast<std::size_t>(block + j);
-      // Both comparisons are always made: no branch on either.
-      const unsigned holds =
-          unsigned{table.ra_low_hours[i] <= ra_hours} & unsigned{ra_hours < table.ra_high_hours[i]};
-      holding |= holds << j;
-    }
-    holding &= ~skipped;
-    if (holding != 0) return block + std::countr_zero(holding);
-    skipped = 0;
-  }
-  return kPaddedRowCount;
 }
 
 // The number at the head of the position field `field`.
@@ -70,12 +42,14 @@ TablePosition listed_position(const ListingLine& line) {
 }  // namespace
 
 int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_degrees) {
-  // Every row after the leading run that fails the declination test passes it, so the
-  // first of them whose right-ascension range holds ra_hours is the row a scan from row 1
-  // would stop at.
-  const int index =
-      first_row_holding(table, rows_failing_declination(table, dec_degrees), ra_hours);
-  return index < kBoundaryRowCount ? index + 1 : 0;
+  // The strip's candidates run by falling lower declination: the first at or below
+  // dec_degrees is the row a scan from row 1 would stop at.
+  const std::size_t strip = strip_holding(table, ra_hours);
+  const auto end = static_cast<std::size_t>(table.strip_starts[strip + 1]);
+  for (auto i = static_cast<std::size_t>(table.strip_starts[strip]); i < end; ++i) {
+    if (table.candidates[i].dec_low_degrees <= dec_degrees) return table.candidates[i].row;
+  }
+  return 0;
 }
 
 namespace {
