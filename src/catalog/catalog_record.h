@@ -35,4 +35,17 @@ DateKey make_date_key(const ListingLine& line);
 CatalogRecord build_record(const ListingLine& line, std::string_view object_name,
                            std::string_view object_kind, ConstellationName constellation);
 
+// Makes the records of one catalog, whose object name and kind are the same in every
+// record, so they are laid into its template once.
+class CatalogRecordMaker {
+ public:
+  CatalogRecordMaker(std::string_view object_name, std::string_view object_kind);
+
+  // The same record as build_record(line, object_name, object_kind, constellation).
+  CatalogRecord make(const ListingLine& line, ConstellationName constellation) const;
+
+ private:
+  CatalogRecord template_;
+};
+
 #endif  // QUILLMAP_CATALOG_CATALOG_RECORD_H_

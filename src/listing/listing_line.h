@@ -1,6 +1,7 @@
 #ifndef QUILLMAP_LISTING_LISTING_LINE_H_
 #define QUILLMAP_LISTING_LISTING_LINE_H_
 
+#include <cstddef>
 #include <string_view>
 
 #include "text/field_text.h"
@@ -19,6 +20,10 @@ class ListingLine {
   // The whole line.
   std::string_view bytes() const { return bytes_; }
 
+  // True when the line reaches the last column of every field below, so each gives
+  // its full width: the usual case, which the catalog copies with fixed-length moves.
+  bool holds_every_field() const { return bytes_.size() >= kLastFieldColumn; }
+
   // Columns 1-4: the year, read as a number by the data-line test and copied as text
   // into the date key.
   std::string_view year_text() const { return field_text(bytes_, 1, 4); }
@@ -36,6 +41,8 @@ class ListingLine {
   std::string_view column70_text() const { return field_text(bytes_, 70, 4); }
 
  private:
+  static constexpr std::size_t kLastFieldColumn = 73;
+
   std::string_view bytes_;
 };
 

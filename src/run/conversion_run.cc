@@ -102,6 +102,7 @@ void ConversionRun::open_catalog() {
 
 void ConversionRun::convert_lines() {
   ListingReader listing(*listing_);
+  const CatalogRecordMaker records(object_name_, object_kind_);
   for (;;) {
     region_ = Region::kRead;
     throw_if_terminated(platform_.stops);
@@ -112,7 +113,7 @@ void ConversionRun::convert_lines() {
 
     region_ = Region::kWrite;
     const ConstellationName constellation = find_constellation(line, boundary_table_, precession_);
-    catalog_->write_record(build_record(line, object_name_, object_kind_, constellation));
+    catalog_->write_record(records.make(line, constellation));
   }
 }
 

@@ -209,9 +209,55 @@ Single round_to_single(const DecimalNumber& number) {
   return nearest_single(number);
 }
 
+// The fields of listing lines and table rows are blanks, a sign, up to seven digits
+// with a point among them, and nothing after them. For such a text, with a
+// significand below 2^24 and at most ten digits after the point, sets `value` to the
+// Single nearest to it by the one exact operation of round_to_single, and returns
+// true; returns false for every other text, which the whole scan then reads.
+bool read_plain_decimal(std::string_view text, Single& value) {
+  // More bytes than this cannot hold a significand below 2^24 without leading zeros;
+  // those go the long way.
+  constexpr std::size_t kPlainBytes = 24;
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  while (next != end && *next == ' ') ++next;
+  bool negative = false;
+  if (next != end && (*next == '-' || *next == '+')) {
+    negative = *next == '-';
+    ++next;
+  }
+  if (end - next > static_cast<std::ptrdiff_t>(kPlainBytes)) return false;
+  const char* const digits_start = next;
+  const char* point = nullptr;
+  std::uint64_t significand = 0;
+  for (; next != end; ++next) {
+    const unsigned digit = static_cast<unsigned char>(*next) - unsigned{'0'};
+    if (digit <= 9) {
+      significand = significand * 10 + digit;
+    } else if (*next == '.' && point == nullptr) {
+      point = next;
+    } else {
+      return false;
+    }
+  }
+  const std::ptrdiff_t fraction_digits = point == nullptr ? 0 : end - point - 1;
+  const std::ptrdiff_t digits = end - digits_start - (point == nullptr ? 0 : 1);
+  if (digits == 0 || significand >= kExactSingleSignificandLimit || fraction_digits > 10) {
+    return false;
+  }
+  if (significand == 0) {
+    value = 0.0f;
+  } else {
+    const Single scale = kExactSinglePowersOfTen[static_cast<std::size_t>(fraction_digits)];
+    value = with_sign(static_cast<Single>(significand) / scale, negative);
+  }
+  return true;
+}
+
 }  // namespace
 
 Single numeric_prefix(std::string_view text) {
+  if (Single value; read_plain_decimal(text, value)) return value;
   std::size_t start = 0;
   while (start < text.size() && is_leading_space(text[start])) ++start;
   text.remove_prefix(start);
