@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -107,4 +108,35 @@ TEST(CatalogRecord, CopiesPositionTextAsTheListingSpellsIt) {
   EXPECT_EQ(record.substr(61, 8), "12h34m5x");
   EXPECT_EQ(record.substr(69, 9), "-1.5e1   ");
   EXPECT_EQ(record.substr(78, 9), std::string(9, ' '));
+}
+
+// A line cut at any length gives the record of the whole line with every byte that
+// came from past the cut blank again, and the degree sign right after whatever the
+// line holds in columns 56-61. Each byte of the whole line differs from every other,
+// so a byte taken from a wrong column shows.
+TEST(CatalogRecord, LinesCutAtEveryLengthKeepWhatTheyReach) {
+  struct Copied {
+    std::size_t record_start, column, width;
+  };
+  const Copied copied[] = {{1, 6, 2},   {3, 9, 2},   {6, 12, 2},  {9, 1, 4},
+                           {25, 56, 6}, {62, 20, 8}, {70, 29, 9}, {89, 70, 4}};
+  std::string whole_line;
+  for (int i = 0; i < 80; ++i) whole_line += static_cast<char>('!' + i);
+  const CatalogRecordMaker maker("HALEBOPP", "Comet");
+  const ConstellationName gemini = constellation_name("Gemini");
+  for (std::size_t length = 0; length <= whole_line.size(); ++length) {
+    std::string expected(as_text(maker.make(ListingLine(whole_line), gemini)));
+    for (const Copied& c : copied) {
+      for (std::size_t k = 0; k < c.width; ++k) {
+        if (c.column + k > length) expected[c.record_start - 1 + k] = ' ';
+      }
+    }
+    const std::size_t column56_bytes =
+        std::min<std::size_t>(length - std::min<std::size_t>(length, 55), 6);
+    expected[30] = ' ';
+    expected[24 + column56_bytes] = kDegree[0];
+    const std::string line = whole_line.substr(0, length);
+    EXPECT_EQ(as_text(maker.make(ListingLine(line), gemini)), expected) << "length " << length;
+    EXPECT_EQ(record_for(line, "HALEBOPP", "Comet", "Gemini"), expected) << "length " << length;
+  }
 }

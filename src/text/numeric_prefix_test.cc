@@ -231,6 +231,31 @@ TEST(NumericPrefix, RoundsOnceToTheNearestSingleWithTiesToEven) {
   });
 }
 
+// Blanks, a sign and digits with a point, up to the end of the text, take a route of
+// their own while the significand stays below 2^24 and at most ten digits follow the
+// point; on either side of those edges the value is the same nearest Single.
+TEST(NumericPrefix, ReadsWholeFieldsOfDigitsAlikeOnEitherSideOfTheirShortRoute) {
+  expect_bits({
+      {"  -5.8550", 0xC0BB5C29},
+      {" +22.8333", 0x41B6AA99},
+      {"16777215", 0x4B7FFFFF},
+      {"-16777215.0", 0xCB7FFFFF},
+      {"16777216.0", 0x4B800000},
+      {"16777217", 0x4B800000},
+      {"1677721.5", 0x49CCCCCC},
+      {"0.1234567", 0x3DFCD6DE},
+      {"0.0000000001", 0x2EDBE6FF},
+      {"0.00000000001", 0x2D2FEBFF},
+      {"-0.0000000003", 0xAFA4ED3F},
+      {"0000000000000000000001.25", 0x3FA00000},
+      {"00000000000000000000000001.25", 0x3FA00000},
+      {"    -0.0000", 0x00000000},
+      {"   +", 0x00000000},
+      {" 12.", 0x41400000},
+      {" .5", 0x3F000000},
+  });
+}
+
 TEST(NumericPrefix, RoundsTinyValuesToSubnormalsOrZero) {
   expect_bits({
       {"1.17549435E-38", 0x00800000},
