@@ -17,7 +17,9 @@
 inline std::string_view field_text(std::string_view text, std::size_t start, std::size_t length) {
   const std::size_t skipped = start - 1;
   if (skipped >= text.size()) return {};
-  return text.substr(skipped, length);
+  // Built directly rather than with substr, whose check for a start past the end
+  // (made just above) would keep the compiler from folding the field's length.
+  return {text.data() + skipped, std::min(length, text.size() - skipped)};
 }
 
 // Copies the first min(|source|, |target| - start + 1, length) bytes of `source` into
