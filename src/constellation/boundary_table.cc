@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <vector>
 
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
@@ -21,7 +23,7 @@ BoundaryRow parse_row(std::string_view text) {
   return row;
 }
 
-std::vector<Single> distinct_ra_bounds(const BoundaryTable& table) {
+void fill_ra_bounds(BoundaryTable& table) {
   std::vector<Single> bounds;
   for (const BoundaryRow& row : table.rows) {
     bounds.push_back(row.ra_low_hours);
@@ -29,7 +31,9 @@ std::vector<Single> distinct_ra_bounds(const BoundaryTable& table) {
   }
   std::sort(bounds.begin(), bounds.end());
   bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-  return bounds;
+  table.ra_bound_count = bounds.size();
+  table.ra_bounds.fill(std::numeric_limits<Single>::infinity());
+  std::copy(bounds.begin(), bounds.end(), table.ra_bounds.begin());
 }
 
 // Adds the candidates of the strip from `low` up to but not including `high`. A row
@@ -49,14 +53,25 @@ void add_strip_candidates(BoundaryTable& table, Single low, Single high) {
 }
 
 void cut_strips(BoundaryTable& table) {
-  table.ra_bounds = distinct_ra_bounds(table);
-  table.strip_starts.assign(2, 0);  // strip 0, below every bound, holds no row
-  for (std::size_t k = 1; k < table.ra_bounds.size(); ++k) {
+  fill_ra_bounds(table);
+  // Strip 0, below every bound, holds no row; nor do those from the last bound on.
+  table.strip_starts.fill(0);
+  for (std::size_t k = 1; k < table.ra_bound_count; ++k) {
     add_strip_candidates(table, table.ra_bounds[k - 1], table.ra_bounds[k]);
-    table.strip_starts.push_back(static_cast<std::int32_t>(table.candidates.size()));
+    table.strip_starts[k + 1] = static_cast<std::int32_t>(table.candidates.size());
   }
-  // The last strip, from the highest bound on, holds no row either.
-  table.strip_starts.push_back(static_cast<std::int32_t>(table.candidates.size()));
+  for (std::size_t k = table.ra_bound_count; k + 1 < table.strip_starts.size(); ++k) {
+    table.strip_starts[k + 1] = static_cast<std::int32_t>(table.candidates.size());
+  }
+}
+
+void fill_names(BoundaryTable& table) {
+  table.names[0].fill(' ');
+  for (int i = 1; i <= kBoundaryRowCount; ++i) {
+    ConstellationName& name = table.names[static_cast<std::size_t>(i)];
+    name.fill(' ');
+    overlay_text(name, 1, name.size(), field_text(row_text(table, i), 33, 12));
+  }
 }
 
 }  // namespace
@@ -67,6 +82,7 @@ BoundaryTable build_boundary_table() {
     table.rows[i] = parse_row(kBoundaryRowTexts[i]);
   }
   cut_strips(table);
+  fill_names(table);
   return table;
 }
 

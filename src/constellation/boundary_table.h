@@ -2,11 +2,13 @@
 #define QUILLMAP_CONSTELLATION_BOUNDARY_TABLE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "constellation/boundary_rows.h"
+#include "constellation/constellation_name.h"
 #include "text/single.h"
 
 // One row of the constellation boundary table: its stored 44-byte text (lower and upper
@@ -27,13 +29,18 @@ struct StripCandidate {
   std::int32_t row;
 };
 
+// Room for every bound of every row, so that the search over them has a fixed length:
+// 2^10 - 1 slots, the unused ones +inf.
+inline constexpr std::size_t kRaBoundSlots = 1023;
+static_assert(kRaBoundSlots >= 2 * kBoundaryRowCount);
+
 // The 358 rows in lookup order: the sentinel, then the published segments by
 // non-increasing lower declination. rows[i - 1] is row i.
 //
 // For the lookup, the right-ascension axis is cut at every bound of every row into
 // strips, and every row either holds a whole strip or none of it. Strip 0 lies below
-// ra_bounds[0], strip k from ra_bounds[k - 1] up to but not including ra_bounds[k], and
-// strip ra_bounds.size() from the last bound on. The candidates of strip k are
+// ra_bounds[0], strip k from ra_bounds[k - 1] up to but not including ra_bounds[k];
+// the strips from the last bound on hold nothing. The candidates of strip k are
 // candidates[strip_starts[k]] up to candidates[strip_starts[k + 1]]: the rows that hold
 // the strip, in row order, less every row that an earlier one shadows (a lower
 // declination not below an earlier candidate's), so their lower declinations fall
@@ -41,9 +48,13 @@ struct StripCandidate {
 // first row of the table that holds a position of the strip at that declination.
 struct BoundaryTable {
   std::array<BoundaryRow, kBoundaryRowCount> rows;
-  std::vector<Single> ra_bounds;           // every distinct bound, ascending
-  std::vector<std::int32_t> strip_starts;  // ra_bounds.size() + 2 entries
+  std::size_t ra_bound_count;                   // distinct bounds, the rest is +inf
+  std::array<Single, kRaBoundSlots> ra_bounds;  // ascending
+  std::array<std::int32_t, kRaBoundSlots + 2> strip_starts;
   std::vector<StripCandidate> candidates;
+  // The name of each row (columns 33-44), names[i] for row i; names[0], for a position
+  // that no row holds, is 12 blanks.
+  std::array<ConstellationName, kBoundaryRowCount + 1> names;
 };
 
 // Fills rows 1 to 358 from the stored texts, parses their bounds and cuts the strips.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -161,21 +162,25 @@ TEST_F(BoundaryTableTest, BoundsAreParsedInSinglePrecisionAsHours) {
 // candidates must fall in declination in row order, and the strips below every bound
 // and from the last one on must hold nothing.
 TEST_F(BoundaryTableTest, StripsCutAtEveryBoundAndTheirCandidatesFallInDeclination) {
-  const std::vector<Single>& bounds = table_.ra_bounds;
-  ASSERT_FALSE(bounds.empty());
-  EXPECT_TRUE(std::adjacent_find(bounds.begin(), bounds.end(), std::greater_equal<Single>()) ==
-              bounds.end());
-  for (const BoundaryRow& row : table_.rows) {
-    EXPECT_TRUE(std::binary_search(bounds.begin(), bounds.end(), row.ra_low_hours));
-    EXPECT_TRUE(std::binary_search(bounds.begin(), bounds.end(), row.ra_high_hours));
+  const std::size_t count = table_.ra_bound_count;
+  ASSERT_GT(count, 0u);
+  ASSERT_LE(count, table_.ra_bounds.size());
+  const auto bounds_end = table_.ra_bounds.begin() + static_cast<std::ptrdiff_t>(count);
+  EXPECT_TRUE(std::adjacent_find(table_.ra_bounds.begin(), bounds_end,
+                                 std::greater_equal<Single>()) == bounds_end);
+  for (auto slot = bounds_end; slot != table_.ra_bounds.end(); ++slot) {
+    EXPECT_EQ(*slot, std::numeric_limits<Single>::infinity());
   }
-  const std::vector<std::int32_t>& starts = table_.strip_starts;
-  ASSERT_EQ(starts.size(), bounds.size() + 2);
+  for (const BoundaryRow& row : table_.rows) {
+    EXPECT_TRUE(std::binary_search(table_.ra_bounds.begin(), bounds_end, row.ra_low_hours));
+    EXPECT_TRUE(std::binary_search(table_.ra_bounds.begin(), bounds_end, row.ra_high_hours));
+  }
+  const auto& starts = table_.strip_starts;
+  const auto candidate_count = static_cast<std::int32_t>(table_.candidates.size());
   EXPECT_EQ(starts[0], 0);
   EXPECT_EQ(starts[1], 0);
-  EXPECT_EQ(starts[starts.size() - 2], static_cast<std::int32_t>(table_.candidates.size()));
-  EXPECT_EQ(starts.back(), static_cast<std::int32_t>(table_.candidates.size()));
-  for (std::size_t k = 1; k < bounds.size(); ++k) {
+  for (std::size_t k = count; k < starts.size(); ++k) EXPECT_EQ(starts[k], candidate_count);
+  for (std::size_t k = 1; k < count; ++k) {
     ASSERT_LE(starts[k], starts[k + 1]) << "strip " << k;
     for (auto i = static_cast<std::size_t>(starts[k]); i < static_cast<std::size_t>(starts[k + 1]);
          ++i) {
@@ -184,7 +189,8 @@ TEST_F(BoundaryTableTest, StripsCutAtEveryBoundAndTheirCandidatesFallInDeclinati
       ASSERT_LE(candidate.row, kBoundaryRowCount);
       const BoundaryRow& row = table_.rows[static_cast<std::size_t>(candidate.row - 1)];
       EXPECT_EQ(candidate.dec_low_degrees, row.dec_low_degrees);
-      EXPECT_TRUE(row.ra_low_hours <= bounds[k - 1] && bounds[k] <= row.ra_high_hours)
+      EXPECT_TRUE(row.ra_low_hours <= table_.ra_bounds[k - 1] &&
+                  table_.ra_bounds[k] <= row.ra_high_hours)
           << "row " << candidate.row << " in strip " << k;
       if (i > static_cast<std::size_t>(starts[k])) {
         const StripCandidate& above = table_.candidates[i - 1];
@@ -192,6 +198,15 @@ TEST_F(BoundaryTableTest, StripsCutAtEveryBoundAndTheirCandidatesFallInDeclinati
         EXPECT_GT(candidate.row, above.row) << "strip " << k;
       }
     }
+  }
+}
+
+TEST_F(BoundaryTableTest, NamesAreTheRowsNameColumnsAndBlankForNoRow) {
+  EXPECT_EQ(std::string(table_.names[0].data(), 12), std::string(12, ' '));
+  for (int i = 1; i <= kBoundaryRowCount; ++i) {
+    EXPECT_EQ(std::string(table_.names[static_cast<std::size_t>(i)].data(), 12),
+              field_text(row_text(table_, i), 33, 12))
+        << "row " << i;
   }
 }
 

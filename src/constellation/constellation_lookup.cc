@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <vector>
 
 #include "base/failure_and_stop.h"
 #include "text/field_text.h"
@@ -11,17 +10,29 @@
 namespace {
 
 // The strip of right ascension that holds ra_hours: the number of bounds at or below
-// it (0 for a NaN). The binary search takes steps of halving length, each taken when
-// the last bound it covers is still at or below ra_hours, so it makes the same number
-// of comparisons for every position and no branch that goes either way at random.
+// it (0 for a NaN). The binary search takes steps of 512, 256, ..., 1 slots, each taken
+// when the last bound it covers is still at or below ra_hours: a loop of known length
+// that the compiler unrolls, with no branch that goes either way at random.
 std::size_t strip_holding(const BoundaryTable& table, Single ra_hours) {
-  const std::vector<Single>& bounds = table.ra_bounds;
   std::size_t count = 0;
-  for (std::size_t step = std::bit_floor(bounds.size()); step > 0; step /= 2) {
-    const std::size_t probe = count + step;
-    if (probe <= bounds.size() && bounds[probe - 1] <= ra_hours) count = probe;
+  for (std::size_t step = (kRaBoundSlots + 1) / 2; step > 0; step /= 2) {
+    if (table.ra_bounds[count + step - 1] <= ra_hours) count += step;
   }
   return count;
+}
+
+// The first of the `count` candidates from `first` on whose lower declination is at or
+// below dec_degrees, or nullptr. Their declinations fall strictly, so the ones above
+// dec_degrees are a leading run, found by halving as in strip_holding.
+const StripCandidate* first_candidate_reached(const StripCandidate* first, std::size_t count,
+                                              Single dec_degrees) {
+  if (count == 0) return nullptr;
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    if (first[half - 1].dec_low_degrees > dec_degrees) first += half;
+    count -= half;
+  }
+  return first->dec_low_degrees <= dec_degrees ? first : nullptr;
 }
 
 // The number at the head of the position field `field`.
@@ -42,26 +53,21 @@ TablePosition listed_position(const ListingLine& line) {
 }  // namespace
 
 int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_degrees) {
-  // The strip's candidates run by falling lower declination: the first at or below
-  // dec_degrees is the row a scan from row 1 would stop at.
   const std::size_t strip = strip_holding(table, ra_hours);
+  const auto start = static_cast<std::size_t>(table.strip_starts[strip]);
   const auto end = static_cast<std::size_t>(table.strip_starts[strip + 1]);
-  for (auto i = static_cast<std::size_t>(table.strip_starts[strip]); i < end; ++i) {
-    if (table.candidates[i].dec_low_degrees <= dec_degrees) return table.candidates[i].row;
-  }
-  return 0;
+  const StripCandidate* found =
+      first_candidate_reached(table.candidates.data() + start, end - start, dec_degrees);
+  return found ? found->row : 0;
 }
 
 namespace {
 
-// The name of the first row that holds `position`.
+// The name of the first row that holds `position`; a position that no row holds gets
+// a blank name, never the previous line's.
 ConstellationName name_of_position(const BoundaryTable& table, const TablePosition& position) {
   const int row = first_matching_row(table, position.ra_hours, position.dec_degrees);
-  // A position that no row holds gets a blank name, never the previous line's.
-  ConstellationName name;
-  name.fill(' ');
-  if (row != 0) overlay_text(name, 1, name.size(), field_text(row_text(table, row), 33, 12));
-  return name;
+  return table.names[static_cast<std::size_t>(row)];
 }
 
 }  // namespace
