@@ -88,6 +88,16 @@ TEST(IsDataLine, KeepsYears2000To2199) {
       {"1999.9", false},
       {"\t2024", false},
       {"2024.9", true},
+      // Four digits, the edges of the range and the bytes next to '0' and '9'.
+      {"1999", false},
+      {"2200", false},
+      {"0000", false},
+      {"9999", false},
+      {"2/24", false},
+      {"20:4", false},
+      {"202/", false},
+      {"+202", false},
+      {"-2024", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_data_line(ListingLine(c.line)), c.is_data) << '"' << c.line << '"';

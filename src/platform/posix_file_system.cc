@@ -155,8 +155,11 @@ std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(
   if (const KeptIntactFile* kept = kept_file_of(identity_of(opened.status), kept_intact)) {
     throw Failure(path, "it is " + kept->role);
   }
-  // Devices and pipes have nothing to empty.
-  if (S_ISREG(opened.status.st_mode)) file->truncate(0);
+  // Devices and pipes have nothing to empty, nor has a file that is empty already:
+  // truncating it would change nothing but would mark it, on ext4, as a file
+  // rewritten in place, whose close then waits while every block written since is
+  // allocated and sent to the disk (about 80 ms for 10^6 records).
+  if (S_ISREG(opened.status.st_mode) && opened.status.st_size != 0) file->truncate(0);
   return file;
 }
 
