@@ -89,6 +89,20 @@ TEST(Program, TakesOnlyItsOwnAnswersFromAPipe) {
   EXPECT_EQ(dir.read("TWO.VXC").substr(48, 12), "Asteroid    ");
 }
 
+// A new catalog is made empty; an older one, longer or empty, is emptied first, so
+// none of its bytes outlast the conversion.
+TEST(Program, AnOlderCatalogIsReplacedWhole) {
+  for (const std::string& older : {std::string(5000, 'x'), std::string()}) {
+    ScratchDirectory dir;
+    dir.write("HALEBOPP.TXT", listing_of(2));
+    dir.write("HALEBOPP.VXC", older);
+    ASSERT_EQ(run_program(dir, "HALEBOPP\nC\n").exit_status, 0);
+    const std::string catalog = dir.read("HALEBOPP.VXC");
+    EXPECT_EQ(record_count(catalog), 2u) << older.size() << " older bytes";
+    EXPECT_EQ(catalog.find('x'), std::string::npos) << older.size() << " older bytes";
+  }
+}
+
 TEST(Program, MissingListingLeavesAnExistingCatalogUntouched) {
   ScratchDirectory dir;
   dir.write("HALEBOPP.VXC", "an older catalog");
