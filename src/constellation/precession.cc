@@ -156,6 +156,25 @@ int days_in_month(int year, int month) {
   return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
 }
 
+// The right ascension of the direction (x, y, z), from 0 up to 2 pi, as atan(y / x) put
+// into its quadrant: glibc's atan costs about half its atan2, and the quotient's rounding
+// adds at most an ulp, far below the Single the result is rounded to. Where x and y are
+// both zero (a pole) the quotient is not a number, so atan2 gives its angle there.
+double right_ascension_radians(double x, double y) {
+  auto from_zero = [](double angle) { return angle < 0 ? angle + 2 * std::numbers::pi : angle; };
+  if (x == 0 && y == 0) return from_zero(std::atan2(y, x));
+  const double angle = std::atan(y / x);  // from -pi/2 to pi/2; x = 0 gives +-pi/2
+  return x < 0 ? angle + std::numbers::pi : from_zero(angle);
+}
+
+// The declination of the direction (x, y, z), from -pi/2 to pi/2, as atan(z / rho) with
+// rho the distance from the axis: the same angle as atan2(z, rho) at about half the cost,
+// and as well conditioned everywhere (asin(z) is not, near the poles). At a pole rho is
+// zero and the quotient an infinity, whose arc tangent is pi/2 exactly.
+double declination_radians(double x, double y, double z) {
+  return std::atan(z / std::sqrt(x * x + y * y));
+}
+
 }  // namespace
 
 Precession::Precession(const Equinox& from)
@@ -211,11 +230,10 @@ TablePosition Precession::to_table_equinox(Single ra_hours, Single dec_degrees,
   if (removes_source_e_terms_) v = removing_e_terms(v, source_e_terms_);
   v = adding_e_terms(times(to_table_, v), table_e_terms_);
 
-  double table_ra = std::atan2(v[1], v[0]);
-  if (table_ra < 0) table_ra += 2 * std::numbers::pi;
+  const double table_ra = right_ascension_radians(v[0], v[1]);
   auto table_ra_hours = static_cast<Single>(table_ra / kRadiansPerHour);
   // Just below 24 h can round up to 24 h, which no boundary row holds: it is 0 h.
   if (table_ra_hours >= 24) table_ra_hours = 0;
-  const double table_dec = std::atan2(v[2], std::sqrt(v[0] * v[0] + v[1] * v[1]));
+  const double table_dec = declination_radians(v[0], v[1], v[2]);
   return {table_ra_hours, static_cast<Single>(table_dec / kRadiansPerDegree)};
 }
