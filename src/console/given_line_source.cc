@@ -1,17 +1,13 @@
 #include "console/given_line_source.h"
 
-#include "console/console.h"
-
-std::string line_given_as(std::string_view given) {
-  std::string_view line = given.substr(0, given.find('\n'));
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  return std::string(line.substr(0, Console::kMaxAnswerBytes));
-}
+#include "console/piped_line_source.h"
 
 GivenLineSource::GivenLineSource(const std::vector<std::string>& given,
                                  std::unique_ptr<LineSource> rest)
     : rest_(std::move(rest)) {
-  for (const std::string& text : given) given_.push_back(line_given_as(text));
+  for (const std::string_view text : given) {
+    given_.push_back(piped_line(text.substr(0, text.find('\n'))));
+  }
 }
 
 void GivenLineSource::begin_line(std::string_view prompt) {

@@ -9,18 +9,14 @@
 
 #include "console/line_source.h"
 
-// The line that the text `given` stands for when it is given in place of a typed
-// line, as by a piped `given` and a line feed: up to its first line feed, without
-// one carriage return right before that, and at most Console::kMaxAnswerBytes bytes.
-std::string line_given_as(std::string_view given);
-
 // Answers the first prompts with lines given in advance (from the command line),
 // and every later one from another source. A given line is echoed as a piped one
 // is, so the transcript is the one its piped form gives; the other source is not
 // touched (no raw mode, no read) for it.
 class GivenLineSource : public LineSource {
  public:
-  // Answers with line_given_as() of each of `given`, in order, then from `rest`.
+  // Answers with each of `given` in order, up to its first line feed, as a pipe
+  // would give it (piped_line()), then from `rest`.
   GivenLineSource(const std::vector<std::string>& given, std::unique_ptr<LineSource> rest);
 
   void begin_line(std::string_view prompt) override;

@@ -12,23 +12,20 @@ std::string PipedLineSource::read_line(Screen& screen) {
   return line;
 }
 
+std::string piped_line(std::string_view bytes) {
+  if (bytes.ends_with('\r')) bytes.remove_suffix(1);
+  return std::string(bytes.substr(0, Console::kMaxAnswerBytes));
+}
+
 // Keeps one byte more than an answer holds, so that a carriage return right before
 // the line feed can still be told from the answer's own bytes.
 std::string PipedLineSource::read_unechoed_line() {
   std::string kept;
-  std::size_t length = 0;
-  bool ends_with_carriage_return = false;
   for (char byte = 0; next_byte(byte);) {
-    if (byte == '\n') {
-      if (ends_with_carriage_return && length == kept.size()) kept.pop_back();
-      break;
-    }
-    ++length;
-    ends_with_carriage_return = byte == '\r';
+    if (byte == '\n') return piped_line(kept);
     if (kept.size() <= Console::kMaxAnswerBytes) kept.push_back(byte);
   }
-  if (kept.size() > Console::kMaxAnswerBytes) kept.resize(Console::kMaxAnswerBytes);
-  return kept;
+  return kept.substr(0, Console::kMaxAnswerBytes);  // the input ended the line
 }
 
 bool PipedLineSource::next_byte(char& byte) {

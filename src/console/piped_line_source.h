@@ -2,6 +2,7 @@
 #define QUILLMAP_CONSOLE_PIPED_LINE_SOURCE_H_
 
 #include <string>
+#include <string_view>
 
 #include "base/stop_requests.h"
 #include "console/line_source.h"
@@ -11,6 +12,10 @@
 // kMaxAnswerBytes bytes of a line are kept and the rest is read and dropped. The
 // end of the input ends the line read so far; after it every line is empty. Each
 // line is echoed once it is read, so the transcript reads like a typed one.
+// The answer that a pipe gives for `bytes` followed by a line feed: without one
+// carriage return at the end of `bytes`, and at most Console::kMaxAnswerBytes long.
+std::string piped_line(std::string_view bytes);
+
 class PipedLineSource : public LineSource {
  public:
   // Reads `input_fd`, which stays owned by the caller. Input is read one byte at a
