@@ -55,12 +55,6 @@ std::string StandardConsole::read_line_after(std::string_view prompt) {
   return line;
 }
 
-std::unique_ptr<Console> make_terminal_console(int input_fd, int output_fd,
-                                               const StopRequests& stops) {
-  return std::make_unique<StandardConsole>(output_fd, stops,
-                                           std::make_unique<TerminalLineSource>(input_fd, stops));
-}
-
 std::unique_ptr<Console> make_piped_console(int input_fd, int output_fd,
                                             const StopRequests& stops) {
   return std::make_unique<StandardConsole>(output_fd, stops,

@@ -31,9 +31,6 @@ class StandardConsole : public Console {
   std::unique_ptr<LineSource> source_;
 };
 
-// The console with the answers typed on the terminal `input_fd`.
-std::unique_ptr<Console> make_terminal_console(int input_fd, int output_fd,
-                                               const StopRequests& stops);
 // The console with the answers read from the pipe or file `input_fd`.
 std::unique_ptr<Console> make_piped_console(int input_fd, int output_fd, const StopRequests& stops);
 // The console on standard input and standard output. Its first prompts are answered
