@@ -215,9 +215,10 @@ Single round_to_single(const DecimalNumber& number) {
 // Single nearest to it by the one exact operation of round_to_single, and returns
 // true; returns false for every other text, which the whole scan then reads.
 bool read_plain_decimal(std::string_view text, Single& value) {
-  // More bytes than this cannot hold a significand below 2^24 without leading zeros;
-  // those go the long way.
-  constexpr std::size_t kPlainBytes = 24;
+  // More bytes than this go the long way: they cannot hold a significand below 2^24
+  // without leading zeros, and up to 19 digits never overflow the 64-bit significand
+  // below, which could otherwise wrap around to a small value.
+  constexpr std::size_t kPlainBytes = 19;
   const char* next = text.data();
   const char* const end = next + text.size();
   while (next != end && *next == ' ') ++next;

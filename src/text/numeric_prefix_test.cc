@@ -167,6 +167,11 @@ TEST(NumericPrefix, CountsOnlyTheFirstEighteenSignificantDigits) {
       // The midpoint between the largest Single and 2^128, written out in full, is cut
       // below itself and so rounds down.
       {"340282356779733661637539395458142568448", 0x7F7FFFFF},
+      // Twenty digits are more than 64 bits hold: 2^64 + 1 and 2^65 + 1 are read
+      // whole, not as the 1 they leave modulo 2^64.
+      {"18446744073709551617", 0x5F800000},
+      {"18446744073709551617.5", 0x5F800000},
+      {"36893488147419103233", 0x60000000},
   });
 }
 
