@@ -1,9 +1,9 @@
 #ifndef QUILLMAP_CONSTELLATION_CONSTELLATION_LOOKUP_H_
 #define QUILLMAP_CONSTELLATION_CONSTELLATION_LOOKUP_H_
 
+#include "astronomy/precession.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_name.h"
-#include "constellation/precession.h"
 #include "listing/listing_line.h"
 #include "text/single.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "constellation/equinox.h"
+#include "astronomy/equinox.h"
 
 // What the program's arguments ask for: quillmap [OPTION]... [BASE [KIND]].
 struct CommandLine {

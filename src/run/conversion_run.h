@@ -6,13 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "astronomy/equinox.h"
+#include "astronomy/precession.h"
 #include "base/failure_and_stop.h"
 #include "base/stop_requests.h"
 #include "catalog/catalog_file.h"
 #include "console/console.h"
 #include "constellation/boundary_table.h"
-#include "constellation/equinox.h"
-#include "constellation/precession.h"
 #include "platform/file_system.h"
 #include "platform/tones.h"
 

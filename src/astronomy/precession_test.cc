@@ -1,4 +1,4 @@
-#include "constellation/precession.h"
+#include "astronomy/precession.h"
 
 #include <erfa.h>
 

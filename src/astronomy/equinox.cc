@@ -1,4 +1,4 @@
-#include "constellation/equinox.h"
+#include "astronomy/equinox.h"
 
 #include <cstddef>
 

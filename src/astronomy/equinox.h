@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_CONSTELLATION_EQUINOX_H_
-#define QUILLMAP_CONSTELLATION_EQUINOX_H_
+#ifndef QUILLMAP_ASTRONOMY_EQUINOX_H_
+#define QUILLMAP_ASTRONOMY_EQUINOX_H_
 
 #include <optional>
 #include <string_view>
@@ -31,4 +31,4 @@ std::optional<Equinox> parse_equinox(std::string_view text);
 // True for B1875.0 (however it is written): no precession is needed.
 bool is_table_equinox(const Equinox& equinox);
 
-#endif  // QUILLMAP_CONSTELLATION_EQUINOX_H_
+#endif  // QUILLMAP_ASTRONOMY_EQUINOX_H_

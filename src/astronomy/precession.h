@@ -1,11 +1,11 @@
-#ifndef QUILLMAP_CONSTELLATION_PRECESSION_H_
-#define QUILLMAP_CONSTELLATION_PRECESSION_H_
+#ifndef QUILLMAP_ASTRONOMY_PRECESSION_H_
+#define QUILLMAP_ASTRONOMY_PRECESSION_H_
 
 #include <array>
 #include <optional>
 #include <string_view>
 
-#include "constellation/equinox.h"
+#include "astronomy/equinox.h"
 #include "text/single.h"
 
 // Refers positions of any equinox to B1875.0 of FK4, the equinox of the constellation
@@ -88,4 +88,4 @@ class Precession {
   std::optional<CalendarHour> prepared_date_;
 };
 
-#endif  // QUILLMAP_CONSTELLATION_PRECESSION_H_
+#endif  // QUILLMAP_ASTRONOMY_PRECESSION_H_

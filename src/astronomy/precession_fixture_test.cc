@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "astronomy/precession.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
-#include "constellation/precession.h"
 #include "gtest/gtest.h"
 #include "text/numeric_prefix.h"
 
