@@ -237,3 +237,18 @@ TablePosition Precession::to_table_equinox(Single ra_hours, Single dec_degrees,
   const double table_dec = declination_radians(v[0], v[1], v[2]);
   return {table_ra_hours, static_cast<Single>(table_dec / kRadiansPerDegree)};
 }
+
+Precession::Vector Precession::from_table_equinox(const Vector& table, double epoch_of_date) {
+  if (!changes_positions_) return table;
+  const double epoch = from_.kind == Equinox::Kind::kOfDate ? epoch_of_date : 0.0;
+  if (from_table_epoch_ != epoch) {
+    const Matrix to_table = from_.kind == Equinox::Kind::kOfDate
+                                ? product(fk5_j2000_to_table_, iau1976_precession_to_j2000(epoch))
+                                : to_table_;
+    from_table_ = transposed(to_table);
+    from_table_epoch_ = epoch;
+  }
+  Vector v = times(from_table_, removing_e_terms(table, table_e_terms_));
+  if (removes_source_e_terms_) v = adding_e_terms(v, source_e_terms_);
+  return v;
+}

@@ -64,6 +64,15 @@ class Precession {
   // the date, when they do not.
   TablePosition to_table_equinox(Single ra_hours, Single dec_degrees, const LineDate& date);
 
+  // The inverse of to_table_equinox's route, in double precision and without rounding:
+  // the direction `table` (a unit vector referred to B1875.0) with the E-terms of B1875.0
+  // taken off, turned back by the transpose of the rotation, and for a Besselian `from`
+  // given the E-terms of `from` again. Under the equinox of date the positions are
+  // referred to the mean equinox of the Julian epoch `epoch_of_date`, which the other
+  // equinoxes ignore. For B1875.0 it returns `table`. The result's length differs from 1
+  // by at most about 10^-6.
+  Vector from_table_equinox(const Vector& table, double epoch_of_date);
+
  private:
   // A line's date read as numbers, -1 for a field that is not a number.
   struct CalendarHour {
@@ -86,6 +95,10 @@ class Precession {
   Vector table_e_terms_{};
   // Under `date`: the date whose precession to_table_ holds, once there is one.
   std::optional<CalendarHour> prepared_date_;
+  // from_table_equinox's rotation, the transpose of to_table_'s, once it has one; under
+  // `date` for the epoch it holds.
+  Matrix from_table_{};
+  std::optional<double> from_table_epoch_;
 };
 
 #endif  // QUILLMAP_ASTRONOMY_PRECESSION_H_

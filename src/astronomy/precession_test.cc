@@ -235,3 +235,29 @@ TEST(PrecessionTest, ADateThatIsNoDateIsAFailureNamingIt) {
     EXPECT_NO_THROW(after_good.to_table_equinox(1.0F, 1.0F, date_of("2024 03 15 06")));
   }
 }
+
+TEST(PrecessionTest, FromTableEquinoxUndoesToTableEquinox) {
+  // Right ascension from 2 h to 4 h and declination within 60 degrees, where a Single
+  // holds a position to about 0.015 arcsecond: the E-terms alone are 20 times that.
+  double jd_zero_point, jd;
+  eraCal2jd(2024, 3, 15, &jd_zero_point, &jd);
+  const double epoch_of_date = eraEpj(jd_zero_point, jd + 6.0 / 24.0);
+  const LineDate date = date_of("2024 03 15 06");
+  for (const char* equinox : {"B1875", "B1950", "B1900.5", "J2000", "J2050.5", "date"}) {
+    Precession precession = precession_from(equinox);
+    for (Single ra = 2.0F; ra < 4.0F; ra += 0.37F) {
+      for (Single dec = -59.0F; dec < 60.0F; dec += 13.3F) {
+        const TablePosition table = precession.to_table_equinox(ra, dec, date);
+        Precession::Vector direction;
+        eraS2c(table.ra_hours * std::numbers::pi / 12, table.dec_degrees * std::numbers::pi / 180,
+               direction.data());
+        Precession::Vector back = precession.from_table_equinox(direction, epoch_of_date);
+        double back_ra, back_dec;
+        eraC2s(back.data(), &back_ra, &back_dec);
+        const double apart =
+            eraSeps(back_ra, back_dec, ra * std::numbers::pi / 12, dec * std::numbers::pi / 180);
+        EXPECT_LT(apart * kArcsecondsPerRadian, 0.03) << equinox << " " << ra << " h " << dec;
+      }
+    }
+  }
+}
