@@ -1,0 +1,55 @@
+#include "chart/chart_equinox.h"
+
+#include "chart/chart_date.h"
+#include "chart/chart_text.h"
+#include "constellation/constellation_lookup.h"
+
+namespace {
+
+constexpr TrackDate kDefaultDate{2000, 1, 1, 12};
+
+std::string two_digits(int value) {
+  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace
+
+ChartEquinox::ChartEquinox(const Equinox& equinox, std::optional<TrackDate> date)
+    : equinox_(equinox), precession_(equinox), date_(kDefaultDate) {
+  if (date && day_number(*date) && date->hour >= 0 && date->hour <= 23 && date->year <= 9999) {
+    date_ = *date;
+  }
+  epoch_ = julian_epoch(*day_number(date_), date_.hour);
+  year_ = date_text(date_, true).substr(0, 4);
+  month_ = two_digits(date_.month);
+  day_ = two_digits(date_.day);
+  hour_ = two_digits(date_.hour);
+}
+
+SkyVector ChartEquinox::from_table(const SkyVector& table) {
+  if (!precession_.changes_positions()) return table;
+  return normalised(precession_.from_table_equinox(table, epoch_));
+}
+
+ConstellationName ChartEquinox::name_at(const SkyVector& v, const BoundaryTable& table) {
+  const SkyPosition position = position_of(v);
+  auto ra = static_cast<Single>(position.ra_hours);
+  if (ra >= 24) ra = 0;
+  const auto dec = static_cast<Single>(position.dec_degrees);
+  const TablePosition referred =
+      precession_.to_table_equinox(ra, dec, LineDate{year_, month_, day_, hour_});
+  const int row = first_matching_row(table, referred.ra_hours, referred.dec_degrees);
+  return table.names[static_cast<std::size_t>(row)];
+}
+
+std::optional<TrackDate> ChartEquinox::date() const {
+  if (equinox_.kind != Equinox::Kind::kOfDate) return std::nullopt;
+  return date_;
+}
+
+std::string equinox_text(const Equinox& equinox) {
+  if (equinox.kind == Equinox::Kind::kOfDate) return "of date";
+  std::string year = fixed_number(equinox.year, 3);
+  while (year.size() > 2 && year.back() == '0' && year[year.size() - 2] != '.') year.pop_back();
+  return (equinox.kind == Equinox::Kind::kBesselian ? "B" : "J") + year;
+}

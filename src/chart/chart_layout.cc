@@ -1,0 +1,176 @@
+#include "chart/chart_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "chart/boundary_edges.h"
+#include "chart/chart_date.h"
+#include "chart/chart_equinox.h"
+#include "chart/chart_framing.h"
+#include "chart/chart_labels.h"
+#include "chart/coordinate_grid.h"
+#include "chart/sky_raster.h"
+#include "chart/track_index.h"
+
+namespace {
+
+constexpr Box kPlot{20, 56, 980, 700};
+constexpr double kRasterCell = 8;
+constexpr double kTitleSize = 17;
+constexpr double kCaptionSize = 11;
+constexpr double kFarBehind = -0.85;  // beyond about 148 degrees from the centre
+constexpr double kLineSpacing = 1.0;  // least distance between points of the track line
+constexpr double kDotSpacing = 5.0;   // least distance between dots
+constexpr std::size_t kLongestObjectName = 40;
+
+// Under the equinox of date: the hour halfway between the first and the last date.
+std::optional<TrackDate> middle_date(const TrackSummary& track) {
+  if (track.equinox.kind != Equinox::Kind::kOfDate || !track.first_date || !track.last_date) {
+    return std::nullopt;
+  }
+  const auto first = day_number(*track.first_date), last = day_number(*track.last_date);
+  if (!first || !last) return std::nullopt;
+  const long first_hour = *first * 24 + std::clamp(track.first_date->hour, 0, 23);
+  const long last_hour = *last * 24 + std::clamp(track.last_date->hour, 0, 23);
+  const long middle = first_hour + (last_hour - first_hour) / 2;
+  const long day = middle >= 0 ? middle / 24 : (middle - 23) / 24;
+  TrackDate date = date_of_day(day);
+  date.hour = static_cast<int>(middle - day * 24);
+  return date;
+}
+
+// The chart points of `directions`, broken where one lies far behind the centre.
+std::vector<Polyline> projected(const StereographicProjection& projection,
+                                const std::vector<SkyVector>& directions) {
+  std::vector<Polyline> parts(1);
+  for (const SkyVector& v : directions) {
+    const auto at =
+        dot(v, projection.centre()) > kFarBehind ? projection.to_plane(v) : std::nullopt;
+    if (at) {
+      parts.back().push_back(*at);
+    } else if (!parts.back().empty()) {
+      parts.emplace_back();
+    }
+  }
+  if (parts.back().size() < 2) parts.pop_back();
+  return parts;
+}
+
+void lay_out_boundaries(const TrackSummary& track, const BoundaryTable& table,
+                        ChartEquinox& equinox, ChartLayout& layout) {
+  for (const BoundaryEdge& edge : boundary_edges(table)) {
+    std::vector<SkyVector> directions;
+    for (const SkyPosition& p : edge_points(edge)) {
+      directions.push_back(equinox.from_table(direction_of(p)));
+    }
+    const std::vector<Polyline> parts = projected(layout.projection, directions);
+    for (const Polyline& part : parts) {
+      for (Polyline& inside : clipped_to(part, layout.plot)) {
+        layout.boundary_lines.push_back(std::move(inside));
+      }
+    }
+    for (const ConstellationName& side : {edge.below, edge.above}) {
+      if (!track.constellations.count(side)) continue;
+      auto& outline = layout.outlines[side];
+      outline.insert(outline.end(), parts.begin(), parts.end());
+    }
+  }
+}
+
+// The track line through the kept records at least kLineSpacing apart, the first and
+// the last always; dots at least kDotSpacing apart.
+void lay_out_track(const TrackSummary& track, ChartLayout& layout) {
+  std::optional<PlanePoint> last_dot;
+  for (std::size_t i = 0; i < track.kept.size(); ++i) {
+    const auto at = layout.projection.to_plane(track.kept[i].direction);
+    if (!at) continue;
+    const bool last = i + 1 == track.kept.size();
+    if (!layout.track_line.empty() && !last &&
+        std::hypot(at->x - layout.track_line.back().x, at->y - layout.track_line.back().y) <
+            kLineSpacing) {
+      continue;
+    }
+    layout.track_line.push_back(*at);
+    layout.track_records.push_back(track.kept[i].point);
+    if (!last_dot || last || std::hypot(at->x - last_dot->x, at->y - last_dot->y) >= kDotSpacing) {
+      layout.dots.push_back(layout.track_line.size() - 1);
+      last_dot = *at;
+    }
+  }
+}
+
+std::string title_text(const TrackSummary& track) {
+  std::string name = printable_ascii(track.object_name);
+  if (name.size() > kLongestObjectName) name = name.substr(0, kLongestObjectName - 3) + "...";
+  std::string title = name;
+  if (track.first_date && track.last_date) {
+    title +=
+        "   " + date_text(*track.first_date, true) + " to " + date_text(*track.last_date, true);
+  } else {
+    title += "   no positions";
+  }
+  return title + "   equinox " + equinox_text(track.equinox);
+}
+
+std::string count_text(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::vector<std::string> caption_lines(const TrackSummary& track, const ChartLayout& layout) {
+  std::string first = count_text(track.records, "record", "records") + ", " +
+                      count_text(layout.dots.size(), "dot", "dots") +
+                      " drawn; start: ring, end: square";
+  if (track.off_sky > 0) {
+    first += "; " + count_text(track.off_sky, "record", "records") + " off the sky not drawn";
+  }
+  if (track.brightest && track.faintest) {
+    first += "; magnitudes " + fixed_number(*track.brightest, 1) + " to " +
+             fixed_number(*track.faintest, 1);
+  }
+  std::string second = "Constellation boundaries of Roman (1987), B1875.0";
+  if (layout.boundary_date) {
+    second += ", precessed to the mean equinox of " + date_text(*layout.boundary_date, true) + " " +
+              std::to_string(layout.boundary_date->hour) + "h (the middle of the track)";
+  } else if (!is_table_equinox(track.equinox)) {
+    second += ", precessed to " + equinox_text(track.equinox);
+  }
+  return {first, second};
+}
+
+}  // namespace
+
+ChartLayout lay_out_chart(const TrackSummary& track, const BoundaryTable& table) {
+  std::vector<SkyVector> directions;
+  directions.reserve(track.kept.size());
+  for (const ThinnedTrack::Kept& kept : track.kept) directions.push_back(kept.direction);
+  ChartLayout layout(kPlot, frame_track(directions, track.direction_sum, kPlot));
+  ChartEquinox equinox(track.equinox, middle_date(track));
+  layout.boundary_date = equinox.date();
+
+  lay_out_boundaries(track, table, equinox, layout);
+  lay_out_track(track, layout);
+  const SkyRaster raster(layout.plot, kRasterCell, layout.projection, equinox, table);
+  layout.grid_lines = grid_lines(layout.projection, layout.plot, raster);
+
+  layout.texts.push_back(
+      text_at(title_text(track), kPlot.left, kPlot.top / 2, kTitleSize, TextRole::kTitle));
+  const TrackIndex track_index(layout.track_line, layout.plot);
+  for (const std::size_t labelled : add_date_labels(layout.track_line, layout.track_records,
+                                                    track_index, layout.plot, layout.texts)) {
+    if (!std::binary_search(layout.dots.begin(), layout.dots.end(), labelled)) {
+      layout.dots.insert(std::lower_bound(layout.dots.begin(), layout.dots.end(), labelled),
+                         labelled);
+    }
+  }
+  const std::vector<std::string> caption = caption_lines(track, layout);
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    layout.texts.push_back(text_at(caption[i], kPlot.left,
+                                   kPlot.bottom + 14 + 16 * static_cast<double>(i), kCaptionSize,
+                                   TextRole::kCaption));
+  }
+  add_grid_labels(layout.projection, layout.plot, raster, layout.texts);
+  add_constellation_names(raster, track.constellations, track_index, layout.plot, layout.texts);
+  return layout;
+}

@@ -1,0 +1,224 @@
+#include "chart/coordinate_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kLabelSize = 10;
+constexpr double kFarBehind = -0.85;  // beyond about 148 degrees from the centre
+
+// What of the sky the plot shows, and the steps of the grid over it.
+struct GridPlan {
+  double ra_from;  // hours, may be below 0 or above 24: the line runs from here east
+  double ra_to;
+  double ra_step_minutes;
+  double dec_from;
+  double dec_to;
+  double dec_step;
+  bool all_round;  // the view holds every right ascension
+};
+
+// The smallest of `ladder` (ascending) at least `least`, or the largest.
+double step_from(const std::vector<double>& ladder, double least) {
+  for (const double step : ladder) {
+    if (step >= least) return step;
+  }
+  return ladder.back();
+}
+
+GridPlan plan_grid(const StereographicProjection& projection, const Box& plot,
+                   const SkyRaster& raster) {
+  const double centre_ra = position_of(projection.centre()).ra_hours;
+  double ra_low = 0, ra_high = 0, dec_low = 90, dec_high = -90;
+  for (int row = 0; row < raster.rows(); ++row) {
+    for (int column = 0; column < raster.columns(); ++column) {
+      const SkyPosition& p = raster.position(column, row);
+      double offset = std::fmod(p.ra_hours - centre_ra + 36.0, 24.0) - 12.0;
+      ra_low = std::min(ra_low, offset);
+      ra_high = std::max(ra_high, offset);
+      dec_low = std::min(dec_low, p.dec_degrees);
+      dec_high = std::max(dec_high, p.dec_degrees);
+    }
+  }
+  for (const double pole : {1.0, -1.0}) {
+    const auto at = projection.to_plane({0, 0, pole});
+    if (at && plot.contains(*at)) {
+      ra_low = -12;
+      ra_high = 12;
+      (pole > 0 ? dec_high : dec_low) = 90 * pole;
+    }
+  }
+  GridPlan plan;
+  plan.ra_step_minutes =
+      step_from({2, 4, 5, 10, 15, 20, 30, 60, 120, 180, 360}, (ra_high - ra_low) * 60 / 8);
+  plan.dec_step = step_from({1, 2, 5, 10, 15, 30}, (dec_high - dec_low) / 7);
+  const double ra_step = plan.ra_step_minutes / 60;
+  plan.ra_from = std::floor((centre_ra + ra_low) / ra_step) * ra_step;
+  plan.ra_to = std::ceil((centre_ra + ra_high) / ra_step) * ra_step;
+  plan.all_round = ra_high - ra_low >= 24 - ra_step;
+  if (plan.all_round) plan.ra_to = plan.ra_from + 24;
+  plan.dec_from = std::max(-90.0, std::floor(dec_low / plan.dec_step) * plan.dec_step);
+  plan.dec_to = std::min(90.0, std::ceil(dec_high / plan.dec_step) * plan.dec_step);
+  return plan;
+}
+
+// The chart points of `positions`, broken where one lies far behind the centre.
+std::vector<Polyline> projected(const StereographicProjection& projection,
+                                const std::vector<SkyPosition>& positions) {
+  std::vector<Polyline> parts(1);
+  for (const SkyPosition& p : positions) {
+    const SkyVector v = direction_of(p);
+    const auto at =
+        dot(v, projection.centre()) > kFarBehind ? projection.to_plane(v) : std::nullopt;
+    if (at) {
+      parts.back().push_back(*at);
+    } else if (!parts.back().empty()) {
+      parts.emplace_back();
+    }
+  }
+  return parts;
+}
+
+struct GridLine {
+  std::vector<SkyPosition> positions;
+  std::string label;
+  bool is_meridian;
+};
+
+std::string hours_text(double ra_hours) {
+  const long minutes = std::lround(std::fmod(std::fmod(ra_hours, 24.0) + 24.0, 24.0) * 60) % 1440;
+  std::string text = std::to_string(minutes / 60) + "h";
+  if (minutes % 60 != 0) {
+    text += (minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60) + "m";
+  }
+  return text;
+}
+
+std::string degrees_text(double dec_degrees) {
+  const long degrees = std::lround(dec_degrees);
+  return (degrees > 0   ? "+"
+          : degrees < 0 ? "-"
+                        : "") +
+         std::to_string(std::labs(degrees)) + "\xc2\xb0";
+}
+
+std::vector<GridLine> plan_lines(const GridPlan& plan) {
+  std::vector<GridLine> lines;
+  const double ra_step = plan.ra_step_minutes / 60;
+  // All round, the last meridian would be the first again.
+  const long meridians =
+      std::lround((plan.ra_to - plan.ra_from) / ra_step) - (plan.all_round ? 1 : 0);
+  // Meridians stop a degree short of a pole, where they would all meet.
+  const double dec_from = std::max(plan.dec_from, -89.0), dec_to = std::min(plan.dec_to, 89.0);
+  for (long k = 0; k <= meridians; ++k) {
+    const double ra = plan.ra_from + static_cast<double>(k) * ra_step;
+    GridLine line{{}, hours_text(ra), true};
+    const long pieces = std::max(1L, std::lround((dec_to - dec_from) / 0.1));
+    for (long i = 0; i <= pieces; ++i) {
+      line.positions.push_back(
+          {std::fmod(ra + 48, 24.0),
+           dec_from + (dec_to - dec_from) * static_cast<double>(i) / static_cast<double>(pieces)});
+    }
+    lines.push_back(std::move(line));
+  }
+  const long parallels = std::lround((plan.dec_to - plan.dec_from) / plan.dec_step);
+  const double ra_to = plan.ra_to;
+  for (long k = 0; k <= parallels; ++k) {
+    const double dec = plan.dec_from + static_cast<double>(k) * plan.dec_step;
+    if (std::abs(dec) >= 90) continue;
+    GridLine line{{}, degrees_text(dec), false};
+    const long pieces = std::max(1L, std::lround((ra_to - plan.ra_from) * 60));
+    for (long i = 0; i <= pieces; ++i) {
+      const double ra = plan.ra_from + (ra_to - plan.ra_from) * static_cast<double>(i) /
+                                           static_cast<double>(pieces);
+      line.positions.push_back({std::fmod(ra + 48, 24.0), dec});
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+enum class Side { kBottom, kTop, kLeft, kRight, kNone };
+
+Side side_of(PlanePoint p, const Box& plot) {
+  constexpr double kNear = 1e-6;
+  if (std::abs(p.y - plot.bottom) < kNear) return Side::kBottom;
+  if (std::abs(p.y - plot.top) < kNear) return Side::kTop;
+  if (std::abs(p.x - plot.left) < kNear) return Side::kLeft;
+  if (std::abs(p.x - plot.right) < kNear) return Side::kRight;
+  return Side::kNone;
+}
+
+ChartText label_at(const std::string& text, PlanePoint at, Side side, const Box& plot) {
+  const double width = text_width(text, kLabelSize);
+  auto within = [&](double left) {
+    return std::clamp(left, plot.left + 2, plot.right - 2 - width);
+  };
+  switch (side) {
+    case Side::kBottom:
+      return text_at(text, within(at.x - width / 2), plot.bottom - 8, kLabelSize,
+                     TextRole::kGridLabel);
+    case Side::kTop:
+      return text_at(text, within(at.x - width / 2), plot.top + 8, kLabelSize,
+                     TextRole::kGridLabel);
+    case Side::kLeft:
+      return text_at(text, plot.left + 3, std::clamp(at.y, plot.top + 8, plot.bottom - 8),
+                     kLabelSize, TextRole::kGridLabel);
+    default:
+      return text_at(text, plot.right - 3 - width, std::clamp(at.y, plot.top + 8, plot.bottom - 8),
+                     kLabelSize, TextRole::kGridLabel);
+  }
+}
+
+bool has_room(const ChartText& label, const Box& plot, const std::vector<ChartText>& texts) {
+  const Box box = label.box();
+  if (!plot.contains(box)) return false;
+  for (const ChartText& other : texts) {
+    if (other.box().grown(2).overlaps(box)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<Polyline> grid_lines(const StereographicProjection& projection, const Box& plot,
+                                 const SkyRaster& raster) {
+  std::vector<Polyline> clipped;
+  for (const GridLine& line : plan_lines(plan_grid(projection, plot, raster))) {
+    for (const Polyline& part : projected(projection, line.positions)) {
+      for (Polyline& inside : clipped_to(part, plot)) clipped.push_back(std::move(inside));
+    }
+  }
+  return clipped;
+}
+
+void add_grid_labels(const StereographicProjection& projection, const Box& plot,
+                     const SkyRaster& raster, std::vector<ChartText>& texts) {
+  for (const GridLine& line : plan_lines(plan_grid(projection, plot, raster))) {
+    const Side preferred[] = {line.is_meridian ? Side::kBottom : Side::kLeft,
+                              line.is_meridian ? Side::kTop : Side::kRight,
+                              line.is_meridian ? Side::kLeft : Side::kBottom,
+                              line.is_meridian ? Side::kRight : Side::kTop};
+    std::vector<std::pair<PlanePoint, Side>> ends;
+    for (const Polyline& part : projected(projection, line.positions)) {
+      for (const Polyline& inside : clipped_to(part, plot)) {
+        for (const PlanePoint end : {inside.front(), inside.back()}) {
+          ends.emplace_back(end, side_of(end, plot));
+        }
+      }
+    }
+    bool placed = false;
+    for (const Side side : preferred) {
+      for (const auto& [end, end_side] : ends) {
+        if (placed || end_side != side) continue;
+        const ChartText label = label_at(line.label, end, side, plot);
+        if (has_room(label, plot, texts)) {
+          texts.push_back(label);
+          placed = true;
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,54 @@
+#include "chart/sky_direction.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kRadiansPerHour = std::numbers::pi / 12.0;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+}  // namespace
+
+bool is_on_sky(const SkyPosition& position) {
+  return position.ra_hours >= 0 && position.ra_hours < 24 && position.dec_degrees >= -90 &&
+         position.dec_degrees <= 90;
+}
+
+SkyVector direction_of(const SkyPosition& position) {
+  const double ra = position.ra_hours * kRadiansPerHour;
+  const double dec = position.dec_degrees * kRadiansPerDegree;
+  return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+}
+
+SkyPosition position_of(const SkyVector& v) {
+  double ra = std::atan2(v[1], v[0]);
+  if (ra < 0) ra += 2 * std::numbers::pi;
+  double ra_hours = ra / kRadiansPerHour;
+  if (ra_hours >= 24) ra_hours = 0;
+  const double dec = std::atan2(v[2], std::hypot(v[0], v[1]));
+  return {ra_hours, dec / kRadiansPerDegree};
+}
+
+double dot(const SkyVector& a, const SkyVector& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+SkyVector cross(const SkyVector& a, const SkyVector& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+SkyVector normalised(const SkyVector& v) {
+  const double length = std::sqrt(dot(v, v));
+  return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+double chord(const SkyVector& a, const SkyVector& b) {
+  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+double angle_between(const SkyVector& a, const SkyVector& b) {
+  const SkyVector c = cross(a, b);
+  return std::atan2(std::sqrt(dot(c, c)), dot(a, b));
+}

@@ -1,0 +1,38 @@
+#include "chart/sky_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+SkyRaster::SkyRaster(const Box& plot, double cell, const StereographicProjection& projection,
+                     ChartEquinox& equinox, const BoundaryTable& table)
+    : plot_(plot),
+      cell_(cell),
+      columns_(static_cast<int>((plot.right - plot.left) / cell)),
+      rows_(static_cast<int>((plot.bottom - plot.top) / cell)) {
+  indices_.reserve(static_cast<std::size_t>(columns_ * rows_));
+  positions_.reserve(indices_.capacity());
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      const SkyVector v = projection.to_sky(centre_of(column, row));
+      positions_.push_back(position_of(v));
+      const ConstellationName name = equinox.name_at(v, table);
+      const auto found = std::find(names_.begin(), names_.end(), name);
+      indices_.push_back(static_cast<int>(found - names_.begin()));
+      if (found == names_.end()) names_.push_back(name);
+    }
+  }
+}
+
+PlanePoint SkyRaster::centre_of(int column, int row) const {
+  return {plot_.left + (column + 0.5) * cell_, plot_.top + (row + 0.5) * cell_};
+}
+
+void SkyRaster::cells_in(const Box& box, int& first_column, int& last_column, int& first_row,
+                         int& last_row) const {
+  first_column = std::max(0, static_cast<int>(std::ceil((box.left - plot_.left) / cell_ - 0.5)));
+  last_column =
+      std::min(columns_ - 1, static_cast<int>(std::floor((box.right - plot_.left) / cell_ - 0.5)));
+  first_row = std::max(0, static_cast<int>(std::ceil((box.top - plot_.top) / cell_ - 0.5)));
+  last_row =
+      std::min(rows_ - 1, static_cast<int>(std::floor((box.bottom - plot_.top) / cell_ - 0.5)));
+}
