@@ -1,6 +1,7 @@
 #include "chart/chart_labels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ namespace {
 constexpr double kDateSize = 10;
 constexpr double kNameSize = 11;
 constexpr double kTrackNameSize = 14;
+constexpr double kLeastLabelSpacing = 45;  // between labelled points, so the track can be read
 
 bool clear_of(const Box& box, const std::vector<ChartText>& texts, double gap) {
   for (const ChartText& other : texts) {
@@ -51,6 +53,21 @@ std::vector<std::size_t> date_candidates(const std::vector<TrackPoint>& records,
   }
   if (records.size() > 1) chosen.push_back(records.size() - 1);
   return chosen;
+}
+
+// True when no two labelled points of `chosen` that follow each other are nearer than
+// kLeastLabelSpacing; the last point may be, when the one before it is dropped.
+bool spaced_out(const Polyline& track, std::vector<std::size_t>& chosen) {
+  auto apart = [&](std::size_t a, std::size_t b) {
+    return std::hypot(track[a].x - track[b].x, track[a].y - track[b].y);
+  };
+  if (chosen.size() > 2 && apart(chosen[chosen.size() - 2], chosen.back()) < kLeastLabelSpacing) {
+    chosen.erase(chosen.end() - 2);
+  }
+  for (std::size_t k = 1; k + 1 < chosen.size(); ++k) {
+    if (apart(chosen[k - 1], chosen[k]) < kLeastLabelSpacing) return false;
+  }
+  return true;
 }
 
 // The label texts of `chosen`: the year at the first, the last and where it changes.
@@ -130,8 +147,10 @@ std::vector<std::size_t> add_date_labels(const Polyline& track,
                                          std::vector<ChartText>& texts) {
   if (track.empty()) return {};
   for (const DateStep& step : kDateSteps) {
-    std::vector<std::size_t> labelled = place_date_labels(
-        track, records, date_candidates(records, step), track_index, plot, true, texts);
+    std::vector<std::size_t> chosen = date_candidates(records, step);
+    if (!spaced_out(track, chosen)) continue;
+    std::vector<std::size_t> labelled =
+        place_date_labels(track, records, chosen, track_index, plot, true, texts);
     if (!labelled.empty()) return labelled;
   }
   return place_date_labels(track, records, date_candidates(records, kDateSteps[11]), track_index,
@@ -180,7 +199,8 @@ std::optional<ChartText> name_inside(const SkyRaster& raster, int index, const s
         for (int k = c0; k <= c1 && own; ++k) own = raster.name_index(k, r) == index;
       }
       if (!own || !clear_of(box, texts, 3)) continue;
-      if (!over_track && track_index.meets(box.grown(2))) continue;
+      // Clear of the dots and of the start and end marks too.
+      if (!over_track && track_index.meets(box.grown(6))) continue;
       best = std::move(label);
       best_distance = distance;
     }

@@ -1,0 +1,71 @@
+#ifndef QUILLMAP_TESTING_TRACK_TEST_SUPPORT_H_
+#define QUILLMAP_TESTING_TRACK_TEST_SUPPORT_H_
+
+// Tracks made up for the tests and benchmarks of the chart: positions along a path,
+// each named as the run names a listing's position.
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+#include "astronomy/equinox.h"
+#include "astronomy/precession.h"
+#include "chart/chart_date.h"
+#include "chart/sky_direction.h"
+#include "chart/track_point.h"
+#include "constellation/boundary_table.h"
+#include "constellation/constellation_lookup.h"
+
+inline const BoundaryTable& shared_boundary_table() {
+  static const BoundaryTable table = build_boundary_table();
+  return table;
+}
+
+// The name the run gives the position (ra_hours, dec_degrees) of equinox `precession`'s
+// at `date`: the position as Singles, referred to B1875.0, looked up by first match.
+inline ConstellationName record_name(Precession& precession, double ra_hours, double dec_degrees,
+                                     const TrackDate& date) {
+  char year[8], month[4], day[4], hour[4];
+  std::snprintf(year, sizeof year, "%04d", date.year);
+  std::snprintf(month, sizeof month, "%02d", date.month);
+  std::snprintf(day, sizeof day, "%02d", date.day);
+  std::snprintf(hour, sizeof hour, "%02d", date.hour);
+  const TablePosition referred = precession.to_table_equinox(
+      static_cast<Single>(ra_hours), static_cast<Single>(dec_degrees), {year, month, day, hour});
+  const int row =
+      first_matching_row(shared_boundary_table(), referred.ra_hours, referred.dec_degrees);
+  return shared_boundary_table().names[static_cast<std::size_t>(row)];
+}
+
+// `count` records `hours_apart` hours apart from 2024-01-01 0h, on the great circle
+// from `from` to `to` (any two directions not opposite), evenly spread, with a
+// magnitude that runs from 8 to 11; positions are rounded to what a listing's columns
+// hold (1/10^4 hour, 1/10^4 degree) and named for `equinox`.
+inline std::vector<TrackPoint> great_circle_track(const Equinox& equinox, SkyPosition from,
+                                                  SkyPosition to, int count, int hours_apart = 24) {
+  Precession precession(equinox);
+  const SkyVector a = direction_of(from), b = direction_of(to);
+  const double angle = angle_between(a, b);
+  const SkyVector normal =
+      normalised(cross(cross(a, b), a));  // in the plane, at a right angle to a
+  const long first_day = *day_number({2024, 1, 1, 0});
+  std::vector<TrackPoint> points;
+  for (int i = 0; i < count; ++i) {
+    const double t = count > 1 ? angle * i / (count - 1) : 0.0;
+    SkyVector v;
+    for (std::size_t k = 0; k < 3; ++k) v[k] = std::cos(t) * a[k] + std::sin(t) * normal[k];
+    SkyPosition p = position_of(v);
+    p.ra_hours = std::round(p.ra_hours * 1e4) / 1e4;
+    if (p.ra_hours >= 24) p.ra_hours = 0;
+    p.dec_degrees = std::round(p.dec_degrees * 1e4) / 1e4;
+    const long hours = static_cast<long>(i) * hours_apart;
+    TrackDate date = date_of_day(first_day + hours / 24);
+    date.hour = static_cast<int>(hours % 24);
+    points.push_back({p.ra_hours, p.dec_degrees, date, 8.0 + 3.0 * i / std::max(1, count - 1),
+                      record_name(precession, p.ra_hours, p.dec_degrees, date)});
+  }
+  return points;
+}
+
+#endif  // QUILLMAP_TESTING_TRACK_TEST_SUPPORT_H_
