@@ -193,7 +193,9 @@ std::optional<ChartText> name_inside(const SkyRaster& raster, int index, const s
       const Box box = label.box();
       if (!plot.contains(box.grown(3))) continue;
       int c0, c1, r0, r1;
-      raster.cells_in(box.grown(raster.cell() / 2), c0, c1, r0, r1);
+      // Every cell centre within a cell of the box is the constellation's: a boundary
+      // between its cells and another's then passes outside the box.
+      raster.cells_in(box.grown(raster.cell()), c0, c1, r0, r1);
       bool own = true;
       for (int r = r0; r <= r1 && own; ++r) {
         for (int k = c0; k <= c1 && own; ++k) own = raster.name_index(k, r) == index;

@@ -1,0 +1,247 @@
+#include "chart/chart_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "chart/chart_equinox.h"
+#include "chart/constellation_full_names.h"
+#include "chart/track_chart.h"
+#include "gtest/gtest.h"
+#include "testing/track_test_support.h"
+
+namespace {
+
+constexpr double kArcsecond = std::numbers::pi / (180.0 * 3600.0);
+
+struct TrackCase {
+  const char* what;
+  const char* equinox;
+  SkyPosition from;
+  SkyPosition to;
+  int count;
+  int hours_apart;
+};
+
+// Across 0 h, over the north pole, near the south pole, a long one, and in each equinox
+// form.
+const TrackCase kTracks[] = {
+    {"across 0 h", "J2000", {22.5, -5.0}, {0.8, 12.0}, 120, 24},
+    {"over the north pole", "B1950", {2.0, 70.0}, {14.0, 60.0}, 2000, 24},
+    {"round the south pole", "J2050.5", {1.0, -75.0}, {10.0, -80.0}, 300, 12},
+    {"as the table gives it", "B1875", {5.0, 20.0}, {6.5, 28.0}, 90, 24},
+    {"of date", "date", {17.0, -30.0}, {19.5, -15.0}, 200, 24},
+    {"a third of the sky", "J2000", {8.0, 10.0}, {15.0, -40.0}, 5000, 6},
+};
+
+ChartLayout chart_of(const TrackCase& c, std::vector<TrackPoint>* points = nullptr) {
+  TrackChart chart("TESTOBJ", *parse_equinox(c.equinox), shared_boundary_table());
+  const std::vector<TrackPoint> track =
+      great_circle_track(*parse_equinox(c.equinox), c.from, c.to, c.count, c.hours_apart);
+  for (const TrackPoint& p : track) chart.add(p);
+  if (points) *points = track;
+  return chart.layout();
+}
+
+// True when every position 2 arcseconds from the record's, all round, gets the record's
+// name: the record is more than an arcsecond from any boundary.
+bool clear_of_boundaries(const TrackPoint& point, const Equinox& equinox) {
+  Precession precession(equinox);
+  const SkyVector centre = direction_of({point.ra_hours, point.dec_degrees});
+  const SkyVector east = normalised(cross({0, 0, 1}, centre));
+  const SkyVector north = cross(centre, east);
+  for (int k = 0; k < 16; ++k) {
+    const double a = k * std::numbers::pi / 8;
+    SkyVector v;
+    for (std::size_t i = 0; i < 3; ++i) {
+      v[i] = centre[i] + 2 * kArcsecond * (std::cos(a) * east[i] + std::sin(a) * north[i]);
+    }
+    const SkyPosition p = position_of(v);
+    if (record_name(precession, p.ra_hours, p.dec_degrees, point.date) != point.constellation) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string text_of(const ConstellationName& name) { return std::string(name.begin(), name.end()); }
+
+}  // namespace
+
+TEST(ChartLayoutTest, EveryDrawnRecordLiesInsideTheOutlineOfItsConstellation) {
+  for (const TrackCase& c : kTracks) {
+    const ChartLayout layout = chart_of(c);
+    ASSERT_FALSE(layout.track_line.empty()) << c.what;
+    int checked = 0;
+    for (std::size_t i = 0; i < layout.track_line.size(); ++i) {
+      const TrackPoint& record = layout.track_records[i];
+      if (!clear_of_boundaries(record, *parse_equinox(c.equinox))) continue;
+      ++checked;
+      for (const auto& [name, outline] : layout.outlines) {
+        EXPECT_EQ(encloses(outline, layout.track_line[i]), name == record.constellation)
+            << c.what << ": record " << i << " of " << text_of(record.constellation)
+            << ", outline of " << text_of(name);
+      }
+    }
+    EXPECT_GT(checked, static_cast<int>(layout.track_line.size()) * 9 / 10) << c.what;
+    EXPECT_GE(layout.outlines.size(), 2u) << c.what;
+  }
+}
+
+TEST(ChartLayoutTest, TheTrackIsInsideTheFieldWithAMarginOfAtLeastTenDegrees) {
+  for (const TrackCase& c : kTracks) {
+    const ChartLayout layout = chart_of(c);
+    const Box inner = layout.plot.grown(-10);
+    for (const PlanePoint& p : layout.track_line) {
+      EXPECT_TRUE(inner.contains(p)) << c.what << ": " << p.x << ", " << p.y;
+    }
+    const double middle_x = (layout.plot.left + layout.plot.right) / 2;
+    const double height = angle_between(layout.projection.to_sky({middle_x, layout.plot.top}),
+                                        layout.projection.to_sky({middle_x, layout.plot.bottom}));
+    EXPECT_GE(height * 180 / std::numbers::pi, 10.0 - 1e-9) << c.what;
+  }
+}
+
+TEST(ChartLayoutTest, TextsLieInsideTheChartAndOverlapNoOther) {
+  for (const TrackCase& c : kTracks) {
+    const ChartLayout layout = chart_of(c);
+    const Box chart{0, 0, ChartLayout::kWidth, ChartLayout::kHeight};
+    const std::vector<ChartText>& texts = layout.texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_TRUE(chart.contains(texts[i].box())) << c.what << ": " << texts[i].text;
+      if (texts[i].role != TextRole::kTitle && texts[i].role != TextRole::kCaption) {
+        EXPECT_TRUE(layout.plot.contains(texts[i].box())) << c.what << ": " << texts[i].text;
+      }
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        EXPECT_FALSE(texts[i].box().overlaps(texts[j].box()))
+            << c.what << ": " << texts[i].text << " and " << texts[j].text;
+      }
+    }
+  }
+}
+
+TEST(ChartLayoutTest, DatesAreLabelledWithTheYearAtTheEndsAndWhereItChanges) {
+  const ChartLayout layout = chart_of(kTracks[1]);  // 2024-01-01 to 2029-06-22
+  std::vector<std::string> dates;
+  for (const ChartText& text : layout.texts) {
+    if (text.role == TextRole::kDateLabel) dates.push_back(text.text);
+  }
+  ASSERT_GE(dates.size(), 6u);
+  EXPECT_NE(std::find(dates.begin(), dates.end(), "2024-01-01"), dates.end());
+  EXPECT_NE(std::find(dates.begin(), dates.end(), "2029-06-22"), dates.end());
+  for (const char* year : {"2025-", "2026-", "2027-", "2028-", "2029-"}) {
+    EXPECT_TRUE(std::any_of(dates.begin(), dates.end(), [&](const std::string& d) {
+      return d.rfind(year, 0) == 0;
+    })) << year;
+  }
+  for (const std::string& d : dates) EXPECT_TRUE(d.size() == 5 || d.size() == 10) << d;
+}
+
+TEST(ChartLayoutTest, EachNameStandsInsideItsOwnConstellation) {
+  for (const TrackCase& c : kTracks) {
+    const ChartLayout layout = chart_of(c);
+    ChartEquinox equinox(*parse_equinox(c.equinox), layout.boundary_date);
+    std::vector<std::string> track_names, named;
+    for (const auto& [name, outline] : layout.outlines) {
+      track_names.emplace_back(full_constellation_name(name));
+    }
+    for (const ChartText& text : layout.texts) {
+      if (text.role != TextRole::kConstellation && text.role != TextRole::kTrackConstellation) {
+        continue;
+      }
+      named.push_back(text.text);
+      const bool on_track =
+          std::find(track_names.begin(), track_names.end(), text.text) != track_names.end();
+      EXPECT_EQ(text.role == TextRole::kTrackConstellation, on_track) << c.what << text.text;
+      const Box box = text.box();
+      for (const PlanePoint corner :
+           {PlanePoint{box.left, box.top}, PlanePoint{box.right, box.top},
+            PlanePoint{box.left, box.bottom}, PlanePoint{box.right, box.bottom}}) {
+        const ConstellationName there =
+            equinox.name_at(layout.projection.to_sky(corner), shared_boundary_table());
+        EXPECT_EQ(full_constellation_name(there), text.text) << c.what;
+      }
+    }
+    // The track's constellations in view stand out by name.
+    for (const std::string& name : track_names) {
+      EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << c.what << name;
+    }
+  }
+}
+
+TEST(ChartLayoutTest, BoundariesAreTheTablesStraightEdgesOnlyInItsOwnEquinox) {
+  // Every point of a B1875.0 boundary lies on a bound of the table; precessed to J2000.0
+  // they move off them by up to a degree and a half.
+  std::vector<double> ra_bounds, dec_bounds;
+  for (const BoundaryRow& row : shared_boundary_table().rows) {
+    ra_bounds.push_back(row.ra_low_hours);
+    ra_bounds.push_back(row.ra_high_hours);
+    dec_bounds.push_back(row.dec_low_degrees);
+  }
+  auto on_a_bound = [&](SkyPosition p) {
+    auto near = [](const std::vector<double>& bounds, double value, double within) {
+      return std::any_of(bounds.begin(), bounds.end(),
+                         [&](double b) { return std::abs(b - value) < within; });
+    };
+    return near(ra_bounds, p.ra_hours, 1e-7) || near(ra_bounds, p.ra_hours + 24, 1e-7) ||
+           near(dec_bounds, p.dec_degrees, 1e-6);
+  };
+  for (const char* equinox : {"B1875", "J2000"}) {
+    TrackCase c = kTracks[3];
+    c.equinox = equinox;
+    const ChartLayout layout = chart_of(c);
+    std::size_t points = 0, off = 0;
+    for (const Polyline& line : layout.boundary_lines) {
+      for (std::size_t i = 1; i + 1 < line.size(); ++i) {  // the ends may be cut by the plot
+        ++points;
+        off += on_a_bound(position_of(layout.projection.to_sky(line[i]))) ? 0 : 1;
+      }
+    }
+    ASSERT_GT(points, 100u);
+    if (std::string(equinox) == "B1875") {
+      EXPECT_EQ(off, 0u);
+    } else {
+      EXPECT_GT(off, points * 9 / 10);
+    }
+  }
+}
+
+TEST(ChartLayoutTest, UnderTheEquinoxOfDateTheBoundariesTakeTheMiddleDate) {
+  const ChartLayout layout = chart_of(kTracks[4]);  // 200 days from 2024-01-01 0h
+  ASSERT_TRUE(layout.boundary_date.has_value());
+  EXPECT_EQ(*layout.boundary_date, (TrackDate{2024, 4, 9, 12}));
+  EXPECT_FALSE(chart_of(kTracks[0]).boundary_date.has_value());
+}
+
+TEST(ChartLayoutTest, AChartOfNoRecordsOrOfOneIsStillAChart) {
+  TrackChart empty("NONE", *parse_equinox("J2000"), shared_boundary_table());
+  const ChartLayout none = empty.layout();
+  EXPECT_TRUE(none.track_line.empty());
+  EXPECT_FALSE(none.boundary_lines.empty());
+  EXPECT_EQ(none.texts.front().text, "NONE   no positions   equinox J2000.0");
+
+  TrackChart single("ONE", *parse_equinox("J2000"), shared_boundary_table());
+  single.add(great_circle_track(*parse_equinox("J2000"), {5.5, 0}, {5.6, 1}, 1)[0]);
+  single.add({24.0, 0.0, {2024, 1, 2, 0}, std::nullopt, {}});  // off the sky
+  const ChartLayout one = single.layout();
+  EXPECT_EQ(one.track_line.size(), 1u);
+  const auto caption = std::find_if(one.texts.begin(), one.texts.end(), [](const ChartText& t) {
+    return t.role == TextRole::kCaption;
+  });
+  ASSERT_NE(caption, one.texts.end());
+  EXPECT_NE(caption->text.find("1 record off the sky not drawn"), std::string::npos)
+      << caption->text;
+}
+
+TEST(ChartLayoutTest, AMillionRecordsAreDrawnFromABoundedTrack) {
+  TrackChart chart("LONG", *parse_equinox("J2000"), shared_boundary_table());
+  const std::vector<TrackPoint> track =
+      great_circle_track(*parse_equinox("J2000"), {3.0, 10.0}, {4.0, 20.0}, 1000, 1);
+  for (int i = 0; i < 1000000; ++i) chart.add(track[static_cast<std::size_t>(i / 1000)]);
+  const ChartLayout layout = chart.layout();
+  EXPECT_LE(layout.track_records.size(), ThinnedTrack::kDefaultCapacity + 1);
+  EXPECT_EQ(layout.track_records.front().date, track.front().date);
+  EXPECT_EQ(layout.track_records.back().date, track.back().date);
+}
