@@ -20,7 +20,6 @@ constexpr Box kPlot{20, 56, 980, 700};
 constexpr double kRasterCell = 8;
 constexpr double kTitleSize = 17;
 constexpr double kCaptionSize = 11;
-constexpr double kFarBehind = -0.85;  // beyond about 148 degrees from the centre
 constexpr double kLineSpacing = 1.0;  // least distance between points of the track line
 constexpr double kDotSpacing = 5.0;   // least distance between dots
 constexpr std::size_t kLongestObjectName = 40;
@@ -41,23 +40,6 @@ std::optional<TrackDate> middle_date(const TrackSummary& track) {
   return date;
 }
 
-// The chart points of `directions`, broken where one lies far behind the centre.
-std::vector<Polyline> projected(const StereographicProjection& projection,
-                                const std::vector<SkyVector>& directions) {
-  std::vector<Polyline> parts(1);
-  for (const SkyVector& v : directions) {
-    const auto at =
-        dot(v, projection.centre()) > kFarBehind ? projection.to_plane(v) : std::nullopt;
-    if (at) {
-      parts.back().push_back(*at);
-    } else if (!parts.back().empty()) {
-      parts.emplace_back();
-    }
-  }
-  if (parts.back().size() < 2) parts.pop_back();
-  return parts;
-}
-
 void lay_out_boundaries(const TrackSummary& track, const BoundaryTable& table,
                         ChartEquinox& equinox, ChartLayout& layout) {
   for (const BoundaryEdge& edge : boundary_edges(table)) {
@@ -65,7 +47,7 @@ void lay_out_boundaries(const TrackSummary& track, const BoundaryTable& table,
     for (const SkyPosition& p : edge_points(edge)) {
       directions.push_back(equinox.from_table(direction_of(p)));
     }
-    const std::vector<Polyline> parts = projected(layout.projection, directions);
+    const std::vector<Polyline> parts = projected_parts(layout.projection, directions);
     for (const Polyline& part : parts) {
       for (Polyline& inside : clipped_to(part, layout.plot)) {
         layout.boundary_lines.push_back(std::move(inside));

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr double kLabelSize = 10;
-constexpr double kFarBehind = -0.85;  // beyond about 148 degrees from the centre
 
 // What of the sky the plot shows, and the steps of the grid over it.
 struct GridPlan {
@@ -64,21 +63,13 @@ GridPlan plan_grid(const StereographicProjection& projection, const Box& plot,
   return plan;
 }
 
-// The chart points of `positions`, broken where one lies far behind the centre.
+// The chart points of `positions`, in parts as projected_parts cuts them.
 std::vector<Polyline> projected(const StereographicProjection& projection,
                                 const std::vector<SkyPosition>& positions) {
-  std::vector<Polyline> parts(1);
-  for (const SkyPosition& p : positions) {
-    const SkyVector v = direction_of(p);
-    const auto at =
-        dot(v, projection.centre()) > kFarBehind ? projection.to_plane(v) : std::nullopt;
-    if (at) {
-      parts.back().push_back(*at);
-    } else if (!parts.back().empty()) {
-      parts.emplace_back();
-    }
-  }
-  return parts;
+  std::vector<SkyVector> directions;
+  directions.reserve(positions.size());
+  for (const SkyPosition& p : positions) directions.push_back(direction_of(p));
+  return projected_parts(projection, directions);
 }
 
 struct GridLine {

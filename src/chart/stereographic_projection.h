@@ -2,6 +2,7 @@
 #define QUILLMAP_CHART_STEREOGRAPHIC_PROJECTION_H_
 
 #include <optional>
+#include <vector>
 
 #include "chart/plane_geometry.h"
 #include "chart/sky_direction.h"
@@ -35,5 +36,12 @@ class StereographicProjection {
   double units_per_radian_;
   PlanePoint centre_point_;
 };
+
+// The chart points of the line through `directions`, in parts: a part ends where a
+// direction lies more than about 148 degrees from the centre, where the projection
+// stretches a short piece of the sky past any chart. Parts of fewer than two points are
+// left out.
+std::vector<Polyline> projected_parts(const StereographicProjection& projection,
+                                      const std::vector<SkyVector>& directions);
 
 #endif  // QUILLMAP_CHART_STEREOGRAPHIC_PROJECTION_H_
