@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "astronomy/calendar.h"
 #include "astronomy/precession.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
@@ -96,9 +97,13 @@ double arcseconds_to_nearest_boundary(double ra_hours, double dec_degrees) {
   return nearest;
 }
 
-LineDate date_of(const std::string& date) {  // "yyyy-mm-ddThh"
-  const std::string_view d(date);
-  return {d.substr(0, 4), d.substr(5, 2), d.substr(8, 2), d.substr(11, 2)};
+// The Julian epoch of the hour "yyyy-mm-ddThh", 0 for "-" (a fixed equinox).
+double epoch_of(const std::string& date) {
+  if (date == "-") return 0.0;
+  return calendar_hour(std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)),
+                       std::stoi(date.substr(8, 2)), std::stoi(date.substr(11, 2)))
+      .value()
+      .julian_epoch;
 }
 
 struct FormResult {
@@ -123,8 +128,8 @@ TEST(PrecessionFixtureTest, AgreesWithAnIndependentComputationOfTheRoute) {
     auto [entry, added] = precessions.try_emplace(p.equinox, *parse_equinox(p.equinox));
     const Single ra_hours = numeric_prefix(p.ra_text);
     const Single dec_degrees = numeric_prefix(p.dec_text);
-    const TablePosition ours = entry->second.to_table_equinox(
-        ra_hours, dec_degrees, p.date == "-" ? LineDate{} : date_of(p.date));
+    const TablePosition ours =
+        entry->second.to_table_equinox(ra_hours, dec_degrees, epoch_of(p.date));
 
     FormResult& result = results[p.equinox];
     const double difference =
