@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "astronomy/calendar.h"
 #include "astronomy/precession.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
+#include "testing/epoch_test_support.h"
 
 namespace {
 
@@ -38,13 +38,6 @@ const std::vector<SkyPosition>& sky_positions() {
   return positions;
 }
 
-// The Julian epoch of the hour "yyyy mm dd hh".
-double epoch_of(const std::string& t) {
-  return calendar_hour(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)),
-                       std::stoi(t.substr(8, 2)), std::stoi(t.substr(11, 2)))
-      ->julian_epoch;
-}
-
 // The epochs of dates an hour apart, as in an hourly listing: under `date` every line
 // has a new one.
 const std::vector<double>& hourly_epochs() {
@@ -54,7 +47,7 @@ const std::vector<double>& hourly_epochs() {
       for (int hour = 0; hour < 24; ++hour) {
         char text[16];
         std::snprintf(text, sizeof text, "2024 03 %02d %02d", day, hour);
-        made.push_back(epoch_of(text));
+        made.push_back(julian_epoch_of(text));
       }
     }
     return made;

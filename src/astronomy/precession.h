@@ -41,9 +41,6 @@ class Precession {
   // equinox). Never fails.
   explicit Precession(const Equinox& from);
 
-  // False for B1875.0, whose positions are passed through as they are.
-  bool changes_positions() const { return changes_positions_; }
-
   // True for the equinox of date: each position is precessed from the equinox of its
   // own line's date, which must then be read.
   bool reads_dates() const { return from_.kind == Equinox::Kind::kOfDate; }

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "astronomy/calendar.h"
 #include "astronomy/precession.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
 #include "gtest/gtest.h"
+#include "testing/epoch_test_support.h"
 #include "text/numeric_prefix.h"
 
 namespace {
@@ -98,13 +98,7 @@ double arcseconds_to_nearest_boundary(double ra_hours, double dec_degrees) {
 }
 
 // The Julian epoch of the hour "yyyy-mm-ddThh", 0 for "-" (a fixed equinox).
-double epoch_of(const std::string& date) {
-  if (date == "-") return 0.0;
-  return calendar_hour(std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)),
-                       std::stoi(date.substr(8, 2)), std::stoi(date.substr(11, 2)))
-      .value()
-      .julian_epoch;
-}
+double epoch_of(const std::string& date) { return date == "-" ? 0.0 : julian_epoch_of(date); }
 
 struct FormResult {
   std::vector<double> differences;  // arcseconds from astropy's position

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/run_test_support.h"
 
@@ -141,7 +142,8 @@ TEST(ProgramEquinox, ALineWhoseDateDoesNotReadIsAWriteFailureUnderDate) {
     const ProgramResult result =
         run_program(dir, "", {.arguments = {"--equinox=date", "BAD", "C"}});
     EXPECT_EQ(result.exit_status, 2) << what;
-    EXPECT_TRUE(result.output.ends_with("Working......\nUNABLE TO WRITE TO CATALOG BAD.VXC\n"))
+    EXPECT_TRUE(result.output.ends_with(console_text::kWorking + "\n" +
+                                        console_text::kUnableToWrite + "BAD.VXC\n"))
         << result.output;
     EXPECT_EQ(result.errors, "quillmap: BAD.TXT: line 3: the date \"" + std::string(c.date) +
                                  "\" (year, month, day, hour) is not a date\n");
