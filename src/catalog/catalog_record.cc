@@ -34,7 +34,8 @@ CatalogRecord CatalogRecordMaker::make(const EphemerisRow& row,
   overlay_text(record, 25, 6, row.column56_text);
   record[24 + column56_bytes] = kDegreeSign;
   overlay_text(record, 37, 12, {constellation.data(), constellation.size()});
-  overlay_text(record, 89, 8, row.column70_text);
+  // Positions 89-96 hold the four columns 70-73 and blanks: a copy of 4 bytes.
+  overlay_text(record, 89, 4, row.column70_text);
   overlay_text(record, 62, 8, row.ra_text);
   overlay_text(record, 70, 9, row.dec_text);
   return record;

@@ -46,6 +46,20 @@ std::optional<CalendarHour> date_of(const EphemerisRow& row) {
   return calendar_hour(year, month, day, hour);
 }
 
+// The last column of the last field, columns 70-73.
+constexpr std::size_t kLastFieldColumn = 73;
+
+// The fields of a line after its year.
+struct Fields {
+  std::string_view month, day, hour, ra, dec, column56, column70;
+};
+
+[[gnu::always_inline]] inline Fields cut_fields(std::string_view line) {
+  return {field_text(line, 6, 2),  field_text(line, 9, 2),  field_text(line, 12, 2),
+          field_text(line, 20, 8), field_text(line, 29, 9), field_text(line, 56, 6),
+          field_text(line, 70, 4)};
+}
+
 [[noreturn]] void fail_not_a_date(const EphemerisRow& row) {
   throw DataLineFailure("the date \"" + std::string(row.year_text) + " " +
                         std::string(row.month_text) + " " + std::string(row.day_text) + " " +
@@ -55,29 +69,24 @@ std::optional<CalendarHour> date_of(const EphemerisRow& row) {
 }  // namespace
 
 std::optional<EphemerisRow> row_from_fixed_columns(std::string_view line, RowDates dates) {
+  // One object returned on every path, so it is made where the caller's row is.
+  std::optional<EphemerisRow> made;
   const std::string_view year_text = field_text(line, 1, 4);
   const Single year = year_value(year_text);
-  if (year > 2199 || year < 2000) return std::nullopt;
+  if (year > 2199 || year < 2000) return made;
 
-  EphemerisRow row{
-      .year_text = year_text,
-      .month_text = field_text(line, 6, 2),
-      .day_text = field_text(line, 9, 2),
-      .hour_text = field_text(line, 12, 2),
-      .ra_text = field_text(line, 20, 8),
-      .dec_text = field_text(line, 29, 9),
-      .column56_text = field_text(line, 56, 6),
-      .column70_text = field_text(line, 70, 4),
-      .year = year,
-      .ra_hours = 0,
-      .dec_degrees = 0,
-      .date = std::nullopt,
-  };
-  row.ra_hours = position_value(row.ra_text);
-  row.dec_degrees = position_value(row.dec_text);
+  // The usual line reaches every field, so each view has its full width, known here.
+  const Fields fields = line.size() >= kLastFieldColumn
+                            ? cut_fields(line.substr(0, kLastFieldColumn))
+                            : cut_fields(line);
+  const Single ra_hours = position_value(fields.ra);
+  const Single dec_degrees = position_value(fields.dec);
+  EphemerisRow& row =
+      made.emplace(year_text, fields.month, fields.day, fields.hour, fields.ra, fields.dec,
+                   fields.column56, fields.column70, year, ra_hours, dec_degrees, std::nullopt);
   if (dates != RowDates::kSkipped) {
     row.date = date_of(row);
     if (!row.date && dates == RowDates::kRequired) fail_not_a_date(row);
   }
-  return row;
+  return made;
 }
