@@ -53,16 +53,6 @@ TrackDate date_of_day(long days) {
   return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 0};
 }
 
-double julian_epoch(long days, int hour) {
-  constexpr double kModifiedJulianZero = 2400000.5;
-  constexpr double kJ2000 = 2451545.0;
-  constexpr double kJulianYear = 365.25;
-  constexpr long kModifiedJulianDayOf1970 = 40587;
-  const double modified_julian_date =
-      static_cast<double>(days + kModifiedJulianDayOf1970) + hour / 24.0;
-  return 2000.0 + ((kModifiedJulianZero - kJ2000) + modified_julian_date) / kJulianYear;
-}
-
 std::string date_text(const TrackDate& date, bool with_year) {
   const std::string month_day = digits(date.month, 2) + "-" + digits(date.day, 2);
   return with_year ? digits(date.year, 4) + "-" + month_day : month_day;

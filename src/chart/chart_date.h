@@ -14,10 +14,6 @@ std::optional<long> day_number(const TrackDate& date);
 // The date of day `days` (as day_number counts), at hour 0.
 TrackDate date_of_day(long days);
 
-// The Julian epoch of hour `hour` of day `days`, as ERFA's eraEpj computes it from the
-// calendar date's modified Julian date.
-double julian_epoch(long days, int hour);
-
 // "yyyy-mm-dd", or "mm-dd" without the year; a field that is not a number (-1) or out
 // of range for its width is written as question marks.
 std::string date_text(const TrackDate& date, bool with_year);

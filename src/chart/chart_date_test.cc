@@ -1,7 +1,5 @@
 #include "chart/chart_date.h"
 
-#include <erfa.h>
-
 #include "gtest/gtest.h"
 
 TEST(ChartDateTest, CountsDaysFrom1970AndBack) {
@@ -22,12 +20,6 @@ TEST(ChartDateTest, ADateThatNamesNoDayHasNoNumber) {
   }
   EXPECT_TRUE(day_number({2100, 2, 28, 0}).has_value());
   EXPECT_FALSE(day_number({2100, 2, 29, 0}).has_value());
-}
-
-TEST(ChartDateTest, TheJulianEpochIsErfasOfTheCalendarDate) {
-  double zero_point, mjd;
-  eraCal2jd(2024, 3, 15, &zero_point, &mjd);
-  EXPECT_DOUBLE_EQ(julian_epoch(*day_number({2024, 3, 15, 0}), 6), eraEpj(zero_point, mjd + 0.25));
 }
 
 TEST(ChartDateTest, WritesTheDateWithOrWithoutItsYear) {

@@ -1,6 +1,6 @@
 #include "chart/chart_equinox.h"
 
-#include "chart/chart_date.h"
+#include "astronomy/calendar.h"
 #include "chart/chart_text.h"
 #include "constellation/constellation_lookup.h"
 
@@ -8,22 +8,18 @@ namespace {
 
 constexpr TrackDate kDefaultDate{2000, 1, 1, 12};
 
-std::string two_digits(int value) {
-  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-}
-
 }  // namespace
 
 ChartEquinox::ChartEquinox(const Equinox& equinox, std::optional<TrackDate> date)
     : equinox_(equinox), precession_(equinox), date_(kDefaultDate) {
-  if (date && day_number(*date) && date->hour >= 0 && date->hour <= 23 && date->year <= 9999) {
-    date_ = *date;
+  std::optional<CalendarHour> hour = calendar_hour(date_.year, date_.month, date_.day, date_.hour);
+  if (date && date->year <= 9999) {
+    if (auto given = calendar_hour(date->year, date->month, date->day, date->hour)) {
+      date_ = *date;
+      hour = given;
+    }
   }
-  epoch_ = julian_epoch(*day_number(date_), date_.hour);
-  year_ = date_text(date_, true).substr(0, 4);
-  month_ = two_digits(date_.month);
-  day_ = two_digits(date_.day);
-  hour_ = two_digits(date_.hour);
+  epoch_ = hour->julian_epoch;
 }
 
 SkyVector ChartEquinox::from_table(const SkyVector& table) {
@@ -36,8 +32,7 @@ ConstellationName ChartEquinox::name_at(const SkyVector& v, const BoundaryTable&
   auto ra = static_cast<Single>(position.ra_hours);
   if (ra >= 24) ra = 0;
   const auto dec = static_cast<Single>(position.dec_degrees);
-  const TablePosition referred =
-      precession_.to_table_equinox(ra, dec, LineDate{year_, month_, day_, hour_});
+  const TablePosition referred = precession_.to_table_equinox(ra, dec, epoch_);
   const int row = first_matching_row(table, referred.ra_hours, referred.dec_degrees);
   return table.names[static_cast<std::size_t>(row)];
 }

@@ -36,8 +36,7 @@ class ChartEquinox {
   Equinox equinox_;
   Precession precession_;
   TrackDate date_;
-  double epoch_;
-  std::string year_, month_, day_, hour_;  // date_ as a listing writes it
+  double epoch_;  // the Julian epoch of date_
 };
 
 // "B1875.0", "J2000.0", "J2024.125", or "of date".

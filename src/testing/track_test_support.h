@@ -5,10 +5,10 @@
 // each named as the run names a listing's position.
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
+#include "astronomy/calendar.h"
 #include "astronomy/equinox.h"
 #include "astronomy/precession.h"
 #include "chart/chart_date.h"
@@ -23,16 +23,12 @@ inline const BoundaryTable& shared_boundary_table() {
 }
 
 // The name the run gives the position (ra_hours, dec_degrees) of equinox `precession`'s
-// at `date`: the position as Singles, referred to B1875.0, looked up by first match.
+// at `date` (a valid date): the position as Singles, referred to B1875.0, looked up by first match.
 inline ConstellationName record_name(Precession& precession, double ra_hours, double dec_degrees,
                                      const TrackDate& date) {
-  char year[8], month[4], day[4], hour[4];
-  std::snprintf(year, sizeof year, "%04d", date.year);
-  std::snprintf(month, sizeof month, "%02d", date.month);
-  std::snprintf(day, sizeof day, "%02d", date.day);
-  std::snprintf(hour, sizeof hour, "%02d", date.hour);
+  const double epoch = calendar_hour(date.year, date.month, date.day, date.hour)->julian_epoch;
   const TablePosition referred = precession.to_table_equinox(
-      static_cast<Single>(ra_hours), static_cast<Single>(dec_degrees), {year, month, day, hour});
+      static_cast<Single>(ra_hours), static_cast<Single>(dec_degrees), epoch);
   const int row =
       first_matching_row(shared_boundary_table(), referred.ra_hours, referred.dec_degrees);
   return shared_boundary_table().names[static_cast<std::size_t>(row)];
