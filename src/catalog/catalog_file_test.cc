@@ -32,6 +32,7 @@ class WriteLog : public OutputFile {
   }
   void truncate(std::uint64_t) override {}
   void close() override {}
+  FileIdentity identity() const override { return {}; }
 
  private:
   std::vector<std::string>& writes_;
@@ -111,6 +112,7 @@ class ShortFirstWrite : public OutputFile {
   }
   void truncate(std::uint64_t size) override { contents_.resize(size); }
   void close() override {}
+  FileIdentity identity() const override { return {}; }
 
  private:
   std::string& contents_;

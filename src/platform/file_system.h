@@ -40,6 +40,8 @@ class InputFile {
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
+  // The file this is.
+  virtual FileIdentity identity() const = 0;
   // Hands `bytes` to the operating system in one write, with no buffering here,
   // and returns how many of them it stored: fewer on a disk filling up, but at least
   // one of a run that is not empty. Throws Failure when the write stores nothing.

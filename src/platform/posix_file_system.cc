@@ -77,7 +77,10 @@ class PosixInputFile : public InputFile, private PosixFile {
 
 class PosixOutputFile : public OutputFile, private PosixFile {
  public:
-  using PosixFile::PosixFile;
+  PosixOutputFile(int fd, std::string path, const StopRequests& stops, FileIdentity identity)
+      : PosixFile(fd, std::move(path), stops), identity_(identity) {}
+
+  FileIdentity identity() const override { return identity_; }
 
   std::size_t write(std::string_view bytes) override {
     const ssize_t count =
@@ -95,6 +98,9 @@ class PosixOutputFile : public OutputFile, private PosixFile {
   }
 
   void close() override { close_once(fd_, path_); }
+
+ private:
+  FileIdentity identity_;
 };
 
 // A descriptor just opened, with the status of the file it leads to.
@@ -151,8 +157,9 @@ std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(
   // emptied only once the very file opened is known not to be one to keep intact,
   // whatever the name leads to by then.
   const OpenedFile opened = open_with_status(stops_, path, O_WRONLY | O_CREAT);
-  auto file = std::make_unique<PosixOutputFile>(opened.fd, path, stops_);
-  if (const KeptIntactFile* kept = kept_file_of(identity_of(opened.status), kept_intact)) {
+  const FileIdentity identity = identity_of(opened.status);
+  auto file = std::make_unique<PosixOutputFile>(opened.fd, path, stops_, identity);
+  if (const KeptIntactFile* kept = kept_file_of(identity, kept_intact)) {
     throw Failure(path, "it is " + kept->role);
   }
   // Devices and pipes have nothing to empty, nor has a file that is empty already:

@@ -9,9 +9,11 @@ namespace {
 // getopt_long's codes for options without a one-letter form start above every byte.
 constexpr int kFirstLongOnly = 256;
 constexpr int kEquinoxOption = kFirstLongOnly;
+constexpr int kChartOption = kFirstLongOnly + 1;
 
 const option kOptions[] = {
     {"equinox", required_argument, nullptr, kEquinoxOption},
+    {"chart", required_argument, nullptr, kChartOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -93,6 +95,11 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         command_line.run_options.equinox = *equinox;
         break;
       }
+      case kChartOption:
+        // An empty path names no file: it could only fail after the whole conversion.
+        if (*optarg == '\0') return usage_error("option '--chart' requires a file name");
+        command_line.run_options.chart_path = optarg;
+        break;
       case ':':
         return usage_error(option_error(true, argv));
       default:
@@ -124,13 +131,15 @@ std::string_view help_text() {
          "                             (FK4) epoch, such as J2050.5\n"
          "                      date   the mean equinox of each line's own date, for\n"
          "                             apparent or \"of date\" positions\n"
+         "      --chart=FILE  after a completed conversion, also write an SVG chart of\n"
+         "                    the track across the constellation boundaries to FILE\n"
          "  -h, --help        show this help and exit\n"
          "  -V, --version     show the version and the boundaries' source, and exit\n"
          "  --                end of options: every later argument is an operand\n"
          "\n"
-         "Exit status: 0 converted, 1 listing not opened, 2 catalog not written,\n"
-         "3 listing not read, 4 any other failure, 64 wrong arguments; as the shell\n"
-         "shows it, 128+n after signal n (130 after Ctrl+C).\n"
+         "Exit status: 0 converted, 1 listing not opened, 2 catalog or chart not\n"
+         "written, 3 listing not read, 4 any other failure, 64 wrong arguments; as the\n"
+         "shell shows it, 128+n after signal n (130 after Ctrl+C).\n"
          "Full description: man quillmap\n";
 }
 

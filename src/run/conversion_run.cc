@@ -9,6 +9,7 @@
 #include "listing/fixed_column_source.h"
 #include "run/answer.h"
 #include "run/file_naming.h"
+#include "run/run_chart.h"
 
 namespace {
 
@@ -97,14 +98,22 @@ void ConversionRun::open_catalog() {
   kept_intact.push_back({listing_->identity(), "the listing being read"});
   std::string name = path_in_any_case(platform_.files, catalog_path_);
   auto file = platform_.files.open_for_writing(name, kept_intact);
+  kept_intact.push_back({file->identity(), "the catalog being written"});
+  kept_from_chart_ = std::move(kept_intact);
   catalog_ = std::make_unique<CatalogFile>(std::move(file), std::move(name));
 }
 
 void ConversionRun::convert_lines() {
   region_ = Region::kRead;
   source_ = std::make_unique<FixedColumnSource>(*listing_);
-  Precession precession(positions_equinox());
-  const RowDates dates = precession.reads_dates() ? RowDates::kRequired : RowDates::kSkipped;
+  const Equinox equinox = positions_equinox();
+  Precession precession(equinox);
+  RowDates dates = precession.reads_dates() ? RowDates::kRequired : RowDates::kSkipped;
+  if (options_.chart_path) {
+    chart_ = std::make_unique<TrackChart>(object_name_.substr(object_name_.rfind('/') + 1), equinox,
+                                          boundary_table_);
+    if (dates == RowDates::kSkipped) dates = RowDates::kRead;  // the chart's labels
+  }
   const CatalogRecordMaker records(object_name_, object_kind_);
   for (;;) {
     region_ = Region::kRead;
@@ -119,6 +128,7 @@ void ConversionRun::convert_lines() {
     const ConstellationName constellation =
         find_constellation(boundary_table_, position.ra_hours, position.dec_degrees);
     catalog_->write_record(records.make(*row, constellation));
+    if (chart_) chart_->add(track_point_of(*row, constellation));
   }
 }
 
@@ -196,7 +206,22 @@ void ConversionRun::report_reason(const Failure& failure) {
 void ConversionRun::finish() {
   close_listing();
   close_catalog();
+  if (chart_ && status_ == ExitStatus::kCompleted) write_chart();
   platform_.tones.wait_until_silent();
+}
+
+// After the catalog is complete and closed: a chart that cannot be written changes
+// neither the catalog nor the console, whose every message would speak of the
+// catalog or the listing, both of which are whole; the reason line and the exit
+// status tell of it.
+void ConversionRun::write_chart() {
+  const std::unique_ptr<TrackChart> chart = std::move(chart_);
+  try {
+    write_chart_file(platform_.files, *options_.chart_path, kept_from_chart_, chart->svg());
+  } catch (const Failure& failure) {
+    status_ = ExitStatus::kChartFailure;
+    report_reason(failure);
+  }
 }
 
 // After the end of the listing a failed close is a read failure; after a handler it

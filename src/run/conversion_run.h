@@ -9,6 +9,7 @@
 #include "base/failure_and_stop.h"
 #include "base/stop_requests.h"
 #include "catalog/catalog_file.h"
+#include "chart/track_chart.h"
 #include "console/console.h"
 #include "constellation/boundary_table.h"
 #include "listing/ephemeris_row.h"
@@ -22,6 +23,7 @@ enum class ExitStatus {
   kCompleted = 0,         // "CONVERSION COMPLETE"
   kOpenFailure = 1,       // "UNABLE TO OPEN "
   kWriteFailure = 2,      // "UNABLE TO WRITE TO CATALOG "
+  kChartFailure = 2,      // the chart (--chart) not written, the catalog whole: no message
   kReadFailure = 3,       // "ERROR READING "
   kUntrappedFailure = 4,  // a failure outside every region
   kUsageError = 64,       // arguments that cannot be read (EX_USAGE): nothing ran
@@ -41,6 +43,9 @@ struct RunPlatform {
 // the three failure regions ends the run through that region's handler, which
 // shows its message and then gives the reason in one line on `error_report`:
 // "quillmap: FILE: REASON". A failure outside every region gives only that line.
+// With a chart asked for, each record is added to it as it is written, and the chart
+// is written once the conversion is complete and the catalog closed; a chart that
+// cannot be written gives only the reason line, and the catalog stays as it is.
 class ConversionRun {
  public:
   // Converts as `options` say.
@@ -70,6 +75,7 @@ class ConversionRun {
   void close_listing();
   void close_catalog();
   void close_files();
+  void write_chart();
 
   RunPlatform platform_;
   RunOptions options_;
@@ -85,6 +91,10 @@ class ConversionRun {
   std::unique_ptr<InputFile> listing_;       // channel 1
   std::unique_ptr<EphemerisSource> source_;  // reads listing_
   std::unique_ptr<CatalogFile> catalog_;     // channel 2
+  // Not to be emptied by the chart: the listing and the catalog, with the standard
+  // streams.
+  std::vector<KeptIntactFile> kept_from_chart_;
+  std::unique_ptr<TrackChart> chart_;  // with --chart, from the first line on
 };
 
 #endif  // QUILLMAP_RUN_CONVERSION_RUN_H_

@@ -2,6 +2,7 @@
 #define QUILLMAP_RUN_RUN_OPTIONS_H_
 
 #include <optional>
+#include <string>
 
 #include "astronomy/equinox.h"
 
@@ -12,6 +13,10 @@ struct RunOptions {
   // then the equinox the source states decides, and where it states none, B1875.0, the
   // table's own.
   std::optional<Equinox> equinox;
+
+  // --chart: the path of the SVG chart of the track to write after a completed
+  // conversion, used exactly as given. Nothing when no chart is asked for.
+  std::optional<std::string> chart_path;
 };
 
 #endif  // QUILLMAP_RUN_RUN_OPTIONS_H_

@@ -103,6 +103,7 @@ class MemoryOutputFile : public OutputFile {
   }
 
   void close() override { close_entry(open_, entry_, path_); }
+  FileIdentity identity() const override { return entry_.identity; }
 
  private:
   MemoryFileSystem::Entry& entry_;

@@ -1,0 +1,16 @@
+#include "run/run_chart.h"
+
+#include <memory>
+
+TrackPoint track_point_of(const EphemerisRow& row, const ConstellationName& constellation) {
+  TrackDate date{-1, -1, -1, -1};
+  if (row.date) date = {row.date->year, row.date->month, row.date->day, row.date->hour};
+  return {row.ra_hours, row.dec_degrees, date, column70_number(row), constellation};
+}
+
+void write_chart_file(FileSystem& files, const std::string& path,
+                      const std::vector<KeptIntactFile>& kept_intact, std::string_view svg) {
+  const std::unique_ptr<OutputFile> file = files.open_for_writing(path, kept_intact);
+  while (!svg.empty()) svg.remove_prefix(file->write(svg));
+  file->close();
+}

@@ -1,0 +1,25 @@
+#ifndef QUILLMAP_RUN_RUN_CHART_H_
+#define QUILLMAP_RUN_RUN_CHART_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/track_point.h"
+#include "constellation/constellation_name.h"
+#include "listing/ephemeris_row.h"
+#include "platform/file_system.h"
+
+// What the chart (--chart) takes from a converted record: the row's position as the
+// source gives it, its date (every field -1 when the row has none), its magnitude from
+// the column-70 text where that is a number, and the name the record carries.
+TrackPoint track_point_of(const EphemerisRow& row, const ConstellationName& constellation);
+
+// Writes `svg` as the whole of the file `path`, emptied or created, and closes it:
+// every byte handed over, however many writes that takes. Throws Failure (naming
+// `path` and the system's reason) when the file cannot be opened, written or closed,
+// or when it is one of `kept_intact`, which is then left as it was.
+void write_chart_file(FileSystem& files, const std::string& path,
+                      const std::vector<KeptIntactFile>& kept_intact, std::string_view svg);
+
+#endif  // QUILLMAP_RUN_RUN_CHART_H_
