@@ -11,7 +11,8 @@ Run by hand from any directory; the listings are written beside this script:
     python3 examples/make_examples.py
 
 With --catalogs PROGRAM it then runs PROGRAM (the built quillmap) on each listing
-in a scratch directory and writes the catalogs NAME.VXC beside the listings:
+in a scratch directory and writes the catalogs NAME.VXC and their charts NAME.svg
+(--chart) beside the listings:
 
     python3 examples/make_examples.py --catalogs build/quillmap
 """
@@ -223,15 +224,17 @@ EXAMPLES = [
 
 
 def write_catalogs(program):
-  """Runs `program` on each listing in a scratch directory and keeps the catalog."""
+  """Runs `program` on each listing in a scratch directory and keeps the catalog and
+  the chart."""
   program = os.path.abspath(program)
   for name, kind, _ in EXAMPLES:
     with tempfile.TemporaryDirectory() as scratch:
       shutil.copy(os.path.join(HERE, name + ".TXT"), scratch)
-      subprocess.run([program], input=f"{name}\n{kind}\n".encode(), cwd=scratch, check=True,
-                     stdout=subprocess.DEVNULL)
+      subprocess.run([program, f"--chart={name}.svg"], input=f"{name}\n{kind}\n".encode(),
+                     cwd=scratch, check=True, stdout=subprocess.DEVNULL)
       shutil.copy(os.path.join(scratch, name + ".VXC"), HERE)
-      print(f"wrote {name}.VXC")
+      shutil.copy(os.path.join(scratch, name + ".svg"), HERE)
+      print(f"wrote {name}.VXC and {name}.svg")
 
 
 def main():

@@ -1,6 +1,7 @@
 // Converts each shipped example listing with the built program and compares the
 // catalog it writes, byte for byte, with the catalog shipped beside the listing;
-// so too for a copy of the listing whose lines end in LF alone.
+// so too for a copy of the listing whose lines end in LF alone. With --chart the
+// catalog is the same and the chart is the one shipped beside it, NAME.svg.
 
 #include <cstddef>
 #include <filesystem>
@@ -62,13 +63,17 @@ TEST_P(ExamplesTest, ShippedCatalogHasOneRecordPerDatedLine) {
 }
 
 // Converts `listing` with the built program and checks that it gives the shipped
-// catalog of the example.
-void expect_shipped_catalog_from(const std::string& listing, const Example& example) {
+// catalog of the example, and with `with_chart` its shipped chart as well.
+void expect_shipped_catalog_from(const std::string& listing, const Example& example,
+                                 bool with_chart = false) {
   const std::string name = example.base_name;
   ScratchDirectory directory;
   directory.write(name + ".TXT", listing);
+  ProgramOptions options;
+  if (with_chart) options.arguments.push_back("--chart=" + name + ".svg");
 
-  const ProgramResult result = run_program(directory, name + "\n" + example.kind_answer + "\n");
+  const ProgramResult result =
+      run_program(directory, name + "\n" + example.kind_answer + "\n", options);
 
   EXPECT_EQ(result.exit_status, 0) << result.errors;
   EXPECT_NE(result.output.find(console_text::kComplete), std::string::npos) << result.output;
@@ -78,6 +83,13 @@ void expect_shipped_catalog_from(const std::string& listing, const Example& exam
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_EQ(produced[i], expected[i])
         << "first difference in record " << i / 102 + 1 << " at position " << i % 102 + 1;
+  }
+  if (with_chart) {
+    const std::string chart = read_example(name + ".svg");
+    ASSERT_FALSE(chart.empty()) << "examples/" << name
+                                << ".svg is missing: run examples/make_examples.py --catalogs";
+    EXPECT_TRUE(directory.read(name + ".svg") == chart)
+        << "the chart differs from examples/" << name << ".svg";
   }
 }
 
@@ -110,6 +122,10 @@ TEST_P(ExamplesTest, ConvertsItsLfOnlyCopyToTheShippedCatalog) {
     SCOPED_TRACE("LF only, after a byte-order mark");
     expect_shipped_catalog_from("\xEF\xBB\xBF" + lf_only, GetParam());
   }
+}
+
+TEST_P(ExamplesTest, DrawsTheShippedChartBesideTheSameCatalog) {
+  expect_shipped_catalog_from(read_example(name() + ".TXT"), GetParam(), true);
 }
 
 std::string example_test_name(const testing::TestParamInfo<Example>& param_info) {
