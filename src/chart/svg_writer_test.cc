@@ -1,13 +1,11 @@
 #include "chart/svg_writer.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "chart/track_chart.h"
 #include "gtest/gtest.h"
 #include "testing/program_test_support.h"
+#include "testing/tool_test_support.h"
 #include "testing/track_test_support.h"
 
 namespace {
@@ -19,27 +17,6 @@ std::string chart_svg_of(const std::string& name, const char* equinox, SkyPositi
     chart.add(p);
   }
   return chart.svg();
-}
-
-struct ToolResult {
-  int status;
-  std::string output;  // standard output and standard error
-};
-
-bool have_tool(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-ToolResult run_tool(const std::string& command) {
-  ToolResult result{-1, {}};
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
 }
 
 // Charts of tracks that make each part of the chart appear, one with a name that is no

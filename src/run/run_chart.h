@@ -18,7 +18,8 @@ TrackPoint track_point_of(const EphemerisRow& row, const ConstellationName& cons
 // Writes `svg` as the whole of the file `path`, emptied or created, and closes it:
 // every byte handed over, however many writes that takes. Throws Failure (naming
 // `path` and the system's reason) when the file cannot be opened, written or closed,
-// or when it is one of `kept_intact`, which is then left as it was.
+// or when it is one of `kept_intact`, which is then left as it was. After a failed
+// write the file is cut back to empty where it can be, so no half chart is left.
 void write_chart_file(FileSystem& files, const std::string& path,
                       const std::vector<KeptIntactFile>& kept_intact, std::string_view svg);
 
