@@ -22,6 +22,9 @@
 #   BENCH_VARIANTS  extra rows, each timed with program arguments, separated by ';':
 #                   "SIZE ARGUMENT..." (default "1000000 --equinox=J2000", the cost
 #                   of precession; "20000 --equinox=J2000" with --quick; "" for none)
+#   BENCH_CHART     listing size of the chart row, Quillmap with --chart against
+#                   Quillmap without it (default 1000000; 20000 with --quick; ""
+#                   for none)
 #   BENCH_PROGRAM   the converter to time instead of the one built here
 #   TMPDIR          where the scratch directory is made (default /tmp)
 # Exits non-zero when a build, a tool or a check fails; the figures themselves are
@@ -49,10 +52,12 @@ build_dir=$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)
 if ((quick)); then
   sizes=${BENCH_SIZES:-"500 20000"}
   variants=${BENCH_VARIANTS-"20000 --equinox=J2000"}
+  chart_size=${BENCH_CHART-20000}
   default_runs=3
 else
   sizes=${BENCH_SIZES:-"500 10000 100000 1000000"}
   variants=${BENCH_VARIANTS-"1000000 --equinox=J2000"}
+  chart_size=${BENCH_CHART-1000000}
   default_runs=""
 fi
 
@@ -185,7 +190,7 @@ check_tools
 time_quillmap() {
   local output=$1
   shift
-  rm -f "$scratch/BENCH.VXC"
+  rm -f "$scratch/BENCH.VXC" "$scratch/BENCH.svg"
   (cd "$scratch" && printf 'BENCH\nC\n' | "$measure" --stdout "$output" -- "$quillmap" "$@")
 }
 
@@ -273,6 +278,47 @@ for variant in "${variant_list[@]}"; do
   measure_row "${words[@]}"
 done
 
+# The chart's cost: Quillmap with --chart against Quillmap without it, alternately, on
+# the same listing; the catalogs must be the same and the chart written.
+chart_row=""
+measure_chart_row() {
+  local size=$1 runs
+  runs=$(runs_for "$size")
+  progress "N=$size: $runs runs of Quillmap with --chart and without it"
+  "$generate" "$size" "$scratch/BENCH.TXT"
+  read -r _ _ _ _ status < <(time_quillmap /dev/null)
+  ((status == 0)) || die "quillmap exited with status $status"
+  mv "$scratch/BENCH.VXC" "$scratch/PLAIN.VXC"
+  read -r _ _ _ _ status < <(time_quillmap /dev/null --chart=BENCH.svg)
+  ((status == 0)) || die "quillmap --chart exited with status $status"
+  cmp -s "$scratch/BENCH.VXC" "$scratch/PLAIN.VXC" || die "N=$size: --chart changed the catalog"
+  grep -q "$size records" "$scratch/BENCH.svg" || die "N=$size: the chart lacks its records"
+
+  local chart_times=() plain_times=() ratios=() chart_rss=() plain_rss=() run
+  local c_wall c_rss c_status p_wall p_rss p_status
+  for ((run = 1; run <= runs; run++)); do
+    if ((run % 2)); then
+      read -r c_wall _ _ c_rss c_status < <(time_quillmap /dev/null --chart=BENCH.svg)
+      read -r p_wall _ _ p_rss p_status < <(time_quillmap /dev/null)
+    else
+      read -r p_wall _ _ p_rss p_status < <(time_quillmap /dev/null)
+      read -r c_wall _ _ c_rss c_status < <(time_quillmap /dev/null --chart=BENCH.svg)
+    fi
+    ((c_status == 0 && p_status == 0)) || die "N=$size run $run: exit status $c_status, $p_status"
+    chart_times+=("$c_wall") plain_times+=("$p_wall") chart_rss+=("$c_rss") plain_rss+=("$p_rss")
+    ratios+=("$(ratio "$c_wall" "$p_wall")")
+  done
+  chart_row=$(awk -v n="$size" -v c="$(median "${chart_times[@]}")" \
+    -v p="$(median "${plain_times[@]}")" -v r="$(median "${ratios[@]}")" \
+    -v low="$(printf '%s\n' "${ratios[@]}" | sort -g | head -n 1)" \
+    -v high="$(maximum "${ratios[@]}")" -v cr="$(maximum "${chart_rss[@]}")" \
+    -v pr="$(maximum "${plain_rss[@]}")" -v runs="$runs" \
+    'BEGIN { printf "| %s | %.4f | %.4f | %.3f | %.3f-%.3f | %d | %d | %d |",
+                    n, c, p, r, low, high, cr, pr, runs }')
+  rm -f "$scratch/BENCH.TXT" "$scratch/BENCH.VXC" "$scratch/PLAIN.VXC" "$scratch/BENCH.svg"
+}
+[[ -z $chart_size ]] || measure_chart_row "$chart_size"
+
 # What a run costs apart from its lines (start, dialogue, finish), from a listing of
 # one data line.
 fixed_runs=7
@@ -300,6 +346,14 @@ echo "| N (data lines) | Quillmap median (s) | floor median (s) | ratio (median 
 echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
 echo
+if [[ -n $chart_row ]]; then
+  echo "| N (data lines) | with \`--chart\` median (s) | without median (s)" \
+    "| ratio (median of pairs) | ratio range | with \`--chart\` peak RSS (KiB)" \
+    "| without peak RSS (KiB) | runs |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "$chart_row"
+  echo
+fi
 printf 'Cost of a run apart from its lines (1 data line, median of %d runs):' "$fixed_runs"
 printf ' Quillmap %.4f s, floor %.4f s\n' "$(median "${fixed_quillmap[@]}")" \
   "$(median "${fixed_floor[@]}")"
