@@ -68,14 +68,11 @@ constexpr std::size_t kLastFieldColumn = 73;
 
 }  // namespace
 
-std::optional<EphemerisRow> row_from_fixed_columns(std::string_view line, RowDates dates) {
-  // One object returned on every path, so it is made where the caller's row is.
-  std::optional<EphemerisRow> made;
+bool row_from_fixed_columns(std::string_view line, RowDates dates, EphemerisRow& row) {
   const std::string_view year_text = field_text(line, 1, 4);
   const Single year = year_value(year_text);
-  if (year > 2199 || year < 2000) return made;
+  if (year > 2199 || year < 2000) return false;
 
-  EphemerisRow& row = made.emplace();
   row.year_text = year_text;
   if (line.size() >= kLastFieldColumn) {
     // The usual line, which reaches every field: each view has its full width, known here.
@@ -86,9 +83,16 @@ std::optional<EphemerisRow> row_from_fixed_columns(std::string_view line, RowDat
   row.year = year;
   row.ra_hours = position_value(row.ra_text);
   row.dec_degrees = position_value(row.dec_text);
+  row.date.reset();
   if (dates != RowDates::kSkipped) {
     row.date = date_of(row);
     if (!row.date && dates == RowDates::kRequired) fail_not_a_date(row);
   }
+  return true;
+}
+
+std::optional<EphemerisRow> row_from_fixed_columns(std::string_view line, RowDates dates) {
+  std::optional<EphemerisRow> made(std::in_place);
+  if (!row_from_fixed_columns(line, dates, *made)) made.reset();
   return made;
 }
