@@ -28,13 +28,13 @@ CatalogRecord CatalogRecordMaker::make(const EphemerisRow& row,
   overlay_text(record, 3, 2, row.day_text);
   overlay_text(record, 6, 2, row.hour_text);
   overlay_text(record, 9, 4, row.year_text);
-  // The degree sign ends whatever the row holds in columns 56-61, so a line that ends
-  // early gives the sign alone.
+  // The degree sign ends the column-56 text (at most 6 bytes), whatever it holds, so a
+  // line that ends early gives the sign alone.
   const std::size_t column56_bytes = std::min<std::size_t>(row.column56_text.size(), 6);
   overlay_text(record, 25, 6, row.column56_text);
   record[24 + column56_bytes] = kDegreeSign;
   overlay_text(record, 37, 12, {constellation.data(), constellation.size()});
-  // Positions 89-96 hold the four columns 70-73 and blanks: a copy of 4 bytes.
+  // Positions 89-96 hold the column-70 text, at most 4 bytes, and blanks.
   overlay_text(record, 89, 4, row.column70_text);
   overlay_text(record, 62, 8, row.ra_text);
   overlay_text(record, 70, 9, row.dec_text);

@@ -18,12 +18,14 @@ class EphemerisSource {
   // True when no line remains. Throws Failure when the source cannot be read.
   virtual bool at_end() = 0;
 
-  // Reads the next line: its row when it is a data line, nothing when it is skipped.
-  // Call only after at_end() returned false. The row's texts stay valid until the next
-  // call of at_end() or read_row(). Throws Failure when the source cannot be read,
-  // LineFailure for a line that cannot be read, and DataLineFailure for a data line whose
-  // values cannot be (see row_from_fixed_columns; `dates` says whether its date is read).
-  virtual std::optional<EphemerisRow> read_row(RowDates dates) = 0;
+  // Reads the next line: its row when it is a data line, nullptr when it is skipped.
+  // Call only after at_end() returned false. The row is the source's own, and it and
+  // its texts stay valid until the next call of at_end() or read_row(): one row is made
+  // in place for every line, with no copy. Throws Failure when the source cannot be
+  // read, LineFailure for a line that cannot be read, and DataLineFailure for a data
+  // line whose values cannot be (see row_from_fixed_columns; `dates` says whether its
+  // date is read).
+  virtual const EphemerisRow* read_row(RowDates dates) = 0;
 
   // The number of the line read_row() read last, counted from 1 in the source as a
   // whole (0 before the first), for the reason of a failure.

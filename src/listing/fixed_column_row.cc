@@ -49,15 +49,15 @@ std::optional<CalendarHour> date_of(const EphemerisRow& row) {
 // The last column of the last field, columns 70-73.
 constexpr std::size_t kLastFieldColumn = 73;
 
-// The fields of a line after its year.
-struct Fields {
-  std::string_view month, day, hour, ra, dec, column56, column70;
-};
-
-[[gnu::always_inline]] inline Fields cut_fields(std::string_view line) {
-  return {field_text(line, 6, 2),  field_text(line, 9, 2),  field_text(line, 12, 2),
-          field_text(line, 20, 8), field_text(line, 29, 9), field_text(line, 56, 6),
-          field_text(line, 70, 4)};
+// Cuts every field after the year out of `line` into `row`.
+[[gnu::always_inline]] inline void cut_fields(std::string_view line, EphemerisRow& row) {
+  row.month_text = field_text(line, 6, 2);
+  row.day_text = field_text(line, 9, 2);
+  row.hour_text = field_text(line, 12, 2);
+  row.ra_text = field_text(line, 20, 8);
+  row.dec_text = field_text(line, 29, 9);
+  row.column56_text = field_text(line, 56, 6);
+  row.column70_text = field_text(line, 70, 4);
 }
 
 [[noreturn]] void fail_not_a_date(const EphemerisRow& row) {
@@ -68,25 +68,31 @@ struct Fields {
 
 }  // namespace
 
-std::optional<EphemerisRow> row_from_fixed_columns(std::string_view line, RowDates dates) {
-  // One object returned on every path, so it is made where the caller's row is.
-  std::optional<EphemerisRow> made;
+bool row_from_fixed_columns(std::string_view line, RowDates dates, EphemerisRow& row) {
   const std::string_view year_text = field_text(line, 1, 4);
   const Single year = year_value(year_text);
-  if (year > 2199 || year < 2000) return made;
+  if (year > 2199 || year < 2000) return false;
 
-  // The usual line reaches every field, so each view has its full width, known here.
-  const Fields fields = line.size() >= kLastFieldColumn
-                            ? cut_fields(line.substr(0, kLastFieldColumn))
-                            : cut_fields(line);
-  const Single ra_hours = position_value(fields.ra);
-  const Single dec_degrees = position_value(fields.dec);
-  EphemerisRow& row =
-      made.emplace(year_text, fields.month, fields.day, fields.hour, fields.ra, fields.dec,
-                   fields.column56, fields.column70, year, ra_hours, dec_degrees, std::nullopt);
+  row.year_text = year_text;
+  if (line.size() >= kLastFieldColumn) {
+    // The usual line, which reaches every field: each view has its full width, known here.
+    cut_fields(line.substr(0, kLastFieldColumn), row);
+  } else {
+    cut_fields(line, row);
+  }
+  row.year = year;
+  row.ra_hours = position_value(row.ra_text);
+  row.dec_degrees = position_value(row.dec_text);
+  row.date.reset();
   if (dates != RowDates::kSkipped) {
     row.date = date_of(row);
     if (!row.date && dates == RowDates::kRequired) fail_not_a_date(row);
   }
+  return true;
+}
+
+std::optional<EphemerisRow> row_from_fixed_columns(std::string_view line, RowDates dates) {
+  std::optional<EphemerisRow> made(std::in_place);
+  if (!row_from_fixed_columns(line, dates, *made)) made.reset();
   return made;
 }

@@ -25,4 +25,9 @@
 // does not read as one; its reason names the date.
 std::optional<EphemerisRow> row_from_fixed_columns(std::string_view line, RowDates dates);
 
+// The same, made into `row` in place, as a source does for each of its lines: true when
+// `line` is a data line and `row` now holds its row, false with `row` unchanged when it
+// is none. After a failure `row` may hold part of the line.
+bool row_from_fixed_columns(std::string_view line, RowDates dates, EphemerisRow& row);
+
 #endif  // QUILLMAP_LISTING_FIXED_COLUMN_ROW_H_

@@ -256,3 +256,19 @@ TEST(EphemerisRow, TheColumn70TextAsANumber) {
     EXPECT_EQ(column70_number(row), c.value) << '"' << c.text << '"';
   }
 }
+
+// A source makes every row into the same place: nothing of an earlier line stays.
+TEST(FixedColumnRow, ARowMadeInPlaceKeepsNothingOfTheLineBefore) {
+  EphemerisRow row{};
+  const std::string first = dotted_line();
+  ASSERT_TRUE(row_from_fixed_columns(first, RowDates::kRead, row));
+  ASSERT_TRUE(row.date);
+  EXPECT_FALSE(row_from_fixed_columns("1999 01 01 00", RowDates::kRead, row));
+  EXPECT_EQ(row.year_text, "2024") << "a line that is no data line leaves the row as it was";
+  ASSERT_TRUE(row_from_fixed_columns("2025 01", RowDates::kSkipped, row));
+  EXPECT_EQ(fields_of(row), (Fields{"2025", "01", "", "", "", "", "", ""}));
+  EXPECT_FALSE(row.date);
+  EXPECT_EQ(bits_of(row.ra_hours), bits_of(0.0F));
+  ASSERT_TRUE(row_from_fixed_columns("2025 13 01 00", RowDates::kRead, row));
+  EXPECT_FALSE(row.date);
+}

@@ -16,13 +16,14 @@ class FixedColumnSource : public EphemerisSource {
   explicit FixedColumnSource(InputFile& file) : reader_(file) {}
 
   bool at_end() override { return reader_.at_end(); }
-  std::optional<EphemerisRow> read_row(RowDates dates) override;
+  const EphemerisRow* read_row(RowDates dates) override;
   std::uint64_t line_number() const override { return line_number_; }
   std::optional<Equinox> stated_equinox() override { return std::nullopt; }
 
  private:
   ListingReader reader_;
   std::uint64_t line_number_ = 0;
+  EphemerisRow row_{};
 };
 
 #endif  // QUILLMAP_LISTING_FIXED_COLUMN_SOURCE_H_

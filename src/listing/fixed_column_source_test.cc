@@ -39,9 +39,8 @@ TEST_F(FixedColumnSourceTest, GivesARowForEachDataLineAndCountsEveryLine) {
   };
   std::vector<Read> reads;
   while (!source.at_end()) {
-    const std::optional<EphemerisRow> row = source.read_row(RowDates::kSkipped);
-    reads.push_back(
-        {row.has_value(), row ? std::string(row->year_text) : "", source.line_number()});
+    const EphemerisRow* const row = source.read_row(RowDates::kSkipped);
+    reads.push_back({row != nullptr, row ? std::string(row->year_text) : "", source.line_number()});
   }
   ASSERT_EQ(reads.size(), 4u);
   EXPECT_FALSE(reads[0].is_row);

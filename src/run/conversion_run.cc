@@ -119,7 +119,7 @@ void ConversionRun::convert_lines() {
     region_ = Region::kRead;
     throw_if_terminated(platform_.stops);
     if (source_->at_end()) return;
-    const std::optional<EphemerisRow> row = read_row(dates);
+    const EphemerisRow* const row = read_row(dates);
     if (!row) continue;
 
     region_ = Region::kWrite;
@@ -141,7 +141,7 @@ Equinox ConversionRun::positions_equinox() {
 
 // The next line's row. A data line whose record cannot be made fails in the write
 // region: the line itself was read.
-std::optional<EphemerisRow> ConversionRun::read_row(RowDates dates) {
+const EphemerisRow* ConversionRun::read_row(RowDates dates) {
   try {
     return source_->read_row(dates);
   } catch (const DataLineFailure&) {

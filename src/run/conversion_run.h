@@ -67,7 +67,7 @@ class ConversionRun {
   void open_catalog();
   void convert_lines();
   Equinox positions_equinox();
-  std::optional<EphemerisRow> read_row(RowDates dates);
+  const EphemerisRow* read_row(RowDates dates);
   void handle_failure_of_region(const Failure& failure);
   void show_failure(std::string_view message, const std::string& path);
   void report_reason(const Failure& failure);

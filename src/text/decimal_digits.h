@@ -15,13 +15,12 @@ inline int fixed_digits_value(std::string_view text) {
   static_assert(Digits >= 1 && Digits <= 9, "the value must fit an int");
   if (text.size() != Digits) return -1;
   unsigned value = 0;
-  bool all_digits = true;
   for (std::size_t i = 0; i < Digits; ++i) {
     const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-    all_digits &= digit <= 9;
+    if (digit > 9) return -1;
     value = value * 10 + digit;
   }
-  return all_digits ? static_cast<int>(value) : -1;
+  return static_cast<int>(value);
 }
 
 // The value of `text` when it is one to nine decimal digits, -1 for any other text, the
