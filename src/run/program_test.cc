@@ -272,6 +272,42 @@ TEST(Program, ACatalogThatIsStandardOutputIsRefused) {
   EXPECT_EQ(result.errors, "quillmap: SO.VXC: it is standard output\n");
 }
 
+// A standard stream closed at start ("quillmap TWO <&-") is /dev/null to the
+// program: no file it opens takes descriptor 0, 1 or 2, so the listing is not read
+// as the answers and the reason line is not written into the catalog.
+TEST(Program, ClosedStandardStreamsTakeNoFileOfTheRun) {
+  // The kind is read from standard input: "A", or nothing from /dev/null.
+  const auto output = [](const char* kind) {
+    return kTranscriptStart + "TWO\n" + kKindPrompt + kind +
+           "\nWorking......\nERROR READING TWO.TXT\n";
+  };
+  const std::string reason = "quillmap: TWO.TXT: line 6: longer than 32,750 bytes\n";
+  struct Case {
+    std::vector<int> closed;
+    std::string output;
+    std::string errors;
+  } cases[] = {
+      {{0}, output(""), reason},
+      {{1}, "", reason},
+      {{2}, output("A"), ""},
+      {{0, 2}, output(""), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.closed));
+    ScratchDirectory dir;
+    dir.write("TWO.TXT", listing_of(2) + std::string(32751, '2') + "\r\n");
+    const ProgramResult result =
+        run_program(dir, "A\n", {.arguments = {"TWO"}, .closed_descriptors = c.closed});
+    EXPECT_EQ(result.exit_status, 3);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, c.errors);
+    const std::string catalog = dir.read("TWO.VXC");
+    ASSERT_EQ(record_count(catalog), 2u) << catalog;
+    EXPECT_EQ(catalog.substr(48, 12), "Asteroid    ");
+    EXPECT_EQ(catalog.substr(102, 12), "0101 01 2024");
+  }
+}
+
 // On a file system whose names keep their case, a typed name finds its file in any
 // case; the messages keep the name as typed.
 TEST(Program, FindsTheListingAndTheCatalogInAnyCase) {

@@ -64,10 +64,11 @@ struct ProgramResult {
 
 struct ProgramOptions {
   std::optional<rlim_t> file_size_limit =
-      std::nullopt;                         // RLIMIT_FSIZE: writes past it fail like a full disk
-  std::string output_path = {};             // standard output to this file instead of captured
-  std::string subdirectory = {};            // run in this directory below the scratch directory
-  std::vector<std::string> arguments = {};  // the arguments after the program's name
+      std::nullopt;                          // RLIMIT_FSIZE: writes past it fail like a full disk
+  std::string output_path = {};              // standard output to this file instead of captured
+  std::string subdirectory = {};             // run in this directory below the scratch directory
+  std::vector<std::string> arguments = {};   // the arguments after the program's name
+  std::vector<int> closed_descriptors = {};  // of 0, 1 and 2: started with these closed
 };
 
 // The program started by start_program(), running in `directory`.
@@ -102,6 +103,7 @@ inline StartedProgram start_program(const ScratchDirectory& directory, const std
     ::dup2(in_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
+    for (const int fd : options.closed_descriptors) ::close(fd);
     const rlimit no_core_files{0, 0};  // SIGQUIT and SIGXCPU dump core by default
     ::setrlimit(RLIMIT_CORE, &no_core_files);
     if (options.file_size_limit) {
