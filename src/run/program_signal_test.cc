@@ -21,34 +21,6 @@
 
 namespace {
 
-// Waits, a bounded time, until `path` holds at least `bytes` bytes.
-bool wait_for_size(const std::filesystem::path& path, std::uintmax_t bytes) {
-  for (int i = 0; i < 1000; ++i) {
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) >= bytes && !error) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
-// The program started on a listing PIPE.TXT that is a named pipe, and the pipe's
-// writing end, through which the test hands it lines when it chooses.
-struct ProgramOnAPipe {
-  explicit ProgramOnAPipe(const ScratchDirectory& dir) {
-    ::signal(SIGPIPE, SIG_IGN);
-    const std::filesystem::path fifo = dir / "PIPE.TXT";
-    if (::mkfifo(fifo.c_str(), 0600) != 0) std::abort();
-    program = start_program(dir, "PIPE\nC\n");
-    writer = ::open(fifo.c_str(), O_WRONLY);
-  }
-  bool hand_over(const std::string& lines) const {
-    return ::write(writer, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
-  }
-
-  StartedProgram program;
-  int writer = -1;
-};
-
 // The listing is a pipe that delivers three lines and then nothing more: the
 // program waits inside the loop when the signal arrives. It must end by that
 // signal, with the three records in the catalog and nothing partial.

@@ -308,6 +308,39 @@ TEST(Program, ClosedStandardStreamsTakeNoFileOfTheRun) {
   }
 }
 
+// Two runs on one catalog: the second, led to the same file by a link while the
+// first is still writing it, is refused before it empties or writes anything, and
+// the first one's catalog comes out whole and right.
+TEST(Program, ASecondRunOnACatalogBeingWrittenIsRefused) {
+  ScratchDirectory dir;
+  const ProgramOnAPipe first(dir);
+  ASSERT_TRUE(first.hand_over(listing_of(3)));
+  ASSERT_TRUE(wait_for_size(dir / "PIPE.VXC", 3 * 102));
+  const std::string written_so_far = dir.read("PIPE.VXC");
+
+  ScratchDirectory elsewhere;
+  elsewhere.write("OTHER.TXT", listing_of(2));
+  std::filesystem::create_symlink(dir / "PIPE.VXC", elsewhere / "OTHER.VXC");
+  const ProgramResult second = run_program(elsewhere, "other\nA\n");
+  EXPECT_EQ(second.exit_status, 2);
+  EXPECT_TRUE(second.output.ends_with("other\nUNABLE TO WRITE TO CATALOG other.VXC\n"))
+      << second.output;
+  EXPECT_EQ(second.errors, "quillmap: OTHER.VXC: another run is writing the file\n");
+  EXPECT_EQ(dir.read("PIPE.VXC"), written_so_far);
+
+  ASSERT_TRUE(first.hand_over(listing_of(2)));
+  ::close(first.writer);
+  const ProgramResult result = wait_for(first.program);
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  const std::string catalog = dir.read("PIPE.VXC");
+  ASSERT_EQ(record_count(catalog), 5u);
+  EXPECT_EQ(catalog.substr(0, 3 * 102), written_so_far);
+  for (std::size_t at = 0; at < catalog.size(); at += 102) {
+    EXPECT_EQ(catalog.substr(at + 12, 12), "PIPE        ");
+    EXPECT_EQ(catalog.substr(at + 48, 12), "Comet       ");
+  }
+}
+
 // On a file system whose names keep their case, a typed name finds its file in any
 // case; the messages keep the name as typed.
 TEST(Program, FindsTheListingAndTheCatalogInAnyCase) {
