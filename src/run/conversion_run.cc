@@ -129,7 +129,7 @@ void ConversionRun::handle_failure_of_region(const Failure& failure) {
     case Region::kOpen:
       status_ = ExitStatus::kOpenFailure;
       platform_.tones.warning_beep();
-      show_failure("UNABLE TO OPEN ", listing_path_);
+      show_failure("UNABLE TO OPEN ", listing_path_, failure);
       break;
     case Region::kWrite:
       status_ = ExitStatus::kWriteFailure;
@@ -141,20 +141,34 @@ void ConversionRun::handle_failure_of_region(const Failure& failure) {
           // Already a write failure: the reason given is the one that came first.
         }
       }
-      show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_);
+      show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_, failure);
       break;
     case Region::kRead:
       status_ = ExitStatus::kReadFailure;
-      show_failure("ERROR READING ", listing_path_);
+      show_failure("ERROR READING ", listing_path_, failure);
       break;
   }
-  report_reason(failure);
 }
 
-void ConversionRun::show_failure(std::string_view message, const std::string& path) {
-  platform_.console.show(message);
-  platform_.console.show(path);
-  platform_.console.end_row();
+// Shows the region's message and then gives the failure's reason. The reason is
+// given also when the message is not shown: after a break (the console stays
+// quiet, the exit status is the failure's), and when the console itself cannot be
+// written, whose own reason follows when it is another.
+void ConversionRun::show_failure(std::string_view message, const std::string& path,
+                                 const Failure& failure) {
+  try {
+    platform_.console.show(message);
+    platform_.console.show(path);
+    platform_.console.end_row();
+  } catch (const OperatorBreak&) {
+    report_reason(failure);
+    throw;
+  } catch (const Failure& console_failure) {
+    report_reason(failure);
+    if (std::string_view(console_failure.what()) != failure.what()) report_reason(console_failure);
+    return;
+  }
+  report_reason(failure);
 }
 
 // Why the run failed, in one line: the file and the system's message, or the

@@ -62,7 +62,7 @@ class ConversionRun {
   void open_catalog();
   void convert_lines();
   void handle_failure_of_region(const Failure& failure);
-  void show_failure(std::string_view message, const std::string& path);
+  void show_failure(std::string_view message, const std::string& path, const Failure& failure);
   void report_reason(const Failure& failure);
   void finish();
   void close_listing();

@@ -66,6 +66,24 @@ TEST(ProgramSignals, TheBreakDuringTheLoopConvertsTheRestOfTheListing) {
   EXPECT_TRUE(result.output.ends_with("Working......\n")) << result.output;
 }
 
+// The console stays quiet after a break, but a failure that follows it still says
+// why on standard error, and ends the program with its own status.
+TEST(ProgramSignals, AFailureAfterABreakStillGivesItsReason) {
+  ScratchDirectory dir;
+  const ProgramOnAPipe run(dir);
+  ASSERT_TRUE(run.hand_over(dated_line(6)));
+  EXPECT_TRUE(wait_for_size(dir / "PIPE.VXC", 102));
+  ::kill(run.program.pid, SIGINT);
+  ASSERT_TRUE(wait_until_delivered(run.program.pid, SIGINT));
+  ASSERT_TRUE(run.hand_over(std::string(32751, '2') + "\r\n"));
+  ::close(run.writer);
+  const ProgramResult result = wait_for(run.program);
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(result.errors, "quillmap: PIPE.TXT: line 2: longer than 32,750 bytes\n");
+  EXPECT_TRUE(result.output.ends_with("Working......\n")) << result.output;
+  EXPECT_EQ(dir.read("PIPE.VXC").size(), 102u);
+}
+
 // A second break while the first is pending stops the run at once while it waits
 // for the listing: the program ends by SIGINT with the records written so far.
 TEST(ProgramSignals, ASecondBreakStopsTheRunWhileItWaitsForTheListing) {

@@ -71,6 +71,7 @@ struct ProgramOptions {
   std::string subdirectory = {};             // run in this directory below the scratch directory
   std::vector<std::string> arguments = {};   // the arguments after the program's name
   std::vector<int> closed_descriptors = {};  // of 0, 1 and 2: started with these closed
+  int output_fd = -1;  // standard output on this descriptor of the test's, when not -1
 };
 
 // The program started by start_program(), running in `directory`.
@@ -99,7 +100,9 @@ inline StartedProgram start_program(const ScratchDirectory& directory, const std
   if (child == 0) {
     if (::chdir((directory.path() / options.subdirectory).c_str()) != 0) ::_exit(125);
     const int in_fd = ::open(in.c_str(), O_RDONLY);
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out_fd = options.output_fd >= 0
+                           ? options.output_fd
+                           : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in_fd < 0 || out_fd < 0 || err_fd < 0) ::_exit(125);
     ::dup2(in_fd, 0);
@@ -127,7 +130,8 @@ inline ProgramResult wait_for(const StartedProgram& program) {
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal_number = WTERMSIG(status);
   result.peak_resident_kib = usage.ru_maxrss;
-  if (program.options.output_path.empty()) result.output = program.directory->read(".stdout");
+  if (program.options.output_path.empty() && program.options.output_fd < 0)
+    result.output = program.directory->read(".stdout");
   result.errors = program.directory->read(".stderr");
   return result;
 }
@@ -144,6 +148,25 @@ inline bool wait_for_size(const std::filesystem::path& path, std::uintmax_t byte
     std::error_code error;
     if (std::filesystem::file_size(path, error) >= bytes && !error) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Waits, a bounded time, until the signal `signal_number` sent to the
+// single-threaded process `pid` is no longer pending: its handler has then run, or
+// runs before the process does anything else. False when it stays pending.
+inline bool wait_until_delivered(pid_t pid, int signal_number) {
+  const unsigned long long bit = 1ull << (signal_number - 1);
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    bool pending = false;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+        pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+      }
+    }
+    if (!pending) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
 }
