@@ -297,4 +297,21 @@ TEST_F(ProgramInAShellTest, TheBreakStopsTheShellsLoop) {
   command("echo status=$?", "status=130");
 }
 
+// A break ignored at start ("trap '' INT", as a script may run it) is ignored at
+// the prompt too: Ctrl+C is a key that does nothing, and the run goes on.
+TEST_F(ProgramInAShellTest, ABreakIgnoredAtStartIsIgnoredAtThePrompt) {
+  command("trap '' INT; " + std::string(QUILLMAP_PROGRAM) + "; echo status=$?; trap - INT",
+          kNamePrompt);
+  terminal_.type("emp\x03ty\r");
+  ASSERT_TRUE(screen().wait_for(kKindPrompt)) << screen().drain();
+  EXPECT_EQ(screen().came_before(), "empty\r\n");
+  terminal_.type(
+      "\x03"
+      "a\r");
+  ASSERT_TRUE(screen().wait_for("a\r\nWorking......\r\nCONVERSION COMPLETE\r\n"))
+      << screen().drain();
+  ASSERT_TRUE(screen().wait_for("status=0"));
+  EXPECT_TRUE(directory_.exists("EMPTY.VXC"));
+}
+
 }  // namespace
