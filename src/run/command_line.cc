@@ -88,7 +88,8 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         const std::optional<Equinox> equinox = parse_equinox(optarg);
         if (!equinox) {
           return usage_error("invalid equinox '" + std::string(optarg) +
-                             "': B1875, J2000, B1950, Jyyyy[.y], Byyyy[.y] or date");
+                             "': B1875, J2000, B1950, Jyyyy[.y] or Byyyy[.y] from "
+                             "1000.0 to 3000.0, or date");
         }
         command_line.equinox = *equinox;
         break;
@@ -121,7 +122,8 @@ std::string_view help_text() {
          "                      J2000  for a listing of \"J2000.0\" (ICRF) positions\n"
          "                      B1950  for FK4 B1950.0 positions\n"
          "                      Jyyyy[.y], Byyyy[.y]  any Julian (FK5) or Besselian\n"
-         "                             (FK4) epoch, such as J2050.5\n"
+         "                             (FK4) epoch from 1000.0 to 3000.0, such as\n"
+         "                             J2050.5\n"
          "                      date   the mean equinox of each line's own date, for\n"
          "                             apparent or \"of date\" positions\n"
          "  -h, --help        show this help and exit\n"

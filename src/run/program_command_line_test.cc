@@ -21,7 +21,8 @@ const std::string kKindPrompt = "Comet or Asteroid? (C/A) > ";
 const std::string kOlderCatalog = "an older catalog";
 
 std::string bad_equinox(const std::string& value) {
-  return "invalid equinox '" + value + "': B1875, J2000, B1950, Jyyyy[.y], Byyyy[.y] or date";
+  return "invalid equinox '" + value +
+         "': B1875, J2000, B1950, Jyyyy[.y] or Byyyy[.y] from 1000.0 to 3000.0, or date";
 }
 
 // The transcript of a completed run whose answers were echoed as `base_line` and
@@ -144,6 +145,8 @@ TEST(ProgramCommandLine, AnswersFromOperandsHelpVersionAndUsageErrors) {
       refused({"PALLAS", "A", "--equinox=J2000x"}, bad_equinox("J2000x")),
       refused({"--equinox", "j2000", "PALLAS"}, bad_equinox("j2000")),
       refused({"--equinox="}, bad_equinox("")),
+      refused({"--equinox=J9999", "PALLAS", "A"}, bad_equinox("J9999")),
+      refused({"--equinox", "B0999.9", "PALLAS", "A"}, bad_equinox("B0999.9")),
       refused({"PALLAS", "A", "EXTRA"}, "extra operand 'EXTRA'"),
       refused({"PALLAS", "--", "A", "-h"}, "extra operand '-h'"),
   };
