@@ -1,6 +1,7 @@
 #include "constellation/constellation_lookup.h"
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 #include "base/failure_and_stop.h"
@@ -8,6 +9,8 @@
 #include "text/numeric_prefix.h"
 
 namespace {
+
+constexpr Single kPoleDegrees = 90;
 
 // The strip of right ascension that holds ra_hours: the number of bounds at or below
 // it (0 for a NaN). The binary search takes steps of 512, 256, ..., 1 slots, each taken
@@ -81,6 +84,14 @@ ConstellationName find_constellation(const ListingLine& line, const BoundaryTabl
   const TablePosition listed = listed_position(line);
   if (!precession.changes_positions()) return name_of_position(table, listed);
   const LineDate date{line.year_text(), line.month_text(), line.day_text(), line.hour_text()};
-  return name_of_position(table,
-                          precession.to_table_equinox(listed.ra_hours, listed.dec_degrees, date));
+  TablePosition precessed = precession.to_table_equinox(listed.ra_hours, listed.dec_degrees, date);
+  // A position precessed to within a Single's rounding of the pole (about 0.014") has
+  // the declination +90.0, which meets the table's first row, the one for values of
+  // +90 and above that are no direction. It is a direction, the pole's, and the pole
+  // lies in Ursa Minor: it is looked up just below. A position off the sky passes the
+  // precession unchanged, and a declination above +90 keeps its blank name.
+  if (precessed.dec_degrees == kPoleDegrees) {
+    precessed.dec_degrees = std::nextafter(kPoleDegrees, Single{0});
+  }
+  return name_of_position(table, precessed);
 }

@@ -21,7 +21,10 @@ ConstellationName find_constellation(const ListingLine& line, const BoundaryTabl
 // The same for a listing whose positions are referred to the equinox `precession`
 // is from: the position read as above is referred to B1875.0 by `precession`, under
 // the equinox of date that of the line's date (columns 1-4, 6-7, 9-10, 12-13), and
-// then looked up. For B1875.0 it is find_constellation(line, table). Throws Failure
+// then looked up; a position precessed onto the pole (declination +90.0 once rounded)
+// is in Ursa Minor, where the pole lies, rather than meeting the table's row for
+// declinations of +90 and above. For B1875.0 it is find_constellation(line, table), by
+// the table's rule. Throws Failure
 // also when, under the equinox of date, the line's date does not read as one.
 ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table,
                                      Precession& precession);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "astronomy/equinox.h"
+#include "astronomy/precession.h"
 #include "base/failure_and_stop.h"
 #include "gtest/gtest.h"
 #include "text/field_text.h"
@@ -145,6 +147,33 @@ TEST(ConstellationLookupTest, APositionNoRowHoldsGivesBlanksEvenAfterAMatch) {
     ASSERT_EQ(name_text(name), blank_padded("Gemini"));
     name = find_constellation(ListingLine(line), table());
     EXPECT_EQ(name_text(name), blank_padded("")) << line;
+  }
+}
+
+// The J2000 position 12.05325 h, +89.303998 deg lies within 0.014" of the pole of
+// B1875.0: precessed, its declination rounds to +90.0 as a Single. It is the pole, in
+// Ursa Minor, not the table's row for +90 and above; looked up as given, and off the
+// sky, the table's rule holds.
+TEST(ConstellationLookupTest, APositionPrecessedOntoThePoleIsInUrsaMinor) {
+  Precession j2000(*parse_equinox("J2000"));
+  const LineDate date{"2024", "03", "15", "06"};
+  ASSERT_EQ(j2000.to_table_equinox(12.05325f, 89.303998f, date).dec_degrees, 90.0f);
+  const struct {
+    const char* equinox;
+    const char* ra;
+    const char* dec;
+    const char* name;
+  } cases[] = {
+      {"J2000", "12.05325", "89.303998", "UrsaMinor"},
+      {"B1875", "12.05325", "+90.0000", ""},  // as given: the table's first row
+      {"J2000", "12.0000", "+90.5000", ""},   // off the sky: no direction
+      {"J2000", "25.0000", "+90.0000", ""},
+  };
+  for (const auto& c : cases) {
+    Precession precession(*parse_equinox(c.equinox));
+    const ConstellationName name =
+        find_constellation(ListingLine(listing_line(c.ra, c.dec)), table(), precession);
+    EXPECT_EQ(name_text(name), blank_padded(c.name)) << c.equinox << " " << c.ra << " " << c.dec;
   }
 }
 
