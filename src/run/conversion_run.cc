@@ -1,5 +1,7 @@
 #include "run/conversion_run.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/failure_and_stop.h"
@@ -7,6 +9,7 @@
 #include "constellation/constellation_lookup.h"
 #include "listing/listing_line.h"
 #include "listing/listing_reader.h"
+#include "listing/stated_equinox.h"
 #include "run/answer.h"
 #include "run/file_naming.h"
 
@@ -103,18 +106,40 @@ void ConversionRun::open_catalog() {
 void ConversionRun::convert_lines() {
   ListingReader listing(*listing_);
   const CatalogRecordMaker records(object_name_, object_kind_);
+  bool before_first_data_line = true;
+  std::optional<std::string_view> stated_equinox_of_header;
   for (;;) {
     region_ = Region::kRead;
     throw_if_terminated(platform_.stops);
     if (listing.at_end()) return;
     ++listing_line_number_;
     const ListingLine line(listing.read_line());
-    if (!is_data_line(line)) continue;
+    if (!is_data_line(line)) {
+      if (before_first_data_line && !stated_equinox_of_header) {
+        stated_equinox_of_header = stated_equinox(line.bytes());
+      }
+      continue;
+    }
+    if (before_first_data_line) {
+      before_first_data_line = false;
+      if (stated_equinox_of_header) warn_of_stated_equinox(*stated_equinox_of_header);
+    }
 
     region_ = Region::kWrite;
     const ConstellationName constellation = find_constellation(line, boundary_table_, precession_);
     catalog_->write_record(records.make(line, constellation));
   }
+}
+
+// A listing whose header says its positions are of another equinox, looked up as
+// given: the names near a boundary may be the neighbour's. One line on the error
+// report says so and how to precess them; nothing else changes.
+void ConversionRun::warn_of_stated_equinox(std::string_view equinox) {
+  if (precession_.changes_positions()) return;
+  platform_.error_report << "quillmap: " << listing_file_
+                         << ": the listing says its positions are of equinox " << equinox
+                         << "; names are looked up as given; --equinox=" << equinox
+                         << " precesses them\n";
 }
 
 // The one place where a failure becomes the handler of the region in force. The

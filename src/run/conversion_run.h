@@ -61,6 +61,7 @@ class ConversionRun {
   void converse_and_convert();
   void open_catalog();
   void convert_lines();
+  void warn_of_stated_equinox(std::string_view equinox);
   void handle_failure_of_region(const Failure& failure);
   void show_failure(std::string_view message, const std::string& path, const Failure& failure);
   void report_reason(const Failure& failure);

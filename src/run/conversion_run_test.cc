@@ -119,6 +119,41 @@ TEST_F(ConversionRunTest, AnEmptyNameUsesTheBareExtensions) {
   EXPECT_EQ(record_keys(files_.contents(".VXC")), first_keys(1));
 }
 
+// A header that states the positions' equinox, looked up as given, gets one
+// warning line: only from the lines before the first data line, only once, and not
+// when the positions are precessed. The catalog is the same either way.
+TEST_F(ConversionRunTest, WarnsOfAnEquinoxTheHeaderStates) {
+  const std::string data = listing_line("2024 01 01 00", "  6.0000", " +22.8333") + "\r\n";
+  const std::string warning =
+      "quillmap: C.TXT: the listing says its positions are of equinox B1950; names are looked "
+      "up as given; --equinox=B1950 precesses them\n";
+  struct Case {
+    const char* what;
+    std::string listing;
+    Equinox equinox;
+    std::string errors;
+  } cases[] = {
+      {"stated in the header", "Frame: mean equator and equinox B1950.0\r\n" + data + data,
+       kTableEquinox, warning},
+      {"stated twice", "equinox B1950\r\nequinox J2000\r\n" + data + data, kTableEquinox, warning},
+      {"stated after the first data line", data + "equinox B1950.0\r\n" + data, kTableEquinox, ""},
+      {"precessed", "equinox B1950.0\r\n" + data, *parse_equinox("B1950"), ""},
+      {"not stated", "Reference frame: ICRF\r\n" + data, kTableEquinox, ""},
+      {"no data line", "equinox B1950.0\r\n", kTableEquinox, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_ = MemoryFileSystem(1000);
+    errors_.str("");
+    files_.add_file("C.TXT", c.listing);
+    ScriptedConsole console(log_, stops_, {"C", "C"});
+    LoggedTones tones(log_);
+    EXPECT_EQ(ConversionRun({console, tones, files_, stops_, errors_}, c.equinox).run(),
+              ExitStatus::kCompleted);
+    EXPECT_EQ(errors_.str(), c.errors);
+  }
+}
+
 TEST_F(ConversionRunTest, MissingListingBeepsAndLeavesTheCatalogAlone) {
   files_.add_file("HALEBOPP.VXC", "an older catalog");
   EXPECT_EQ(run_with({"HALEBOPP"}), ExitStatus::kOpenFailure);
