@@ -45,8 +45,11 @@ enum class StopScope {
 // action, unblocked, and returns once it goes on; the catch in force is back
 // then, with its notes cleared. True when the process was continued by SIGCONT;
 // false when the stop did not happen (the kernel drops it in an orphaned process
-// group, which no shell could continue). With `signal_number` 0 it stops nothing
-// and tells whether SIGCONT was noted (after a SIGSTOP, which cannot be caught).
+// group, which no shell could continue). For kThisProcess the stop is the one
+// noted (noted_job_stop()), and like a pending stop signal it is dropped by a
+// SIGCONT that came after it (the shell's fg while the process was about to stop
+// for a SIGTTOU from the background): the call then returns true at once. With `signal_number` 0 it
+// stops nothing and tells whether SIGCONT was noted (after a SIGSTOP, which cannot be caught).
 bool stop_for_job_control(int signal_number, StopScope scope);
 
 #endif  // QUILLMAP_PLATFORM_JOB_CONTROL_H_
