@@ -78,6 +78,20 @@ JobControlCatch::~JobControlCatch() {
   if (held_back != 0) raise(held_back);
 }
 
+DefaultStopAction::DefaultStopAction(int signal_number) : signal_number_(signal_number) {
+  sigaction(signal_number, nullptr, &action_before_);
+  if (action_before_.sa_handler == SIG_IGN || action_before_.sa_handler == SIG_DFL) return;
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  changed_ = true;
+}
+
+DefaultStopAction::~DefaultStopAction() {
+  if (changed_) sigaction(signal_number_, &action_before_, nullptr);
+}
+
 int noted_job_stop() { return catch_in_force ? stop_noted : 0; }
 
 bool job_control_noted() { return catch_in_force && (stop_noted != 0 || continue_noted != 0); }

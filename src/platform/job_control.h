@@ -1,6 +1,8 @@
 #ifndef QUILLMAP_PLATFORM_JOB_CONTROL_H_
 #define QUILLMAP_PLATFORM_JOB_CONTROL_H_
 
+#include <signal.h>
+
 // Job control while the terminal is in raw mode. There the terminal sends no
 // signal for its suspend key, and a stop by the default action would leave the
 // terminal raw under the shell. So while a JobControlCatch lives, the stop signals
@@ -34,6 +36,26 @@ int noted_job_stop();
 // True when a catch is in force and a stop signal or SIGCONT has been noted since
 // the last stop_for_job_control(): the terminal should act.
 bool job_control_noted();
+
+// While it lives, the stop signal `signal_number` has its default action, unless
+// the process was started with it ignored: a terminal call refused in the
+// background then stops the process in the kernel, which checks for the
+// background and stops in one step. A job brought to the foreground meanwhile (the
+// shell's fg gives a running job the terminal and sends no SIGCONT) thus never
+// stops for a check made before. For calls made while the terminal is in its own
+// modes, as the stop leaves it.
+class DefaultStopAction {
+ public:
+  explicit DefaultStopAction(int signal_number);
+  ~DefaultStopAction();
+  DefaultStopAction(const DefaultStopAction&) = delete;
+  DefaultStopAction& operator=(const DefaultStopAction&) = delete;
+
+ private:
+  int signal_number_;
+  bool changed_ = false;
+  struct sigaction action_before_ {};
+};
 
 // Whom the stop of stop_for_job_control() reaches.
 enum class StopScope {
