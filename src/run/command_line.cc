@@ -133,12 +133,17 @@ std::string_view help_text() {
          "Exit status: 0 converted, 1 listing not opened, 2 catalog not written,\n"
          "3 listing not read, 4 any other failure, 64 wrong arguments; as the shell\n"
          "shows it, 128+n after signal n (130 after Ctrl+C).\n"
-         "Full description: man quillmap\n";
+         "Full description: man quillmap\n"
+         "Report bugs to: quillmap-devel@lists.quillmap.org\n";
 }
 
 std::string version_text() {
   return std::string("quillmap ") + QUILLMAP_VERSION +
          "\n"
          "Constellation boundaries: N. G. Roman (1987), PASP 99, 695 (CDS VI/42),\n"
-         "equinox B1875.0\n";
+         "equinox B1875.0\n"
+         "Copyright 2026 Quillmap Developers.\n"
+         "License: MIT <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }

@@ -180,6 +180,14 @@ TEST(ProgramCommandLine, HelpAndVersionTexts) {
   EXPECT_TRUE(std::regex_search(version_text(), std::regex("^quillmap 5\\.0\\.[0-9]+\n")))
       << version_text();
   EXPECT_NE(version_text().find("Roman (1987)"), std::string::npos);
+  // As GNU tools do: the help ends with where to report bugs, the version with the
+  // copyright, the licence and the warranty there is not.
+  EXPECT_TRUE(help_text().ends_with("\nReport bugs to: quillmap-devel@lists.quillmap.org\n"))
+      << help_text();
+  for (std::string_view line : {"\nCopyright 2026 Quillmap Developers.\n", "\nLicense: MIT ",
+                                "\nThere is NO WARRANTY, to the extent permitted by law.\n"}) {
+    EXPECT_NE(version_text().find(line), std::string::npos) << line;
+  }
 }
 
 }  // namespace
