@@ -28,6 +28,7 @@ constexpr std::string_view kKindPrompt = "Comet or Asteroid? (C/A) > ";
 class ProgramAtTerminalTest : public testing::Test {
  protected:
   void SetUp() override {
+    if (!terminal_.unavailable().empty()) GTEST_SKIP() << terminal_.unavailable();
     directory_.write("EMPTY.TXT", "");
     cooked_modes_ = terminal_.modes();
     const std::string directory = directory_.path().string();
@@ -198,6 +199,7 @@ class ProgramInAShellTest : public testing::Test {
   static constexpr std::string_view kShellPrompt = "shell$ ";
 
   void SetUp() override {
+    if (!terminal_.unavailable().empty()) GTEST_SKIP() << terminal_.unavailable();
     directory_.write("EMPTY.TXT", "");
     const std::string directory = directory_.path().string();
     shell_ = start_on_terminal(terminal_, [directory] {
@@ -214,6 +216,7 @@ class ProgramInAShellTest : public testing::Test {
     shell_modes_ = terminal_.modes();
   }
   void TearDown() override {
+    if (shell_ < 0) return;  // skipped: no terminal, no shell
     terminal_.type("exit\r");
     wait_for_end(shell_);
   }
