@@ -10,9 +10,10 @@ Run by hand from any directory; the listings are written beside this script:
 
     python3 examples/make_examples.py
 
-With --catalogs PROGRAM it then runs PROGRAM (the built quillmap) on each listing
-in a scratch directory and writes the catalogs NAME.VXC and their charts NAME.svg
-(--chart) beside the listings:
+With --catalogs PROGRAM it then runs PROGRAM (the built quillmap) with
+--equinox=J2000, the equinox the listings state, on each listing in a scratch
+directory and writes the catalogs NAME.VXC and their charts NAME.svg (--chart)
+beside the listings:
 
     python3 examples/make_examples.py --catalogs build/quillmap
 """
@@ -230,7 +231,9 @@ def write_catalogs(program):
   for name, kind, _ in EXAMPLES:
     with tempfile.TemporaryDirectory() as scratch:
       shutil.copy(os.path.join(HERE, name + ".TXT"), scratch)
-      subprocess.run([program, f"--chart={name}.svg"], input=f"{name}\n{kind}\n".encode(),
+      # The listings' positions are of equinox J2000.0, as their headers say.
+      subprocess.run([program, "--equinox=J2000", f"--chart={name}.svg"],
+                     input=f"{name}\n{kind}\n".encode(),
                      cwd=scratch, check=True, stdout=subprocess.DEVNULL)
       shutil.copy(os.path.join(scratch, name + ".VXC"), HERE)
       shutil.copy(os.path.join(scratch, name + ".svg"), HERE)

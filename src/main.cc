@@ -4,6 +4,7 @@
 // (see ExitStatus). The break and the termination signals end the process by their
 // signal once its files are closed and the terminal restored.
 
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "console/standard_console.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_signals.h"
+#include "platform/standard_streams.h"
 #include "platform/tones.h"
 #include "run/command_line.h"
 #include "run/conversion_run.h"
@@ -30,6 +32,10 @@ int show_on_standard_output(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int error = open_null_on_closed_standard_streams()) {
+    std::cerr << "quillmap: /dev/null: " << std::strerror(error) << '\n';
+    return static_cast<int>(ExitStatus::kUntrappedFailure);
+  }
   const CommandLine command_line = parse_command_line({argv + 1, argv + argc});
   switch (command_line.action) {
     case CommandLine::Action::kShowHelp:

@@ -31,7 +31,7 @@ std::optional<Equinox> parse_equinox(std::string_view text) {
   if (text == "date") return Equinox{Equinox::Kind::kOfDate, 0.0};
   if (text.empty() || (text[0] != 'B' && text[0] != 'J')) return std::nullopt;
   const std::optional<double> year = epoch_year(text.substr(1));
-  if (!year) return std::nullopt;
+  if (!year || *year < kEarliestEpoch || *year > kLatestEpoch) return std::nullopt;
   return Equinox{text[0] == 'B' ? Equinox::Kind::kBesselian : Equinox::Kind::kJulian, *year};
 }
 

@@ -21,9 +21,17 @@ struct Equinox {
 // up as they stand.
 inline constexpr Equinox kTableEquinox{Equinox::Kind::kBesselian, 1875.0};
 
+// The epochs taken, both included. The precession models used (IAU 1976 for FK5,
+// Newcomb's for FK4) are polynomials in time fitted near 1900-2000: at J1000 they are
+// off by about 2" from the long-term model of Vondrak et al. (2011), and at J9999 by
+// about 2,900", which changes the names of about 5 % of positions.
+inline constexpr double kEarliestEpoch = 1000.0;
+inline constexpr double kLatestEpoch = 3000.0;
+
 // The equinox an option value names, or nothing when `text` names none:
 //   "B" or "J", four digits, and optionally a point and one to three digits: a Besselian
-//   or Julian epoch (B1875, B1950.0, J2000, J2050.5, J2024.125);
+//   or Julian epoch (B1875, B1950.0, J2000, J2050.5, J2024.125) from kEarliestEpoch to
+//   kLatestEpoch;
 //   "date": the mean equinox of each line's date.
 // Nothing else is accepted: no blanks, no sign, no lower-case letter, no exponent.
 std::optional<Equinox> parse_equinox(std::string_view text);

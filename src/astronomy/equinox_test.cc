@@ -20,8 +20,8 @@ TEST(EquinoxTest, ReadsEveryFormOfEpoch) {
       {"B1875", Kind::kBesselian, 1875.0},       {"B1950", Kind::kBesselian, 1950.0},
       {"B1950.0", Kind::kBesselian, 1950.0},     {"J2000", Kind::kJulian, 2000.0},
       {"J2000.0", Kind::kJulian, 2000.0},        {"J2050.5", Kind::kJulian, 2050.5},
-      {"J2024.125", Kind::kJulian, 2024.125},    {"J0999.9", Kind::kJulian, 999.9},
-      {"B2199.999", Kind::kBesselian, 2199.999},
+      {"J2024.125", Kind::kJulian, 2024.125},    {"J1000", Kind::kJulian, 1000.0},
+      {"B2199.999", Kind::kBesselian, 2199.999}, {"B3000.000", Kind::kBesselian, 3000.0},
   };
   for (const auto& c : cases) {
     const std::optional<Equinox> equinox = parse_equinox(c.text);
@@ -40,9 +40,11 @@ TEST(EquinoxTest, ReadsDate) {
 
 TEST(EquinoxTest, RefusesAnythingElse) {
   for (const char* text :
-       {"",      "B",     "J",     "date ",  " J2000", "J2000 ",     "Date",    "DATE",
-        "j2000", "b1950", "J200",  "J20000", "J2000.", "J2000.1234", "J2000,5", "J+2000",
-        "J-200", "J2e03", "J20a0", "E2000",  "2000",   "1875",       "FK5",     "J2000.5."}) {
+       {"", "B", "J", "date ", " J2000", "J2000 ", "Date", "DATE", "j2000", "b1950", "J200",
+        "J20000", "J2000.", "J2000.1234", "J2000,5", "J+2000", "J-200", "J2e03", "J20a0", "E2000",
+        "2000", "1875", "FK5", "J2000.5.",
+        // Epochs outside 1000.0 to 3000.0, where the precession models do not hold.
+        "J0999.999", "B0999", "J0000", "J3000.001", "B3000.1", "J9999"}) {
     EXPECT_FALSE(parse_equinox(text).has_value()) << '"' << text << '"';
   }
   EXPECT_FALSE(parse_equinox(std::string_view("J2000\0", 6)).has_value());

@@ -81,7 +81,7 @@ std::string LineEditor::take_text(unsigned char byte) {
       state_ = State::kEscape;
       return {};
     case kBreak:
-      break_pressed_ = true;
+      break_pressed_ = has_break_key_;
       return {};
     case '\t':
       break;

@@ -17,12 +17,16 @@
 // UTF-8 and the line taken agree on what is left. Esc alone (no
 // further byte before a pause) removes the whole line. Other escape sequences
 // (arrows, Home, End, function keys, Alt with a key) and other control bytes are
-// ignored. Ctrl+C (byte 3) is the break key. Every other byte, Tab and 128 to 255
+// ignored. Ctrl+C (byte 3) is the break key, unless the editor is made without one:
+// then it is an ignored control byte too. Every other byte, Tab and 128 to 255
 // included, is a character: kept and echoed while the line holds fewer than
 // kMaxBytes, dropped without echo after that (the limit counts bytes).
 class LineEditor {
  public:
   static constexpr std::size_t kMaxBytes = Console::kMaxAnswerBytes;
+
+  // With `has_break_key` false, Ctrl+C is ignored like any other control byte.
+  explicit LineEditor(bool has_break_key = true) : has_break_key_(has_break_key) {}
 
   // Takes one typed byte; returns what to echo for it. Does nothing once the line
   // is finished or the break key was pressed.
@@ -63,6 +67,7 @@ class LineEditor {
   bool sequence_has_parameters_ = false;
   std::string line_;
   bool finished_ = false;
+  bool has_break_key_;
   bool break_pressed_ = false;
 };
 

@@ -135,6 +135,18 @@ TEST(LineEditor, CtrlCIsTheBreakKeyAndEndsTheEditing) {
   EXPECT_EQ(typed.echo, "ab");
 }
 
+// Made without a break key (SIGINT ignored), Ctrl+C is a control byte like any
+// other: not echoed, not kept, and the line goes on.
+TEST(LineEditor, WithoutABreakKeyCtrlCIsIgnored) {
+  LineEditor editor(/*has_break_key=*/false);
+  std::string echo;
+  for (const char byte : "ab\003cd\r"sv) echo += editor.take(static_cast<unsigned char>(byte));
+  EXPECT_FALSE(editor.break_pressed());
+  EXPECT_TRUE(editor.finished());
+  EXPECT_EQ(editor.line(), "abcd");
+  EXPECT_EQ(echo, "abcd");
+}
+
 TEST(LineEditor, EndOfInputFinishesTheLineAsItStands) {
   LineEditor editor;
   for (const char byte : "ab\x1b["sv) editor.take(static_cast<unsigned char>(byte));

@@ -30,6 +30,6 @@ std::string PipedLineSource::read_unechoed_line() {
 
 bool PipedLineSource::next_byte(char& byte) {
   if (at_end_) return false;
-  at_end_ = !read_byte(input_fd_, byte, stops_, "the console");
+  at_end_ = !read_byte(input_fd_, byte, stops_, "standard input");
   return !at_end_;
 }

@@ -16,8 +16,8 @@ class Screen {
   static constexpr std::size_t kRowWidth = Console::kRowWidth;
 
   // Writes to `fd`, which stays owned by the caller. Every operation throws Failure
-  // when the write fails, and Terminated when a termination signal in `stops` is
-  // pending while a write is cut short or fails; a write cut short otherwise goes on.
+  // of "standard output" when the write fails, and Terminated when a termination signal in `stops`
+  // is pending while a write is cut short or fails; a write cut short otherwise goes on.
   Screen(int fd, const StopRequests& stops);
 
   // Shows `text` from the current position. A text that does not fit into the rest

@@ -69,7 +69,10 @@ std::string answers(const std::vector<std::string>& lines) {
 
 class TerminalConsoleTest : public testing::Test {
  protected:
-  void SetUp() override { cooked_modes_ = terminal_.modes(); }
+  void SetUp() override {
+    if (!terminal_.unavailable().empty()) GTEST_SKIP() << terminal_.unavailable();
+    cooked_modes_ = terminal_.modes();
+  }
 
   // Starts the child asking `prompts` questions.
   void start(int prompts) {

@@ -2,6 +2,7 @@
 
 #include "base/failure_and_stop.h"
 #include "console/line_editor.h"
+#include "platform/process_signals.h"
 
 TerminalLineSource::TerminalLineSource(int input_fd, const StopRequests& stops)
     : terminal_(input_fd, stops), stops_(stops) {}
@@ -15,7 +16,7 @@ void TerminalLineSource::end_line() noexcept { terminal_.leave_raw_mode(); }
 
 std::string TerminalLineSource::read_line(Screen& screen) {
   if (at_end_) return {};
-  LineEditor editor;
+  LineEditor editor(/*has_break_key=*/!break_ignored());
   unsigned char key = 0;
   while (!editor.finished()) {
     std::optional<std::chrono::milliseconds> timeout;

@@ -12,7 +12,8 @@
 
 // The answers typed on a terminal. While a line is read the terminal is in raw
 // mode and the LineEditor does the editing, so Ctrl+C arrives as a key and is the
-// break key, and Ctrl+\ is an ignored key. The terminal's suspend key (Ctrl+Z)
+// break key (an ignored key when SIGINT is ignored, break_ignored()), and Ctrl+\ is
+// an ignored key. The terminal's suspend key (Ctrl+Z)
 // and the stop signals SIGTSTP, SIGTTIN and SIGTTOU give the terminal its own
 // modes back and stop the job; once it goes on (SIGCONT, also after SIGSTOP), raw
 // mode is back and the prompt is shown again on a new row with the answer typed

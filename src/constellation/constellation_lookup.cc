@@ -1,9 +1,12 @@
 #include "constellation/constellation_lookup.h"
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 namespace {
+
+constexpr Single kPoleDegrees = 90;
 
 // The strip of right ascension that holds ra_hours: the number of bounds at or below
 // it (0 for a NaN). The binary search takes steps of 512, 256, ..., 1 slots, each taken
@@ -45,4 +48,10 @@ int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_d
 ConstellationName find_constellation(const BoundaryTable& table, Single ra_hours,
                                      Single dec_degrees) {
   return table.names[static_cast<std::size_t>(first_matching_row(table, ra_hours, dec_degrees))];
+}
+
+ConstellationName find_constellation_of_direction(const BoundaryTable& table, Single ra_hours,
+                                                  Single dec_degrees) {
+  if (dec_degrees == kPoleDegrees) dec_degrees = std::nextafter(kPoleDegrees, Single{0});
+  return find_constellation(table, ra_hours, dec_degrees);
 }

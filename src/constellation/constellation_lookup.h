@@ -16,4 +16,11 @@ int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_d
 ConstellationName find_constellation(const BoundaryTable& table, Single ra_hours,
                                      Single dec_degrees);
 
+// The same for a position that is a direction on the sky, one precessed to B1875.0 from
+// another equinox: a declination of +90.0 (within a Single's rounding of the pole) is the
+// pole, which lies in Ursa Minor, rather than the table's first row for declinations of
+// +90 and above. Any other position, one off the sky included, is looked up as above.
+ConstellationName find_constellation_of_direction(const BoundaryTable& table, Single ra_hours,
+                                                  Single dec_degrees);
+
 #endif  // QUILLMAP_CONSTELLATION_CONSTELLATION_LOOKUP_H_

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "astronomy/equinox.h"
+#include "astronomy/precession.h"
 #include "gtest/gtest.h"
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
@@ -129,6 +131,27 @@ TEST(ConstellationLookupTest, APositionNoRowHoldsGivesBlanks) {
   };
   for (const SpelledPosition& p : no_match) {
     EXPECT_EQ(looked_up(p), blank_padded("")) << p.ra << " " << p.dec;
+  }
+}
+
+// The J2000 position 12.05325 h, +89.303998 deg lies within 0.014" of the pole of
+// B1875.0: precessed, its declination rounds to +90.0 as a Single. As a direction it is
+// the pole, in Ursa Minor, not the table's row for +90 and above; looked up as given,
+// and off the sky, the table's rule holds.
+TEST(ConstellationLookupTest, APositionPrecessedOntoThePoleIsInUrsaMinor) {
+  Precession j2000(*parse_equinox("J2000"));
+  const TablePosition pole = j2000.to_table_equinox(12.05325f, 89.303998f, 0.0);
+  ASSERT_EQ(pole.dec_degrees, 90.0f);
+  EXPECT_EQ(name_text(find_constellation_of_direction(table(), pole.ra_hours, pole.dec_degrees)),
+            blank_padded("UrsaMinor"));
+  EXPECT_EQ(name_text(find_constellation(table(), pole.ra_hours, pole.dec_degrees)),
+            blank_padded(""));
+  const SpelledPosition off_the_sky[] = {{"12.0000", "+90.5000"}, {"25.0000", "+90.0000"}};
+  for (const SpelledPosition& p : off_the_sky) {
+    EXPECT_EQ(name_text(find_constellation_of_direction(table(), numeric_prefix(p.ra),
+                                                        numeric_prefix(p.dec))),
+              blank_padded(""))
+        << p.ra << " " << p.dec;
   }
 }
 

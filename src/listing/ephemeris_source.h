@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "astronomy/equinox.h"
 #include "listing/ephemeris_row.h"
@@ -35,6 +36,12 @@ class EphemerisSource {
   // none. Asked once, before the first line; a source that says it in a header may read
   // up to there. Throws Failure when the source cannot be read.
   virtual std::optional<Equinox> stated_equinox() = 0;
+
+  // The equinox that a header line before the first data line names in words, for a
+  // source that does not take it as its positions' (a fixed-column listing's "equinox
+  // J2000.0": its positions are looked up as given): "J2000" or "B1950". Known once the
+  // first row has been read; nothing by default.
+  virtual std::optional<std::string_view> equinox_named_in_header() const { return std::nullopt; }
 };
 
 #endif  // QUILLMAP_LISTING_EPHEMERIS_SOURCE_H_

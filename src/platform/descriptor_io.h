@@ -6,15 +6,17 @@
 #include "base/stop_requests.h"
 
 // Writes all of `bytes` to `fd`, with no buffering; a write cut short by a signal
-// goes on. When a termination signal is pending while a write is cut short or
-// fails, throws Terminated: a terminal that hangs up fails writes and sends
-// SIGHUP, and the signal is the cause. Throws Failure "cannot write to <what>"
-// when a write fails otherwise.
+// goes on, and a descriptor that does not block (O_NONBLOCK) is waited on (poll)
+// until it takes bytes again. When a termination signal is pending while a write
+// is cut short or fails, throws Terminated: a terminal that hangs up fails writes
+// and sends SIGHUP, and the signal is the cause. Throws Failure of the file `what`
+// ("standard output") with the system's message when a write fails otherwise.
 void write_all(int fd, std::string_view bytes, const StopRequests& stops, std::string_view what);
 
 // Waits for one byte of `fd` (wait_until_readable: a stop request cuts the wait
 // short) and reads it into `byte`; false at the end of the input. Reads no byte
-// beyond it. Throws Failure "cannot read <what>" when the read fails.
+// beyond it. Throws Failure of the file `what` ("standard input") with the system's
+// message when the read fails.
 bool read_byte(int fd, char& byte, const StopRequests& stops, std::string_view what);
 
 #endif  // QUILLMAP_PLATFORM_DESCRIPTOR_IO_H_

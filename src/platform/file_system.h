@@ -64,7 +64,8 @@ class FileSystem {
   // Opens a file for writing, emptying it or creating it. Throws Failure when
   // neither is possible, and, before anything is emptied, when the file opened is
   // one of `kept_intact` (a catalog name that leads to the listing being read must
-  // not empty that listing).
+  // not empty that listing) or a file that another run holds open for writing. The
+  // file stays held for this run until it is closed.
   virtual std::unique_ptr<OutputFile> open_for_writing(
       const std::string& path, const std::vector<KeptIntactFile>& kept_intact) = 0;
   // The names in the directory `directory` ("" for the working directory, else a

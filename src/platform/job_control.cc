@@ -25,7 +25,20 @@ extern "C" void note_stop(int signal_number) {
   if (stop_noted == 0) stop_noted = signal_number;
 }
 
-extern "C" void note_continue(int) { continue_noted = 1; }
+// SIGCONT drops a stop noted before it, as the kernel drops a stop signal still
+// pending when SIGCONT is sent: the job was brought to the foreground (fg) or
+// continued meanwhile, and must not stop for that stop any more.
+extern "C" void note_continue(int) {
+  continue_noted = 1;
+  stop_noted = 0;
+}
+
+sigset_t only(int signal_number) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, signal_number);
+  return signals;
+}
 
 }  // namespace
 
@@ -57,32 +70,54 @@ JobControlCatch::~JobControlCatch() {
   if (held_back != 0) raise(held_back);
 }
 
+DefaultStopAction::DefaultStopAction(int signal_number) : signal_number_(signal_number) {
+  sigaction(signal_number, nullptr, &action_before_);
+  if (action_before_.sa_handler == SIG_IGN || action_before_.sa_handler == SIG_DFL) return;
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  changed_ = true;
+}
+
+DefaultStopAction::~DefaultStopAction() {
+  if (changed_) sigaction(signal_number_, &action_before_, nullptr);
+}
+
 int noted_job_stop() { return catch_in_force ? stop_noted : 0; }
 
 bool job_control_noted() { return catch_in_force && (stop_noted != 0 || continue_noted != 0); }
 
+// The stop is made pending first, with the stop signal blocked, and only then
+// checked against a SIGCONT: one sent from then on drops the pending stop in the
+// kernel, and one sent since the stop was noted (which note_continue() dropped)
+// drops it here. So a job brought to the foreground while it was about to stop for
+// a SIGTTOU from the background goes on instead of stopping again. The SIGCONT
+// stays unblocked throughout, so its note is never missed.
 bool stop_for_job_control(int signal_number, StopScope scope) {
   if (signal_number != 0) {
+    const sigset_t stop = only(signal_number);
+    sigset_t mask_before;
+    pthread_sigmask(SIG_BLOCK, &stop, &mask_before);
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
     struct sigaction caught_action {};
     sigaction(signal_number, &default_action, &caught_action);
-    stop_noted = 0;
-    continue_noted = 0;
-    sigset_t stop_and_continue;
-    sigemptyset(&stop_and_continue);
-    sigaddset(&stop_and_continue, signal_number);
-    sigaddset(&stop_and_continue, SIGCONT);
-    sigset_t mask_before;
-    pthread_sigmask(SIG_UNBLOCK, &stop_and_continue, &mask_before);
-    // The signal is handled before the call returns: the process stops here, and
-    // the SIGCONT that wakes it is noted before it goes on.
     if (scope == StopScope::kProcessGroup) {
       kill(0, signal_number);
     } else {
       raise(signal_number);
     }
+    if (scope == StopScope::kThisProcess && stop_noted == 0 && continue_noted != 0) {
+      struct sigaction ignore_action = default_action;
+      ignore_action.sa_handler = SIG_IGN;  // drops the pending stop
+      sigaction(signal_number, &ignore_action, nullptr);
+    }
+    stop_noted = 0;
+    // The process stops here while the stop is pending, and the SIGCONT that wakes
+    // it is noted before the call goes on.
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
     pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
     sigaction(signal_number, &caught_action, nullptr);
   }

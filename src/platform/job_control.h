@@ -1,6 +1,8 @@
 #ifndef QUILLMAP_PLATFORM_JOB_CONTROL_H_
 #define QUILLMAP_PLATFORM_JOB_CONTROL_H_
 
+#include <signal.h>
+
 // Job control while the terminal is in raw mode. There the terminal sends no
 // signal for its suspend key, and a stop by the default action would leave the
 // terminal raw under the shell. So while a JobControlCatch lives, the stop signals
@@ -35,6 +37,26 @@ int noted_job_stop();
 // the last stop_for_job_control(): the terminal should act.
 bool job_control_noted();
 
+// While it lives, the stop signal `signal_number` has its default action, unless
+// the process was started with it ignored: a terminal call refused in the
+// background then stops the process in the kernel, which checks for the
+// background and stops in one step. A job brought to the foreground meanwhile (the
+// shell's fg gives a running job the terminal and sends no SIGCONT) thus never
+// stops for a check made before. For calls made while the terminal is in its own
+// modes, as the stop leaves it.
+class DefaultStopAction {
+ public:
+  explicit DefaultStopAction(int signal_number);
+  ~DefaultStopAction();
+  DefaultStopAction(const DefaultStopAction&) = delete;
+  DefaultStopAction& operator=(const DefaultStopAction&) = delete;
+
+ private:
+  int signal_number_;
+  bool changed_ = false;
+  struct sigaction action_before_ {};
+};
+
 // Whom the stop of stop_for_job_control() reaches.
 enum class StopScope {
   kThisProcess,  // a stop signal sent to this process: it alone stops
@@ -45,8 +67,11 @@ enum class StopScope {
 // action, unblocked, and returns once it goes on; the catch in force is back
 // then, with its notes cleared. True when the process was continued by SIGCONT;
 // false when the stop did not happen (the kernel drops it in an orphaned process
-// group, which no shell could continue). With `signal_number` 0 it stops nothing
-// and tells whether SIGCONT was noted (after a SIGSTOP, which cannot be caught).
+// group, which no shell could continue). For kThisProcess the stop is the one
+// noted (noted_job_stop()), and like a pending stop signal it is dropped by a
+// SIGCONT that came after it (the shell's fg while the process was about to stop
+// for a SIGTTOU from the background): the call then returns true at once. With `signal_number` 0 it
+// stops nothing and tells whether SIGCONT was noted (after a SIGSTOP, which cannot be caught).
 bool stop_for_job_control(int signal_number, StopScope scope);
 
 #endif  // QUILLMAP_PLATFORM_JOB_CONTROL_H_

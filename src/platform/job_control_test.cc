@@ -141,6 +141,33 @@ TEST_F(JobControlTest, StopsTheProcessAndTellsThatItWasContinued) {
   EXPECT_EQ(exit_status_after_continue(child), 1 + 2);
 }
 
+// A SIGCONT after a stop was noted (the shell's fg, while a job from the
+// background was about to stop for SIGTTOU) drops that stop, as the kernel drops
+// a pending stop signal, and the call tells that the process was continued; a
+// SIGCONT before the stop does not drop it.
+TEST_F(JobControlTest, ASigcontAfterTheNotedStopDropsIt) {
+  const pid_t continued_after = start_in_own_group([] {
+    const JobControlCatch job_control;
+    raise(SIGTTOU);
+    const int noted = noted_job_stop();
+    raise(SIGCONT);
+    return stop_for_job_control(noted, StopScope::kThisProcess) ? 3 : 4;
+  });
+  int status = 0;
+  waitpid(continued_after, &status, WUNTRACED);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
+  if (WIFSTOPPED(status)) exit_status_after_continue(continued_after);
+
+  const pid_t continued_before = start_in_own_group([] {
+    const JobControlCatch job_control;
+    raise(SIGCONT);
+    raise(SIGTTOU);
+    return stop_for_job_control(noted_job_stop(), StopScope::kThisProcess) ? 6 : 7;
+  });
+  EXPECT_EQ(stop_signal_of(continued_before), SIGTTOU);
+  EXPECT_EQ(exit_status_after_continue(continued_before), 6);
+}
+
 // In an orphaned process group (here a session of its own) nobody could continue
 // a stopped job: the kernel drops the stop, and the call says so.
 TEST_F(JobControlTest, InAnOrphanedProcessGroupTheStopIsDropped) {

@@ -134,6 +134,21 @@ const KeptIntactFile* kept_file_of(const FileIdentity& identity,
   return nullptr;
 }
 
+// Takes a write lock on the whole of the open file `fd`, held by the open file
+// description until it is closed, so that a second run on the same catalog (by
+// another name or case too) cannot empty it or write into it. False when another
+// run holds it. A file system that keeps no locks (ENOLCK, EINVAL) is written
+// without one, as before locks were taken.
+bool lock_for_writing(int fd, const std::string& path) {
+  struct flock whole_file {};
+  whole_file.l_type = F_WRLCK;
+  whole_file.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &whole_file) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES) return false;
+  if (errno == ENOLCK || errno == EINVAL) return true;
+  fail(path, errno);
+}
+
 // Closes a directory stream when it goes away.
 struct DirectoryCloser {
   void operator()(DIR* directory) const { ::closedir(directory); }
@@ -161,6 +176,10 @@ std::unique_ptr<OutputFile> PosixFileSystem::open_for_writing(
   auto file = std::make_unique<PosixOutputFile>(opened.fd, path, stops_, identity);
   if (const KeptIntactFile* kept = kept_file_of(identity, kept_intact)) {
     throw Failure(path, "it is " + kept->role);
+  }
+  // Devices and pipes are shared by nature; only a file is kept for one run.
+  if (S_ISREG(opened.status.st_mode) && !lock_for_writing(opened.fd, path)) {
+    throw Failure(path, "another run is writing the file");
   }
   // Devices and pipes have nothing to empty, nor has a file that is empty already:
   // truncating it would change nothing but would mark it, on ext4, as a file

@@ -53,6 +53,12 @@ void install(int signal_number, void (*handler)(int), struct sigaction& previous
 
 }  // namespace
 
+bool break_ignored() {
+  struct sigaction action {};
+  sigaction(SIGINT, nullptr, &action);
+  return action.sa_handler == SIG_IGN;
+}
+
 sigset_t noted_signals() {
   sigset_t signals;
   sigemptyset(&signals);

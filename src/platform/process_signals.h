@@ -48,6 +48,11 @@ class ProcessSignals : public StopRequests {
   struct sigaction previous_file_size_;
 };
 
+// True when SIGINT is ignored: the process was started so (nohup, "trap '' INT")
+// and ProcessSignals keeps it ignored. The break key at a prompt then does nothing
+// either, as the terminal's own interrupt key would not.
+bool break_ignored();
+
 // The signals whose handlers only note them: SIGINT, the termination signals and
 // the job-control signals SIGTSTP, SIGTTIN, SIGTTOU and SIGCONT. They are blocked
 // while one of these handlers runs, and while a wait checks the notes before it

@@ -102,18 +102,28 @@ bool Terminal::answer_job_control(bool suspend_key_typed) {
   return continued;
 }
 
-// In the background the terminal refuses new modes and sends SIGTTOU: the process
-// stops by it, and tries again once the shell has brought it to the foreground.
+// In the background the terminal refuses new modes and sends SIGTTOU: the kernel
+// stops the process by it (its default action, for this call), and the call is
+// made again once the shell has brought the process to the foreground. A stop
+// noted or a SIGCONT meanwhile is taken here: the prompt is still to be shown.
 void Terminal::set_raw_modes() {
   const termios raw = raw_modes(*saved_modes_);
+  bool interrupted = false;
   for (;;) {
-    if (tcsetattr(fd_, TCSANOW, &raw) == 0) return;
+    int result = 0;
+    {
+      const DefaultStopAction stop_by_kernel(SIGTTOU);
+      result = tcsetattr(fd_, TCSANOW, &raw);
+    }
+    if (result == 0) break;
     if (errno != EINTR) fail("cannot put the terminal into raw mode");
     throw_if_terminated(stops_);
+    interrupted = true;
     if (const int stop_signal = noted_job_stop()) {
       stop_for_job_control(stop_signal, StopScope::kThisProcess);
     }
   }
+  if (interrupted) stop_for_job_control(0, StopScope::kThisProcess);
 }
 
 // With SIGTTOU blocked the terminal takes the modes even from the background: the

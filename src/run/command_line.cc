@@ -90,7 +90,8 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         const std::optional<Equinox> equinox = parse_equinox(optarg);
         if (!equinox) {
           return usage_error("invalid equinox '" + std::string(optarg) +
-                             "': B1875, J2000, B1950, Jyyyy[.y], Byyyy[.y] or date");
+                             "': B1875, J2000, B1950, Jyyyy[.y] or Byyyy[.y] from "
+                             "1000.0 to 3000.0, or date");
         }
         command_line.run_options.equinox = *equinox;
         break;
@@ -128,7 +129,8 @@ std::string_view help_text() {
          "                      J2000  for a listing of \"J2000.0\" (ICRF) positions\n"
          "                      B1950  for FK4 B1950.0 positions\n"
          "                      Jyyyy[.y], Byyyy[.y]  any Julian (FK5) or Besselian\n"
-         "                             (FK4) epoch, such as J2050.5\n"
+         "                             (FK4) epoch from 1000.0 to 3000.0, such as\n"
+         "                             J2050.5\n"
          "                      date   the mean equinox of each line's own date, for\n"
          "                             apparent or \"of date\" positions\n"
          "      --chart=FILE  after a completed conversion, also write an SVG chart of\n"
@@ -140,12 +142,17 @@ std::string_view help_text() {
          "Exit status: 0 converted, 1 listing not opened, 2 catalog or chart not\n"
          "written, 3 listing not read, 4 any other failure, 64 wrong arguments; as the\n"
          "shell shows it, 128+n after signal n (130 after Ctrl+C).\n"
-         "Full description: man quillmap\n";
+         "Full description: man quillmap\n"
+         "Report bugs to: quillmap-devel@lists.quillmap.org\n";
 }
 
 std::string version_text() {
   return std::string("quillmap ") + QUILLMAP_VERSION +
          "\n"
          "Constellation boundaries: N. G. Roman (1987), PASP 99, 695 (CDS VI/42),\n"
-         "equinox B1875.0\n";
+         "equinox B1875.0\n"
+         "Copyright 2026 Quillmap Developers.\n"
+         "License: MIT <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }

@@ -1,5 +1,7 @@
 #include "run/conversion_run.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "astronomy/precession.h"
@@ -108,6 +110,7 @@ void ConversionRun::convert_lines() {
   source_ = std::make_unique<FixedColumnSource>(*listing_);
   const Equinox equinox = positions_equinox();
   Precession precession(equinox);
+  const bool precesses = precession.changes_positions();
   RowDates dates = precession.reads_dates() ? RowDates::kRequired : RowDates::kSkipped;
   if (options_.chart_path) {
     chart_ = std::make_unique<TrackChart>(object_name_.substr(object_name_.rfind('/') + 1), equinox,
@@ -115,18 +118,25 @@ void ConversionRun::convert_lines() {
     if (dates == RowDates::kSkipped) dates = RowDates::kRead;  // the chart's labels
   }
   const CatalogRecordMaker records(object_name_, object_kind_);
+  bool before_first_data_line = true;
   for (;;) {
     region_ = Region::kRead;
     throw_if_terminated(platform_.stops);
     if (source_->at_end()) return;
     const EphemerisRow* const row = read_row(dates);
     if (!row) continue;
+    if (before_first_data_line) {
+      before_first_data_line = false;
+      warn_of_equinox_named_in_header();
+    }
 
     region_ = Region::kWrite;
     const TablePosition position = precession.to_table_equinox(
         row->ra_hours, row->dec_degrees, row->date ? row->date->julian_epoch : 0.0);
     const ConstellationName constellation =
-        find_constellation(boundary_table_, position.ra_hours, position.dec_degrees);
+        precesses ? find_constellation_of_direction(boundary_table_, position.ra_hours,
+                                                    position.dec_degrees)
+                  : find_constellation(boundary_table_, position.ra_hours, position.dec_degrees);
     catalog_->write_record(records.make(*row, constellation));
     if (chart_) chart_->add(track_point_of(*row, constellation));
   }
@@ -150,6 +160,19 @@ const EphemerisRow* ConversionRun::read_row(RowDates dates) {
   }
 }
 
+// A listing whose header says its positions are of another equinox, looked up as
+// given: the names near a boundary may be the neighbour's. One line on the error
+// report says so and how to precess them; nothing else changes.
+void ConversionRun::warn_of_equinox_named_in_header() {
+  if (options_.equinox) return;
+  const std::optional<std::string_view> equinox = source_->equinox_named_in_header();
+  if (!equinox) return;
+  platform_.error_report << "quillmap: " << listing_file_
+                         << ": the listing says its positions are of equinox " << *equinox
+                         << "; names are looked up as given; --equinox=" << *equinox
+                         << " precesses them\n";
+}
+
 // The one place where a failure becomes the handler of the region in force. The
 // handler itself runs outside every region: a failure inside it is not trapped,
 // except that the catalog's close is always part of writing it.
@@ -162,7 +185,7 @@ void ConversionRun::handle_failure_of_region(const Failure& failure) {
     case Region::kOpen:
       status_ = ExitStatus::kOpenFailure;
       platform_.tones.warning_beep();
-      show_failure("UNABLE TO OPEN ", listing_path_);
+      show_failure("UNABLE TO OPEN ", listing_path_, failure);
       break;
     case Region::kWrite:
       status_ = ExitStatus::kWriteFailure;
@@ -174,20 +197,34 @@ void ConversionRun::handle_failure_of_region(const Failure& failure) {
           // Already a write failure: the reason given is the one that came first.
         }
       }
-      show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_);
+      show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_, failure);
       break;
     case Region::kRead:
       status_ = ExitStatus::kReadFailure;
-      show_failure("ERROR READING ", listing_path_);
+      show_failure("ERROR READING ", listing_path_, failure);
       break;
   }
-  report_reason(failure);
 }
 
-void ConversionRun::show_failure(std::string_view message, const std::string& path) {
-  platform_.console.show(message);
-  platform_.console.show(path);
-  platform_.console.end_row();
+// Shows the region's message and then gives the failure's reason. The reason is
+// given also when the message is not shown: after a break (the console stays
+// quiet, the exit status is the failure's), and when the console itself cannot be
+// written, whose own reason follows when it is another.
+void ConversionRun::show_failure(std::string_view message, const std::string& path,
+                                 const Failure& failure) {
+  try {
+    platform_.console.show(message);
+    platform_.console.show(path);
+    platform_.console.end_row();
+  } catch (const OperatorBreak&) {
+    report_reason(failure);
+    throw;
+  } catch (const Failure& console_failure) {
+    report_reason(failure);
+    if (std::string_view(console_failure.what()) != failure.what()) report_reason(console_failure);
+    return;
+  }
+  report_reason(failure);
 }
 
 // Why the run failed, in one line: the file and the system's message, or the

@@ -68,8 +68,9 @@ class ConversionRun {
   void convert_lines();
   Equinox positions_equinox();
   const EphemerisRow* read_row(RowDates dates);
+  void warn_of_equinox_named_in_header();
   void handle_failure_of_region(const Failure& failure);
-  void show_failure(std::string_view message, const std::string& path);
+  void show_failure(std::string_view message, const std::string& path, const Failure& failure);
   void report_reason(const Failure& failure);
   void finish();
   void close_listing();

@@ -118,6 +118,44 @@ TEST_F(ConversionRunTest, AnEmptyNameUsesTheBareExtensions) {
   EXPECT_EQ(record_keys(files_.contents(".VXC")), first_keys(1));
 }
 
+// A header that states the positions' equinox, looked up as given, gets one
+// warning line: only from the lines before the first data line, only once, and not
+// when an equinox is given, even the table's own. The catalog is the same either way.
+TEST_F(ConversionRunTest, WarnsOfAnEquinoxTheHeaderStates) {
+  const std::string data = listing_line("2024 01 01 00", "  6.0000", " +22.8333") + "\r\n";
+  const std::string warning =
+      "quillmap: C.TXT: the listing says its positions are of equinox B1950; names are looked "
+      "up as given; --equinox=B1950 precesses them\n";
+  struct Case {
+    const char* what;
+    std::string listing;
+    std::optional<Equinox> equinox;
+    std::string errors;
+  } cases[] = {
+      {"stated in the header", "Frame: mean equator and equinox B1950.0\r\n" + data + data,
+       std::nullopt, warning},
+      {"stated twice", "equinox B1950\r\nequinox J2000\r\n" + data + data, std::nullopt, warning},
+      {"stated after the first data line", data + "equinox B1950.0\r\n" + data, std::nullopt, ""},
+      {"precessed", "equinox B1950.0\r\n" + data, *parse_equinox("B1950"), ""},
+      {"the table's own given", "equinox B1950.0\r\n" + data, kTableEquinox, ""},
+      {"not stated", "Reference frame: ICRF\r\n" + data, std::nullopt, ""},
+      {"no data line", "equinox B1950.0\r\n", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_ = MemoryFileSystem(1000);
+    errors_.str("");
+    files_.add_file("C.TXT", c.listing);
+    ScriptedConsole console(log_, stops_, {"C", "C"});
+    LoggedTones tones(log_);
+    EXPECT_EQ(ConversionRun({console, tones, files_, stops_, errors_},
+                            {.equinox = c.equinox, .chart_path = {}})
+                  .run(),
+              ExitStatus::kCompleted);
+    EXPECT_EQ(errors_.str(), c.errors);
+  }
+}
+
 TEST_F(ConversionRunTest, MissingListingBeepsAndLeavesTheCatalogAlone) {
   files_.add_file("HALEBOPP.VXC", "an older catalog");
   EXPECT_EQ(run_with({"HALEBOPP"}), ExitStatus::kOpenFailure);
@@ -422,8 +460,82 @@ TEST_F(ConversionRunTest, ABreakDuringAHandlerKeepsTheFailureStatus) {
   EXPECT_EQ(ConversionRun({console, tones, files, stops_, errors_}).run(),
             ExitStatus::kWriteFailure);
   EXPECT_EQ(log_.events.back(), "row: " + console_text::kWorking);
+  EXPECT_EQ(errors_.str(), "quillmap: C.VXC: Input/output error\n");
   EXPECT_EQ(record_keys(files.contents("C.VXC")), first_keys(1));
   EXPECT_EQ(files.open_file_count(), 0);
+}
+
+// A console whose standard output fails from the text `broken_at` on: that show or
+// prompt and every later one throws, as a terminal gone away does.
+class BrokenConsole : public ScriptedConsole {
+ public:
+  BrokenConsole(RunLog& log, const FakeStopRequests& stops, std::deque<std::string> answers,
+                std::string broken_at)
+      : ScriptedConsole(log, stops, std::move(answers)), broken_at_(std::move(broken_at)) {}
+
+  void show(std::string_view text) override {
+    fail_if_broken(text);
+    ScriptedConsole::show(text);
+  }
+  void end_row() override {
+    fail_if_broken("");
+    ScriptedConsole::end_row();
+  }
+  std::string read_line_after(std::string_view prompt) override {
+    fail_if_broken(prompt);
+    return ScriptedConsole::read_line_after(prompt);
+  }
+
+ private:
+  void fail_if_broken(std::string_view text) {
+    if (!broken_ && !text.empty() && text == broken_at_) broken_ = true;
+    if (broken_) throw Failure("standard output", "Input/output error");
+  }
+
+  std::string broken_at_;
+  bool broken_ = false;
+};
+
+// A console that cannot be written ends the run through the region it fails in,
+// with that region's status; the reason names standard output, after the reason of
+// the failure whose message it could not show.
+TEST_F(ConversionRunTest, AConsoleThatCannotBeWrittenFailsInItsRegion) {
+  const std::string console_reason = "quillmap: standard output: Input/output error\n";
+  struct Case {
+    std::string broken_at;
+    std::string listing;
+    ExitStatus status;
+    std::string reasons;
+    int records_kept;
+  } cases[] = {
+      {console_text::kObjectKindPrompt, listing_of(2), ExitStatus::kWriteFailure, console_reason,
+       0},
+      {console_text::kWorking, listing_of(2), ExitStatus::kWriteFailure, console_reason, 0},
+      {console_text::kComplete, listing_of(2), ExitStatus::kReadFailure, console_reason, 2},
+      {console_text::kErrorReading, listing_of(2) + "9E99\r\n", ExitStatus::kReadFailure,
+       "quillmap: C.TXT: line 7: year too large to read\n" + console_reason, 2},
+      {console_text::kUnableToOpen, "", ExitStatus::kOpenFailure,
+       "quillmap: NONE.TXT: No such file or directory\n" + console_reason, -1},
+      {console_text::kBanner, listing_of(2), ExitStatus::kUntrappedFailure, console_reason, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.broken_at);
+    files_ = MemoryFileSystem(1000);
+    log_ = RunLog();
+    errors_.str("");
+    const std::string base_name = c.listing.empty() ? "NONE" : "C";
+    if (!c.listing.empty()) files_.add_file("C.TXT", c.listing);
+    BrokenConsole console(log_, stops_, {base_name, "C"}, c.broken_at);
+    LoggedTones tones(log_);
+    EXPECT_EQ(ConversionRun({console, tones, files_, stops_, errors_}).run(), c.status);
+    EXPECT_EQ(errors_.str(), c.reasons);
+    EXPECT_EQ(files_.open_file_count(), 0);
+    if (c.records_kept < 0) {
+      EXPECT_FALSE(files_.exists(base_name + ".VXC"));
+    } else {
+      EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(c.records_kept));
+    }
+  }
 }
 
 TEST_F(ConversionRunTest, TerminationDuringTheLoopStopsAtARecordBoundary) {

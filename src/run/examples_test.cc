@@ -1,7 +1,10 @@
-// Converts each shipped example listing with the built program and compares the
+// Converts each shipped example listing with the built program, with
+// --equinox=J2000 as the listings' headers state their positions, and compares the
 // catalog it writes, byte for byte, with the catalog shipped beside the listing;
 // so too for a copy of the listing whose lines end in LF alone. With --chart the
-// catalog is the same and the chart is the one shipped beside it, NAME.svg.
+// catalog is the same and the chart is the one shipped beside it, NAME.svg. Without
+// the equinox option the program warns of the stated equinox, and names near
+// boundaries differ.
 
 #include <cstddef>
 #include <filesystem>
@@ -19,6 +22,7 @@ namespace {
 struct Example {
   const char* base_name;
   const char* kind_answer;
+  int names_unprecessed;  // records whose name differs when looked up as given
 };
 
 std::ostream& operator<<(std::ostream& out, const Example& example) {
@@ -69,13 +73,14 @@ void expect_shipped_catalog_from(const std::string& listing, const Example& exam
   const std::string name = example.base_name;
   ScratchDirectory directory;
   directory.write(name + ".TXT", listing);
-  ProgramOptions options;
+  ProgramOptions options{.arguments = {"--equinox=J2000"}};
   if (with_chart) options.arguments.push_back("--chart=" + name + ".svg");
 
   const ProgramResult result =
       run_program(directory, name + "\n" + example.kind_answer + "\n", options);
 
   EXPECT_EQ(result.exit_status, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
   EXPECT_NE(result.output.find(console_text::kComplete), std::string::npos) << result.output;
   const std::string produced = directory.read(name + ".VXC");
   const std::string expected = read_example(name + ".VXC");
@@ -128,12 +133,39 @@ TEST_P(ExamplesTest, DrawsTheShippedChartBesideTheSameCatalog) {
   expect_shipped_catalog_from(read_example(name() + ".TXT"), GetParam(), true);
 }
 
+// Looked up as given, the J2000 positions of the listing get the neighbour's name
+// near a boundary: the program says so in one line, and the catalog differs from
+// the shipped one in those names alone.
+TEST_P(ExamplesTest, WithoutTheEquinoxTheListingsStatementIsWarnedOf) {
+  const std::string name = GetParam().base_name;
+  ScratchDirectory directory;
+  directory.write(name + ".TXT", read_example(name + ".TXT"));
+  const ProgramResult result = run_program(directory, name + "\n" + GetParam().kind_answer + "\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.errors, "quillmap: " + name +
+                               ".TXT: the listing says its positions are of equinox J2000; names "
+                               "are looked up as given; --equinox=J2000 precesses them\n");
+  const std::string produced = directory.read(name + ".VXC");
+  const std::string shipped = read_example(name + ".VXC");
+  ASSERT_EQ(produced.size(), shipped.size());
+  int names_differing = 0;
+  for (std::size_t at = 0; at < shipped.size(); at += 102) {
+    const std::string record = produced.substr(at, 102);
+    const std::string expected = shipped.substr(at, 102);
+    EXPECT_EQ(record.substr(0, 36) + record.substr(48),
+              expected.substr(0, 36) + expected.substr(48))
+        << "record " << at / 102 + 1;
+    if (record.substr(36, 12) != expected.substr(36, 12)) ++names_differing;
+  }
+  EXPECT_EQ(names_differing, GetParam().names_unprecessed);
+}
+
 std::string example_test_name(const testing::TestParamInfo<Example>& param_info) {
   return param_info.param.base_name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ExamplesTest,
-                         testing::Values(Example{"C2023A3", "C"}, Example{"PALLAS", "A"}),
+                         testing::Values(Example{"C2023A3", "C", 65}, Example{"PALLAS", "A", 34}),
                          example_test_name);
 
 }  // namespace

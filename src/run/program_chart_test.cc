@@ -25,14 +25,16 @@ std::string read_file(const std::string& path) {
 const std::string kPallasListing = read_file(QUILLMAP_SOURCE_DIR "/examples/PALLAS.TXT");
 const std::string kPallasChart = read_file(QUILLMAP_SOURCE_DIR "/examples/PALLAS.svg");
 
-// PALLAS.TXT converted with `arguments` before the operands PALLAS A, in a directory of
-// its own that holds the listing and the subdirectory "charts".
+// PALLAS.TXT converted with --equinox=J2000, as its header states and as the shipped
+// chart was made, and `arguments` before the operands PALLAS A, in a directory of its
+// own that holds the listing and the subdirectory "charts".
 struct PallasRun {
   ScratchDirectory dir;
   ProgramResult result;
   explicit PallasRun(std::vector<std::string> arguments, const ProgramOptions& options = {}) {
     dir.write("PALLAS.TXT", kPallasListing);
     std::filesystem::create_directory(dir / "charts");
+    arguments.insert(arguments.begin(), "--equinox=J2000");
     arguments.insert(arguments.end(), {"PALLAS", "A"});
     ProgramOptions with_arguments = options;
     with_arguments.arguments = arguments;
@@ -66,7 +68,7 @@ TEST(ProgramChart, EachFormOfTheOptionDrawsTheChartAndChangesNothingElse) {
   ScratchDirectory dir;
   dir.write("PALLAS.TXT", kPallasListing);
   const ProgramResult after =
-      run_program(dir, "", {.arguments = {"PALLAS", "A", "--chart", "p.Svg"}});
+      run_program(dir, "", {.arguments = {"PALLAS", "A", "--chart", "p.Svg", "--equinox=J2000"}});
   EXPECT_EQ(after.exit_status, 0) << after.errors;
   EXPECT_TRUE(dir.read("p.Svg") == kPallasChart);
   EXPECT_FALSE(dir.exists("P.SVG"));

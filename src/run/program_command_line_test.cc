@@ -21,7 +21,8 @@ const std::string kKindPrompt = console_text::kObjectKindPrompt;
 const std::string kOlderCatalog = "an older catalog";
 
 std::string bad_equinox(const std::string& value) {
-  return "invalid equinox '" + value + "': B1875, J2000, B1950, Jyyyy[.y], Byyyy[.y] or date";
+  return "invalid equinox '" + value +
+         "': B1875, J2000, B1950, Jyyyy[.y] or Byyyy[.y] from 1000.0 to 3000.0, or date";
 }
 
 // The transcript of a completed run whose answers were echoed as `base_line` and
@@ -145,6 +146,8 @@ TEST(ProgramCommandLine, AnswersFromOperandsHelpVersionAndUsageErrors) {
       refused({"PALLAS", "A", "--equinox=J2000x"}, bad_equinox("J2000x")),
       refused({"--equinox", "j2000", "PALLAS"}, bad_equinox("j2000")),
       refused({"--equinox="}, bad_equinox("")),
+      refused({"--equinox=J9999", "PALLAS", "A"}, bad_equinox("J9999")),
+      refused({"--equinox", "B0999.9", "PALLAS", "A"}, bad_equinox("B0999.9")),
       refused({"PALLAS", "A", "EXTRA"}, "extra operand 'EXTRA'"),
       refused({"PALLAS", "--", "A", "-h"}, "extra operand '-h'"),
   };
@@ -178,6 +181,14 @@ TEST(ProgramCommandLine, HelpAndVersionTexts) {
   EXPECT_TRUE(std::regex_search(version_text(), std::regex("^quillmap 5\\.0\\.[0-9]+\n")))
       << version_text();
   EXPECT_NE(version_text().find("Roman (1987)"), std::string::npos);
+  // As GNU tools do: the help ends with where to report bugs, the version with the
+  // copyright, the licence and the warranty there is not.
+  EXPECT_TRUE(help_text().ends_with("\nReport bugs to: quillmap-devel@lists.quillmap.org\n"))
+      << help_text();
+  for (std::string_view line : {"\nCopyright 2026 Quillmap Developers.\n", "\nLicense: MIT ",
+                                "\nThere is NO WARRANTY, to the extent permitted by law.\n"}) {
+    EXPECT_NE(version_text().find(line), std::string::npos) << line;
+  }
 }
 
 }  // namespace

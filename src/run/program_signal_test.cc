@@ -22,34 +22,6 @@
 
 namespace {
 
-// Waits, a bounded time, until `path` holds at least `bytes` bytes.
-bool wait_for_size(const std::filesystem::path& path, std::uintmax_t bytes) {
-  for (int i = 0; i < 1000; ++i) {
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) >= bytes && !error) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
-// The program started on a listing PIPE.TXT that is a named pipe, and the pipe's
-// writing end, through which the test hands it lines when it chooses.
-struct ProgramOnAPipe {
-  explicit ProgramOnAPipe(const ScratchDirectory& dir) {
-    ::signal(SIGPIPE, SIG_IGN);
-    const std::filesystem::path fifo = dir / "PIPE.TXT";
-    if (::mkfifo(fifo.c_str(), 0600) != 0) std::abort();
-    program = start_program(dir, "PIPE\nC\n");
-    writer = ::open(fifo.c_str(), O_WRONLY);
-  }
-  bool hand_over(const std::string& lines) const {
-    return ::write(writer, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
-  }
-
-  StartedProgram program;
-  int writer = -1;
-};
-
 // The listing is a pipe that delivers three lines and then nothing more: the
 // program waits inside the loop when the signal arrives. It must end by that
 // signal, with the three records in the catalog and nothing partial.
@@ -93,6 +65,24 @@ TEST(ProgramSignals, TheBreakDuringTheLoopConvertsTheRestOfTheListing) {
   EXPECT_EQ(result.signal_number, SIGINT);
   EXPECT_EQ(dir.read("PIPE.VXC").size(), 2 * 102u);
   EXPECT_TRUE(result.output.ends_with(console_text::kWorking + "\n")) << result.output;
+}
+
+// The console stays quiet after a break, but a failure that follows it still says
+// why on standard error, and ends the program with its own status.
+TEST(ProgramSignals, AFailureAfterABreakStillGivesItsReason) {
+  ScratchDirectory dir;
+  const ProgramOnAPipe run(dir);
+  ASSERT_TRUE(run.hand_over(dated_line(6)));
+  EXPECT_TRUE(wait_for_size(dir / "PIPE.VXC", 102));
+  ::kill(run.program.pid, SIGINT);
+  ASSERT_TRUE(wait_until_delivered(run.program.pid, SIGINT));
+  ASSERT_TRUE(run.hand_over(std::string(32751, '2') + "\r\n"));
+  ::close(run.writer);
+  const ProgramResult result = wait_for(run.program);
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(result.errors, "quillmap: PIPE.TXT: line 2: longer than 32,750 bytes\n");
+  EXPECT_TRUE(result.output.ends_with("Working......\n")) << result.output;
+  EXPECT_EQ(dir.read("PIPE.VXC").size(), 102u);
 }
 
 // A second break while the first is pending stops the run at once while it waits

@@ -27,6 +27,7 @@ const std::string kKindPrompt = console_text::kObjectKindPrompt;
 class ProgramAtTerminalTest : public testing::Test {
  protected:
   void SetUp() override {
+    if (!terminal_.unavailable().empty()) GTEST_SKIP() << terminal_.unavailable();
     directory_.write("EMPTY.TXT", "");
     cooked_modes_ = terminal_.modes();
     const std::string directory = directory_.path().string();
@@ -198,6 +199,7 @@ class ProgramInAShellTest : public testing::Test {
   static constexpr std::string_view kShellPrompt = "shell$ ";
 
   void SetUp() override {
+    if (!terminal_.unavailable().empty()) GTEST_SKIP() << terminal_.unavailable();
     directory_.write("EMPTY.TXT", "");
     const std::string directory = directory_.path().string();
     shell_ = start_on_terminal(terminal_, [directory] {
@@ -214,6 +216,7 @@ class ProgramInAShellTest : public testing::Test {
     shell_modes_ = terminal_.modes();
   }
   void TearDown() override {
+    if (shell_ < 0) return;  // skipped: no terminal, no shell
     terminal_.type("exit\r");
     wait_for_end(shell_);
   }
@@ -295,6 +298,23 @@ TEST_F(ProgramInAShellTest, TheBreakStopsTheShellsLoop) {
   EXPECT_EQ(screen().came_before().find("done"), std::string::npos) << "the loop went on";
   EXPECT_TRUE(same_modes(terminal_.modes(), shell_modes_));
   command("echo status=$?", "status=130");
+}
+
+// A break ignored at start ("trap '' INT", as a script may run it) is ignored at
+// the prompt too: Ctrl+C is a key that does nothing, and the run goes on.
+TEST_F(ProgramInAShellTest, ABreakIgnoredAtStartIsIgnoredAtThePrompt) {
+  command("trap '' INT; " + std::string(QUILLMAP_PROGRAM) + "; echo status=$?; trap - INT",
+          kNamePrompt);
+  terminal_.type("emp\x03ty\r");
+  ASSERT_TRUE(screen().wait_for(kKindPrompt)) << screen().drain();
+  EXPECT_EQ(screen().came_before(), "empty\r\n");
+  terminal_.type(
+      "\x03"
+      "a\r");
+  ASSERT_TRUE(screen().wait_for("a\r\nWorking......\r\nCONVERSION COMPLETE\r\n"))
+      << screen().drain();
+  ASSERT_TRUE(screen().wait_for("status=0"));
+  EXPECT_TRUE(directory_.exists("EMPTY.VXC"));
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -216,8 +223,7 @@ TEST(Program, AFailureOutsideEveryRegionIsReportedOnStandardError) {
   ScratchDirectory dir;
   const ProgramResult result = run_program(dir, "X\n", {.output_path = "/dev/full"});
   EXPECT_EQ(result.exit_status, 4);
-  EXPECT_TRUE(result.errors.starts_with("quillmap: ")) << result.errors;
-  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
+  EXPECT_EQ(result.errors, "quillmap: standard output: No space left on device\n");
 }
 
 // Each failure region shows its message, gives its exit status, and says why in
@@ -284,6 +290,133 @@ TEST(Program, ACatalogThatIsStandardOutputIsRefused) {
   EXPECT_EQ(dir.read("SO.VXC"),
             kTranscriptStart + "so\n" + console_text::kUnableToWrite + "so.VXC\n");
   EXPECT_EQ(result.errors, "quillmap: SO.VXC: it is standard output\n");
+}
+
+// The program's own state as /proc shows it: the first field of
+// /proc/PID/syscall is the number of the system call it is blocked in.
+bool blocked_in_poll(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  syscall >> number;
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
+}
+
+// Whether the child `pid` has ended, leaving it to be waited for.
+bool has_ended(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+// A standard output that does not block (O_NONBLOCK), and is full when the program
+// starts, is waited on until a reader drains it: the run completes as on any pipe.
+TEST(Program, WaitsForAStandardOutputThatDoesNotBlock) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  ASSERT_EQ(::fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);
+  std::string filler;
+  for (const std::size_t chunk : {4096, 1}) {
+    const std::string bytes(chunk, '.');
+    while (::write(fds[1], bytes.data(), chunk) == static_cast<ssize_t>(chunk)) filler += bytes;
+  }
+  ASSERT_EQ(errno, EAGAIN);
+
+  ScratchDirectory dir;
+  dir.write("TWO.TXT", listing_of(2));
+  const StartedProgram program =
+      start_program(dir, "", {.arguments = {"TWO", "C"}, .output_fd = fds[1]});
+  ::close(fds[1]);
+  for (int i = 0; i < 1000 && !blocked_in_poll(program.pid) && !has_ended(program.pid); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(blocked_in_poll(program.pid));
+  std::string output;
+  char buffer[4096];
+  for (ssize_t count; (count = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(fds[0]);
+  const ProgramResult result = wait_for(program);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.errors, "");
+  ASSERT_GE(output.size(), filler.size());
+  EXPECT_EQ(output.substr(0, filler.size()), filler)
+      << "the bytes in the pipe before the program's";
+  EXPECT_EQ(output.substr(filler.size()),
+            kTranscriptStart + "TWO\n" + kKindPrompt + "C\nWorking......\nCONVERSION COMPLETE\n");
+  EXPECT_EQ(record_count(dir.read("TWO.VXC")), 2u);
+}
+
+// A standard stream closed at start ("quillmap TWO <&-") is /dev/null to the
+// program: no file it opens takes descriptor 0, 1 or 2, so the listing is not read
+// as the answers and the reason line is not written into the catalog.
+TEST(Program, ClosedStandardStreamsTakeNoFileOfTheRun) {
+  // The kind is read from standard input: "A", or nothing from /dev/null.
+  const auto output = [](const char* kind) {
+    return kTranscriptStart + "TWO\n" + kKindPrompt + kind +
+           "\nWorking......\nERROR READING TWO.TXT\n";
+  };
+  const std::string reason = "quillmap: TWO.TXT: line 6: longer than 32,750 bytes\n";
+  struct Case {
+    std::vector<int> closed;
+    std::string output;
+    std::string errors;
+  } cases[] = {
+      {{0}, output(""), reason},
+      {{1}, "", reason},
+      {{2}, output("A"), ""},
+      {{0, 2}, output(""), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.closed));
+    ScratchDirectory dir;
+    dir.write("TWO.TXT", listing_of(2) + std::string(32751, '2') + "\r\n");
+    const ProgramResult result =
+        run_program(dir, "A\n", {.arguments = {"TWO"}, .closed_descriptors = c.closed});
+    EXPECT_EQ(result.exit_status, 3);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, c.errors);
+    const std::string catalog = dir.read("TWO.VXC");
+    ASSERT_EQ(record_count(catalog), 2u) << catalog;
+    EXPECT_EQ(catalog.substr(48, 12), "Asteroid    ");
+    EXPECT_EQ(catalog.substr(102, 12), "0101 01 2024");
+  }
+}
+
+// Two runs on one catalog: the second, led to the same file by a link while the
+// first is still writing it, is refused before it empties or writes anything, and
+// the first one's catalog comes out whole and right.
+TEST(Program, ASecondRunOnACatalogBeingWrittenIsRefused) {
+  ScratchDirectory dir;
+  const ProgramOnAPipe first(dir);
+  ASSERT_TRUE(first.hand_over(listing_of(3)));
+  ASSERT_TRUE(wait_for_size(dir / "PIPE.VXC", 3 * 102));
+  const std::string written_so_far = dir.read("PIPE.VXC");
+
+  ScratchDirectory elsewhere;
+  elsewhere.write("OTHER.TXT", listing_of(2));
+  std::filesystem::create_symlink(dir / "PIPE.VXC", elsewhere / "OTHER.VXC");
+  const ProgramResult second = run_program(elsewhere, "other\nA\n");
+  EXPECT_EQ(second.exit_status, 2);
+  EXPECT_TRUE(second.output.ends_with("other\nUNABLE TO WRITE TO CATALOG other.VXC\n"))
+      << second.output;
+  EXPECT_EQ(second.errors, "quillmap: OTHER.VXC: another run is writing the file\n");
+  EXPECT_EQ(dir.read("PIPE.VXC"), written_so_far);
+
+  ASSERT_TRUE(first.hand_over(listing_of(2)));
+  ::close(first.writer);
+  const ProgramResult result = wait_for(first.program);
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  const std::string catalog = dir.read("PIPE.VXC");
+  ASSERT_EQ(record_count(catalog), 5u);
+  EXPECT_EQ(catalog.substr(0, 3 * 102), written_so_far);
+  for (std::size_t at = 0; at < catalog.size(); at += 102) {
+    EXPECT_EQ(catalog.substr(at + 12, 12), "PIPE        ");
+    EXPECT_EQ(catalog.substr(at + 48, 12), "Comet       ");
+  }
 }
 
 // On a file system whose names keep their case, a typed name finds its file in any

@@ -11,12 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A directory of its own for one test, removed with the object.
@@ -64,10 +66,12 @@ struct ProgramResult {
 
 struct ProgramOptions {
   std::optional<rlim_t> file_size_limit =
-      std::nullopt;                         // RLIMIT_FSIZE: writes past it fail like a full disk
-  std::string output_path = {};             // standard output to this file instead of captured
-  std::string subdirectory = {};            // run in this directory below the scratch directory
-  std::vector<std::string> arguments = {};  // the arguments after the program's name
+      std::nullopt;                          // RLIMIT_FSIZE: writes past it fail like a full disk
+  std::string output_path = {};              // standard output to this file instead of captured
+  std::string subdirectory = {};             // run in this directory below the scratch directory
+  std::vector<std::string> arguments = {};   // the arguments after the program's name
+  std::vector<int> closed_descriptors = {};  // of 0, 1 and 2: started with these closed
+  int output_fd = -1;  // standard output on this descriptor of the test's, when not -1
 };
 
 // The program started by start_program(), running in `directory`.
@@ -96,12 +100,15 @@ inline StartedProgram start_program(const ScratchDirectory& directory, const std
   if (child == 0) {
     if (::chdir((directory.path() / options.subdirectory).c_str()) != 0) ::_exit(125);
     const int in_fd = ::open(in.c_str(), O_RDONLY);
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out_fd = options.output_fd >= 0
+                           ? options.output_fd
+                           : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in_fd < 0 || out_fd < 0 || err_fd < 0) ::_exit(125);
     ::dup2(in_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
+    for (const int fd : options.closed_descriptors) ::close(fd);
     const rlimit no_core_files{0, 0};  // SIGQUIT and SIGXCPU dump core by default
     ::setrlimit(RLIMIT_CORE, &no_core_files);
     if (options.file_size_limit) {
@@ -123,7 +130,8 @@ inline ProgramResult wait_for(const StartedProgram& program) {
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal_number = WTERMSIG(status);
   result.peak_resident_kib = usage.ru_maxrss;
-  if (program.options.output_path.empty()) result.output = program.directory->read(".stdout");
+  if (program.options.output_path.empty() && program.options.output_fd < 0)
+    result.output = program.directory->read(".stdout");
   result.errors = program.directory->read(".stderr");
   return result;
 }
@@ -133,5 +141,52 @@ inline ProgramResult run_program(const ScratchDirectory& directory, const std::s
                                  const ProgramOptions& options = {}) {
   return wait_for(start_program(directory, input, options));
 }
+
+// Waits, a bounded time, until `path` holds at least `bytes` bytes.
+inline bool wait_for_size(const std::filesystem::path& path, std::uintmax_t bytes) {
+  for (int i = 0; i < 1000; ++i) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) >= bytes && !error) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Waits, a bounded time, until the signal `signal_number` sent to the
+// single-threaded process `pid` is no longer pending: its handler has then run, or
+// runs before the process does anything else. False when it stays pending.
+inline bool wait_until_delivered(pid_t pid, int signal_number) {
+  const unsigned long long bit = 1ull << (signal_number - 1);
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    bool pending = false;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+        pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+      }
+    }
+    if (!pending) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// The program started on a listing PIPE.TXT that is a named pipe, and the pipe's
+// writing end, through which the test hands it lines when it chooses.
+struct ProgramOnAPipe {
+  explicit ProgramOnAPipe(const ScratchDirectory& dir) {
+    ::signal(SIGPIPE, SIG_IGN);
+    const std::filesystem::path fifo = dir / "PIPE.TXT";
+    if (::mkfifo(fifo.c_str(), 0600) != 0) std::abort();
+    program = start_program(dir, "PIPE\nC\n");
+    writer = ::open(fifo.c_str(), O_WRONLY);
+  }
+  bool hand_over(const std::string& lines) const {
+    return ::write(writer, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+  }
+
+  StartedProgram program;
+  int writer = -1;
+};
 
 #endif  // QUILLMAP_TESTING_PROGRAM_TEST_SUPPORT_H_

@@ -84,16 +84,23 @@ class ChildOutput {
 };
 
 // A pseudo-terminal pair. The test keeps the terminal side open too, so its modes
-// can still be read after the child has ended.
+// can still be read after the child has ended. Where none can be opened (a chroot
+// or container without /dev/pts) the object says why in unavailable(), and a test
+// that needs it skips with that reason: the machine cannot run it.
 class PseudoTerminal {
  public:
   PseudoTerminal() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
+      unavailable_ = std::string("no pseudo-terminal can be opened: ") + std::strerror(errno);
+      return;
     }
     terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    if (terminal_ < 0) throw std::runtime_error("cannot open the pseudo-terminal");
+    if (terminal_ < 0) {
+      unavailable_ = std::string("cannot open the pseudo-terminal ") + ptsname(master_) + ": " +
+                     std::strerror(errno);
+      return;
+    }
     winsize size{};
     size.ws_row = 24;
     size.ws_col = 80;
@@ -107,6 +114,8 @@ class PseudoTerminal {
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
+  // Why no pseudo-terminal could be opened; empty when it is open.
+  const std::string& unavailable() const { return unavailable_; }
   int terminal() const { return terminal_; }
   int master() const { return master_; }
   ChildOutput& screen() { return screen_; }
@@ -132,6 +141,7 @@ class PseudoTerminal {
  private:
   int master_ = -1;
   int terminal_ = -1;
+  std::string unavailable_;
   ChildOutput screen_{-1};
 };
 
