@@ -8,9 +8,11 @@
 // Writes all of `bytes` to `fd`, with no buffering; a write cut short by a signal
 // goes on. When a termination signal is pending while a write is cut short or
 // fails, throws Terminated: a terminal that hangs up fails writes and sends
-// SIGHUP, and the signal is the cause. Throws Failure "cannot write to <what>"
-// when a write fails otherwise.
-void write_all(int fd, std::string_view bytes, const StopRequests& stops, std::string_view what);
+// SIGHUP, and the signal is the cause. Otherwise a terminal that has hung up
+// (failed_by_hangup) takes nothing more: false then, and the rest is dropped.
+// Throws Failure "cannot write to <what>" when a write fails otherwise.
+[[nodiscard]] bool write_all(int fd, std::string_view bytes, const StopRequests& stops,
+                             std::string_view what);
 
 // Waits for one byte of `fd` (wait_until_readable: a stop request cuts the wait
 // short) and reads it into `byte`; false at the end of the input. Reads no byte
