@@ -16,6 +16,7 @@
 #include "testing/console_test_support.h"
 #include "testing/console_texts.h"
 #include "testing/fake_stop_requests.h"
+#include "testing/pty_test_support.h"
 
 namespace {
 
@@ -129,8 +130,10 @@ TEST(PipedConsole, ASignalEndsAReadThatWaitsForInput) {
     in.write_all("typed so far");
     int terminated_by = 0;
     bool broke = false;
+    ChildOutput shown(out.read_fd());
     {
-      const RepeatedSignal signal(c.signal_number);
+      // A signal before the prompt would end the read before it shows anything.
+      const RepeatedSignal signal(c.signal_number, [&shown] { shown.wait_for("P> "); });
       try {
         console.read_line_after("P> ");
       } catch (const OperatorBreak&) {
@@ -142,7 +145,7 @@ TEST(PipedConsole, ASignalEndsAReadThatWaitsForInput) {
     EXPECT_EQ(broke, c.is_break) << "signal " << c.signal_number;
     EXPECT_EQ(terminated_by, c.is_break ? 0 : c.signal_number) << "signal " << c.signal_number;
     // A break leaves the prompt's row ended, so the shell's prompt has its own row.
-    EXPECT_EQ(out.read_all(), c.is_break ? "P> \n" : "P> ") << "signal " << c.signal_number;
+    EXPECT_EQ(shown.drain(), c.is_break ? "P> \n" : "P> ") << "signal " << c.signal_number;
   }
 }
 

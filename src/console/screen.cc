@@ -42,4 +42,7 @@ void Screen::advance(std::size_t columns) {
   column_ = filled <= kRowWidth ? filled : (filled - 1) % kRowWidth + 1;
 }
 
-void Screen::write(std::string_view bytes) { write_all(fd_, bytes, stops_, "standard output"); }
+void Screen::write(std::string_view bytes) {
+  if (hung_up_) return;
+  hung_up_ = !write_all(fd_, bytes, stops_, "standard output");
+}

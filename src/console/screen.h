@@ -16,8 +16,10 @@ class Screen {
   static constexpr std::size_t kRowWidth = Console::kRowWidth;
 
   // Writes to `fd`, which stays owned by the caller. Every operation throws Failure
-  // of "standard output" when the write fails, and Terminated when a termination signal in `stops`
-  // is pending while a write is cut short or fails; a write cut short otherwise goes on.
+  // of "standard output" when the write fails, and Terminated when a termination signal
+  // in `stops` is pending while a write is cut short or fails; a write cut short
+  // otherwise goes on. A terminal that has hung up is no failure: nobody is left to
+  // read it, so from then on the screen shows nothing and the program goes on without it.
   Screen(int fd, const StopRequests& stops);
 
   // Shows `text` from the current position. A text that does not fit into the rest
@@ -43,6 +45,7 @@ class Screen {
   int fd_;
   const StopRequests& stops_;
   std::size_t column_ = 0;
+  bool hung_up_ = false;
 };
 
 #endif  // QUILLMAP_CONSOLE_SCREEN_H_

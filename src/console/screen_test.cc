@@ -10,6 +10,7 @@
 #include "testing/console_test_support.h"
 #include "testing/console_texts.h"
 #include "testing/fake_stop_requests.h"
+#include "testing/pty_test_support.h"
 
 namespace {
 
@@ -88,6 +89,27 @@ TEST_F(ScreenTest, AFailedWriteIsAFailureOrTheTerminationPendingAtThatTime) {
     FAIL() << "the write did not fail";
   } catch (const Terminated& terminated) {
     EXPECT_EQ(terminated.signal_number, SIGHUP);
+  }
+}
+
+// Nobody reads a terminal that has hung up: what the screen would show there is
+// dropped, unless the hangup's SIGHUP is pending and ends the program.
+TEST(Screen, ShowsNothingMoreOnATerminalThatHasHungUp) {
+  for (const bool hangup_signal_pending : {false, true}) {
+    PseudoTerminal terminal;
+    FakeStopRequests stops;
+    Screen screen(terminal.terminal(), stops);
+    screen.show("before");
+    ASSERT_TRUE(terminal.screen().wait_for("before"));
+    terminal.hang_up();
+    if (hangup_signal_pending) {
+      stops.termination = SIGHUP;
+      EXPECT_THROW(screen.show("after"), Terminated);
+      continue;
+    }
+    EXPECT_NO_THROW(screen.show("after"));
+    EXPECT_NO_THROW(screen.end_row());
+    EXPECT_NO_THROW(screen.echo("typed"));
   }
 }
 

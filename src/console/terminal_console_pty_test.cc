@@ -32,10 +32,24 @@ std::string hex(std::string_view bytes) {
   return result;
 }
 
+// Holds the child before one of its prompts until the test lets it go on.
+struct Gate {
+  int before_prompt = 0;  // none when 0
+  int fd = -1;            // the read end of a pipe: the child goes on at its end
+};
+
+// Shows "WAIT" and waits until the test closes the gate's pipe.
+void wait_at(const Gate& gate, Console& console) {
+  show_line(console, "WAIT");
+  char byte = 0;
+  while (read(gate.fd, &byte, 1) > 0 || errno == EINTR) {
+  }
+}
+
 // The child: asks `prompts` questions "Q1> ", "Q2> ", ... on the standard console
 // and reports each answer in hex on `report_fd`, one a line, then "BREAK",
 // "TERMINATED" or "FAILURE" if a console operation ended that way.
-int ask(int report_fd, int prompts) {
+int ask(int report_fd, int prompts, const Gate& gate = {}) {
   const ProcessSignals signals;
   auto console = make_standard_console(signals);
   const auto report = [report_fd](const std::string& text) {
@@ -44,6 +58,7 @@ int ask(int report_fd, int prompts) {
   };
   try {
     for (int i = 1; i <= prompts; ++i) {
+      if (i == gate.before_prompt) wait_at(gate, *console);
       report(hex(console->read_line_after("Q" + std::to_string(i) + "> ")));
     }
     show_line(*console, "DONE");
@@ -216,28 +231,99 @@ TEST_F(TerminalConsoleTest, ATerminationSignalAtEachPromptEndsTheChildByIt) {
   }
 }
 
-// With the hangup signal ignored (as under nohup) and the output elsewhere, a
-// terminal that hangs up ends the line typed so far, and later lines are empty.
-TEST_F(TerminalConsoleTest, AHangupEndsTheLineTypedSoFar) {
+// Where the terminal hangs up, at or before one of the two prompts.
+enum class Moment {
+  kBeforeThePrompt,  // the child has made its console and waits to show the prompt
+  kWhileTyping,      // "par" is typed and echoed
+  kWhileStopped,     // "par" is typed and the child is stopped (SIGSTOP) meanwhile
+};
+
+struct HangupCase {
+  int prompt;
+  Moment moment;
+  std::vector<std::string> answers;
+  std::string shown;  // what the child shows, all of it, when its output is a pipe
+};
+
+std::string name_of(const HangupCase& hangup, bool shown_on_the_terminal) {
+  static const char* const moments[] = {"before", "while typing at", "while stopped at"};
+  return std::string(moments[static_cast<int>(hangup.moment)]) + " prompt " +
+         std::to_string(hangup.prompt) +
+         (shown_on_the_terminal ? ", shown on it" : ", shown on a pipe");
+}
+
+// Runs a child asking two questions, with the hangup signal ignored (as under
+// nohup), and hangs its terminal up as `hangup` says. Its output goes to the
+// terminal itself or to a pipe.
+void expect_hangup_ends_the_input(const HangupCase& hangup, bool shown_on_the_terminal) {
+  PseudoTerminal terminal;
+  TestPipe report;
   TestPipe shown;
-  child_ = start_on_terminal(
-      terminal_,
-      [this] {
+  TestPipe gate;
+  const int output_fd = shown_on_the_terminal ? -1 : shown.write_fd();
+  const pid_t child = start_on_terminal(
+      terminal,
+      [&] {
+        gate.close_writer();
         signal(SIGHUP, SIG_IGN);
-        return ask(report_.write_fd(), 2);
+        const int before = hangup.moment == Moment::kBeforeThePrompt ? hangup.prompt : 0;
+        return ask(report.write_fd(), 2, Gate{before, gate.read_fd()});
       },
-      shown.write_fd());
-  report_.close_writer();
+      output_fd);
+  report.close_writer();
   shown.close_writer();
-  ChildOutput screen(shown.read_fd());
-  ASSERT_TRUE(screen.wait_for("Q1> "));
-  terminal_.type("par");
-  ASSERT_TRUE(screen.wait_for("par"));
-  terminal_.hang_up();
-  const int status = wait_for_end(child_);
+  ChildOutput piped_screen(shown.read_fd());
+  ChildOutput& screen = shown_on_the_terminal ? terminal.screen() : piped_screen;
+
+  if (hangup.prompt == 2) {
+    ASSERT_TRUE(screen.wait_for("Q1> "));
+    terminal.type("first\r");
+  }
+  if (hangup.moment == Moment::kBeforeThePrompt) {
+    ASSERT_TRUE(screen.wait_for("WAIT"));
+  } else {
+    ASSERT_TRUE(screen.wait_for("Q" + std::to_string(hangup.prompt) + "> "));
+    terminal.type("par");
+    ASSERT_TRUE(screen.wait_for("par"));
+  }
+  if (hangup.moment == Moment::kWhileStopped) {
+    kill(child, SIGSTOP);
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+  }
+  terminal.hang_up();
+  // The hangup itself continues a stopped session leader; so does this.
+  if (hangup.moment == Moment::kWhileStopped) kill(child, SIGCONT);
+  gate.close_writer();
+
+  const int status = wait_for_end(child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_EQ(report_.read_all(), answers({"par", ""}));
-  EXPECT_EQ(screen.drain(), "Q1> par\nQ2> \nDONE\n");
+  EXPECT_EQ(report.read_all(), answers(hangup.answers));
+  if (!shown_on_the_terminal) {
+    EXPECT_EQ(piped_screen.drain(), hangup.shown);
+  }
+}
+
+// A terminal that hangs up ends the line typed so far, whatever step of the
+// dialogue it lands in, and every later line is empty: reading its modes, setting
+// raw mode again (the hangup sends SIGCONT, as after a stop) and showing on it are
+// no failures. The run goes on as at the end of piped answers.
+TEST(TerminalHangupTest, EndsTheInputWhereverItLands) {
+  const HangupCase cases[] = {
+      {1, Moment::kBeforeThePrompt, {"", ""}, "WAIT\nQ1> \nQ2> \nDONE\n"},
+      {1, Moment::kWhileTyping, {"par", ""}, "Q1> par\nQ2> \nDONE\n"},
+      {1, Moment::kWhileStopped, {"par", ""}, "Q1> par\nQ2> \nDONE\n"},
+      {2, Moment::kBeforeThePrompt, {"first", ""}, "Q1> first\nWAIT\nQ2> \nDONE\n"},
+      {2, Moment::kWhileTyping, {"first", "par"}, "Q1> first\nQ2> par\nDONE\n"},
+      {2, Moment::kWhileStopped, {"first", "par"}, "Q1> first\nQ2> par\nDONE\n"},
+  };
+  for (const HangupCase& hangup : cases) {
+    for (const bool shown_on_the_terminal : {false, true}) {
+      SCOPED_TRACE(name_of(hangup, shown_on_the_terminal));
+      expect_hangup_ends_the_input(hangup, shown_on_the_terminal);
+    }
+  }
 }
 
 }  // namespace

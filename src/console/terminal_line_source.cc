@@ -9,7 +9,9 @@ TerminalLineSource::TerminalLineSource(int input_fd, const StopRequests& stops)
 
 void TerminalLineSource::begin_line(std::string_view prompt) {
   prompt_ = prompt;
-  if (!at_end_) terminal_.enter_raw_mode();
+  if (at_end_) return;
+  terminal_.enter_raw_mode();
+  at_end_ = terminal_.hung_up();
 }
 
 void TerminalLineSource::end_line() noexcept { terminal_.leave_raw_mode(); }
@@ -24,14 +26,14 @@ std::string TerminalLineSource::read_line(Screen& screen) {
     switch (read_key(timeout, key)) {
       case Terminal::Read::kKey:
         if (terminal_.is_suspend_key(key)) {
-          answer_job_control(/*suspend_key_typed=*/true, editor.line(), screen);
+          answer_job_control(/*suspend_key_typed=*/true, editor, screen);
           break;
         }
         screen.echo(editor.take(key));
         if (editor.break_pressed()) throw OperatorBreak{};
         break;
       case Terminal::Read::kJobControl:
-        answer_job_control(/*suspend_key_typed=*/false, editor.line(), screen);
+        answer_job_control(/*suspend_key_typed=*/false, editor, screen);
         break;
       case Terminal::Read::kTimeout:
         screen.echo(editor.pause());
@@ -56,13 +58,20 @@ Terminal::Read TerminalLineSource::read_key(std::optional<std::chrono::milliseco
 }
 
 // While the job was stopped the shell has written its own lines, and the cursor
-// is somewhere among them: the prompt and the answer start a row of their own.
-void TerminalLineSource::answer_job_control(bool suspend_key_typed, const std::string& line,
+// is somewhere among them: the prompt and the answer start a row of their own. A
+// terminal that hung up meanwhile (its hangup continues the job) ends the line.
+void TerminalLineSource::answer_job_control(bool suspend_key_typed, LineEditor& editor,
                                             Screen& screen) {
-  if (!terminal_.answer_job_control(suspend_key_typed)) return;
+  const bool continued = terminal_.answer_job_control(suspend_key_typed);
+  if (terminal_.hung_up()) {
+    editor.end_input();
+    at_end_ = true;
+    return;
+  }
+  if (!continued) return;
   screen.end_row();
   screen.show(prompt_);
-  screen.echo(line);
+  screen.echo(editor.line());
 }
 
 void TerminalLineSource::take_waiting_line_feed() {

@@ -10,6 +10,8 @@
 #include "console/line_source.h"
 #include "platform/terminal.h"
 
+class LineEditor;
+
 // The answers typed on a terminal. While a line is read the terminal is in raw
 // mode and the LineEditor does the editing, so Ctrl+C arrives as a key and is the
 // break key (an ignored key when SIGINT is ignored, break_ignored()), and Ctrl+\ is
@@ -18,7 +20,9 @@
 // modes back and stop the job; once it goes on (SIGCONT, also after SIGSTOP), raw
 // mode is back and the prompt is shown again on a new row with the answer typed
 // so far. A hangup or end of input ends the line typed so far; after it every
-// line is empty and the terminal is left alone: it may have hung up.
+// line is empty and the terminal is left alone: it may have hung up. A hangup
+// ends the input wherever it lands: while keys are read, while the job is stopped,
+// or before a prompt puts the terminal into raw mode.
 class TerminalLineSource : public LineSource {
  public:
   // How long an Esc waits for the rest of an escape sequence before it counts as
@@ -37,8 +41,9 @@ class TerminalLineSource : public LineSource {
  private:
   Terminal::Read read_key(std::optional<std::chrono::milliseconds> timeout, unsigned char& key);
   // Stops the job for the suspend key or a job-control signal; once it goes on,
-  // shows the prompt and `line` again on a new row.
-  void answer_job_control(bool suspend_key_typed, const std::string& line, Screen& screen);
+  // shows the prompt and the line of `editor` again on a new row, or ends that
+  // line when the terminal has hung up.
+  void answer_job_control(bool suspend_key_typed, LineEditor& editor, Screen& screen);
   // After a line ended by CR: reads a LF that is already waiting, the other half
   // of an Enter sent as CR LF, and keeps any other byte for the next line.
   void take_waiting_line_feed();

@@ -9,6 +9,7 @@
 #include "base/failure_and_stop.h"
 #include "platform/input_wait.h"
 #include "platform/system_call.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void wait_until_writable(int fd, const StopRequests& stops, std::string_view wha
 
 }  // namespace
 
-void write_all(int fd, std::string_view bytes, const StopRequests& stops, std::string_view what) {
+bool write_all(int fd, std::string_view bytes, const StopRequests& stops, std::string_view what) {
   while (!bytes.empty()) {
     const ssize_t written =
         repeat_if_interrupted(stops, [&] { return ::write(fd, bytes.data(), bytes.size()); });
@@ -37,10 +38,12 @@ void write_all(int fd, std::string_view bytes, const StopRequests& stops, std::s
         continue;
       }
       throw_if_terminated(stops);
+      if (failed_by_hangup(fd, error)) return false;
       fail(what, error);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }
 
 // EAGAIN (a descriptor that does not block) waits again.

@@ -9,9 +9,12 @@
 // goes on, and a descriptor that does not block (O_NONBLOCK) is waited on (poll)
 // until it takes bytes again. When a termination signal is pending while a write
 // is cut short or fails, throws Terminated: a terminal that hangs up fails writes
-// and sends SIGHUP, and the signal is the cause. Throws Failure of the file `what`
-// ("standard output") with the system's message when a write fails otherwise.
-void write_all(int fd, std::string_view bytes, const StopRequests& stops, std::string_view what);
+// and sends SIGHUP, and the signal is the cause. Otherwise a terminal that has hung
+// up (failed_by_hangup) takes nothing more: false then, and the rest is dropped.
+// Throws Failure of the file `what` ("standard output") with the system's message
+// when a write fails otherwise.
+[[nodiscard]] bool write_all(int fd, std::string_view bytes, const StopRequests& stops,
+                             std::string_view what);
 
 // Waits for one byte of `fd` (wait_until_readable: a stop request cuts the wait
 // short) and reads it into `byte`; false at the end of the input. Reads no byte

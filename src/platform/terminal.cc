@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -33,20 +34,37 @@ termios raw_modes(termios modes) {
 
 bool is_terminal(int fd) { return isatty(fd) != 0; }
 
+// A terminal that has hung up is ready at once with POLLHUP. A pipe whose writer
+// has closed shows POLLHUP too, but nothing on a pipe fails with EIO or ENXIO.
+bool has_hung_up(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  return poll(&entry, 1, 0) == 1 && (entry.revents & POLLHUP) != 0;
+}
+
+bool failed_by_hangup(int fd, int error) {
+  return (error == EIO || error == ENXIO) && has_hung_up(fd);
+}
+
 Terminal::Terminal(int fd, const StopRequests& stops) : fd_(fd), stops_(stops) {}
 
 Terminal::~Terminal() { leave_raw_mode(); }
 
 void Terminal::enter_raw_mode() {
+  if (hung_up_) return;
   termios modes{};
-  if (tcgetattr(fd_, &modes) != 0) fail("cannot read the terminal's modes");
+  if (tcgetattr(fd_, &modes) != 0) {
+    if (failed_by_hangup(fd_, errno)) {
+      hung_up_ = true;
+      return;
+    }
+    fail("cannot read the terminal's modes");
+  }
   job_control_.emplace();
   saved_modes_ = modes;
   try {
     set_raw_modes();
   } catch (...) {
-    saved_modes_.reset();
-    job_control_.reset();
+    forget_raw_mode();
     throw;
   }
 }
@@ -54,8 +72,13 @@ void Terminal::enter_raw_mode() {
 void Terminal::leave_raw_mode() noexcept {
   if (!saved_modes_) return;
   set_own_modes();
+  forget_raw_mode();
+}
+
+// A stop that came while the terminal was raw takes effect once the catch is gone.
+void Terminal::forget_raw_mode() noexcept {
   saved_modes_.reset();
-  job_control_.reset();  // a stop that came meanwhile takes effect now
+  job_control_.reset();
 }
 
 // A hangup shows as the end of the input (read gives 0) or as EIO. EAGAIN (a
@@ -63,6 +86,7 @@ void Terminal::leave_raw_mode() noexcept {
 // the signal asked for.
 Terminal::Read Terminal::read_key(std::optional<std::chrono::milliseconds> timeout,
                                   unsigned char& key) {
+  if (hung_up_) return Read::kEnd;
   for (;;) {
     switch (wait_until_readable(fd_, stops_, timeout)) {
       case Readiness::kTimedOut:
@@ -105,8 +129,10 @@ bool Terminal::answer_job_control(bool suspend_key_typed) {
 // In the background the terminal refuses new modes and sends SIGTTOU: the kernel
 // stops the process by it (its default action, for this call), and the call is
 // made again once the shell has brought the process to the foreground. A stop
-// noted or a SIGCONT meanwhile is taken here: the prompt is still to be shown.
-void Terminal::set_raw_modes() {
+// noted or a SIGCONT meanwhile is taken here: the prompt is still to be shown. A
+// terminal that hangs up meanwhile (the hangup also sends SIGCONT, which brings
+// answer_job_control() here) refuses them for good.
+bool Terminal::set_raw_modes() {
   const termios raw = raw_modes(*saved_modes_);
   bool interrupted = false;
   for (;;) {
@@ -116,6 +142,11 @@ void Terminal::set_raw_modes() {
       result = tcsetattr(fd_, TCSANOW, &raw);
     }
     if (result == 0) break;
+    if (failed_by_hangup(fd_, errno)) {
+      hung_up_ = true;
+      forget_raw_mode();
+      return false;
+    }
     if (errno != EINTR) fail("cannot put the terminal into raw mode");
     throw_if_terminated(stops_);
     interrupted = true;
@@ -124,12 +155,14 @@ void Terminal::set_raw_modes() {
     }
   }
   if (interrupted) stop_for_job_control(0, StopScope::kThisProcess);
+  return true;
 }
 
 // With SIGTTOU blocked the terminal takes the modes even from the background: the
 // terminal is given back on every way out, and a job moved to the background
 // while it waited at a prompt must not stop on the way out.
 void Terminal::set_own_modes() noexcept {
+  if (hung_up_) return;
   sigset_t terminal_output;
   sigemptyset(&terminal_output);
   sigaddset(&terminal_output, SIGTTOU);

@@ -14,6 +14,7 @@
 #include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/pty_test_support.h"
+#include "testing/run_test_support.h"
 
 namespace {
 
@@ -191,6 +192,37 @@ INSTANTIATE_TEST_SUITE_P(AtEachPrompt, ProgramSignalAtTerminalTest,
                                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
                                                           SIGXCPU),
                                           testing::Values(1, 2)));
+
+// With the hangup signal ignored, as under nohup, a terminal that hangs up at the
+// second prompt ends the answer typed so far, and the program goes on as with
+// piped answers: the same catalog as from "halebopp", "c" piped, exit status 0.
+TEST(ProgramAfterAHangupTest, WritesTheCatalogWithTheAnswerTypedSoFar) {
+  const std::string listing = listing_line("2024 03 15 06", "  6.0000", " +22.8333") + "\r\n" +
+                              listing_line("2024 03 16 06", " 12.5000", " -40.0000") + "\r\n";
+  ScratchDirectory piped;
+  piped.write("HALEBOPP.TXT", listing);
+  ASSERT_EQ(run_program(piped, "halebopp\nc\n").exit_status, 0);
+
+  ScratchDirectory directory;
+  directory.write("HALEBOPP.TXT", listing);
+  PseudoTerminal terminal;
+  const std::string path = directory.path().string();
+  const pid_t program = start_on_terminal(terminal, [path] {
+    if (chdir(path.c_str()) != 0) return 125;
+    signal(SIGHUP, SIG_IGN);
+    execl(QUILLMAP_PROGRAM, QUILLMAP_PROGRAM, static_cast<char*>(nullptr));
+    return 126;
+  });
+  ASSERT_TRUE(terminal.screen().wait_for(kNamePrompt));
+  terminal.type("halebopp\r");
+  ASSERT_TRUE(terminal.screen().wait_for(kKindPrompt));
+  terminal.type("c");
+  ASSERT_TRUE(terminal.screen().wait_for("c"));
+  terminal.hang_up();
+  const int status = wait_for_end(program);
+  EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
+  EXPECT_EQ(directory.read("HALEBOPP.VXC"), piped.read("HALEBOPP.VXC"));
+}
 
 // The program started from an interactive shell with job control on the
 // terminal, as an operator starts it.

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,11 +80,14 @@ class TestPipe {
 
 // Sends `signal_number` to the thread that creates this object every few
 // milliseconds until the object goes away, so the signal reaches that thread while
-// it is blocked in a system call, whenever it gets there.
+// it is blocked in a system call, whenever it gets there. With `first`, the sender
+// calls it and sends nothing before it returns: a wait for what the thread has
+// shown, so the signal lands in the call that follows it.
 class RepeatedSignal {
  public:
-  explicit RepeatedSignal(int signal_number)
-      : target_(pthread_self()), sender_([this, signal_number] {
+  explicit RepeatedSignal(int signal_number, const std::function<void()>& first = {})
+      : target_(pthread_self()), sender_([this, signal_number, first] {
+          if (first) first();
           while (!done_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (!done_) pthread_kill(target_, signal_number);
