@@ -200,6 +200,7 @@ HorizonsTable::Layout layout_of(std::string_view heading, bool csv, bool degrees
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string_view name = columns[i].name;
     if (name.starts_with("Date")) {
+      layout.flags_first = columns[i].column.end;
       if (contains(name, "JD")) {
         if (!layout.julian_date) layout.julian_date = columns[i].column;
       } else if (!layout.calendar_date) {
@@ -311,7 +312,13 @@ std::optional<TableRow> HorizonsTable::read_row(std::string_view line) {
   const auto field = [&](const Column& column) -> std::string_view {
     if (layout_.csv) return column.first < fields_.size() ? fields_[column.first] : "";
     if (column.first >= line.size()) return {};
-    return line.substr(column.first, column.end - column.first);
+    std::string_view text = line.substr(column.first, column.end - column.first);
+    if (column.first == layout_.flags_first) {
+      // The flags ("*", "C", "m", "t", ...) hold no digit, sign or point.
+      const std::size_t number = text.find_first_of("0123456789+-.");
+      text.remove_prefix(number == std::string_view::npos ? text.size() : number);
+    }
+    return text;
   };
   // A number stands at the end of its span in text (the flags may come before it).
   const auto number = [&](const std::optional<Column>& column) -> std::optional<double> {

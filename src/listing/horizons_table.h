@@ -57,6 +57,9 @@ class HorizonsTable : public FixedColumnSource {
     bool pair_in_one_column = false;  // "R.A._____(ICRF)_____DEC"
     std::optional<Column> magnitude;
     std::optional<Column> elongation;
+    // In text, where the span of the first field after the date or dates starts: it
+    // begins with the presence flags.
+    std::size_t flags_first = 0;
   };
 
  private:

@@ -1,0 +1,81 @@
+#ifndef QUILLMAP_TESTING_SOURCE_TEST_SUPPORT_H_
+#define QUILLMAP_TESTING_SOURCE_TEST_SUPPORT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astronomy/equinox.h"
+#include "base/failure_and_stop.h"
+#include "listing/fixed_column_source.h"
+#include "listing/listing_format.h"
+#include "testing/memory_file_system.h"
+
+// What a FixedColumnSource gave for a whole file: every line with its number, its
+// equinox, and the failure that ended it, if one did.
+struct SourceReading {
+  SourceKind kind = SourceKind::kListing;
+  std::vector<std::string> lines;
+  std::vector<std::uint64_t> line_numbers;
+  std::optional<Equinox> equinox;
+  std::string failure;  // the reason; empty when the source ended well
+  bool line_failure = false;
+  std::uint64_t failure_line = 0;  // line_number() after a LineFailure
+};
+
+// Reads `contents` as `format`, the file handing out `read_block_bytes` at a time.
+inline SourceReading read_source(const std::string& contents,
+                                 ListingFormat format = ListingFormat::kAuto,
+                                 std::size_t read_block_bytes = 4096) {
+  MemoryFileSystem files(read_block_bytes);
+  files.add_file("T.TXT", contents);
+  const auto file = files.open_for_reading("T.TXT");
+  SourceReading reading;
+  std::unique_ptr<FixedColumnSource> source;
+  try {
+    source = open_fixed_column_source(*file, format, &reading.kind);
+    reading.equinox = source->equinox();
+    while (const std::optional<FixedColumnLine> line = source->next_line()) {
+      reading.lines.emplace_back(line->text);
+      reading.line_numbers.push_back(line->line_number);
+    }
+  } catch (const LineFailure& failure) {
+    reading.failure = failure.what();
+    reading.line_failure = true;
+    reading.failure_line = source ? source->line_number() : 0;
+  } catch (const Failure& failure) {
+    reading.failure = failure.what();
+  }
+  return reading;
+}
+
+#ifdef QUILLMAP_SOURCE_DIR
+// The file `relative_path` of the source tree.
+inline std::string source_file(const std::string& relative_path) {
+  std::ifstream in(std::string(QUILLMAP_SOURCE_DIR) + "/" + relative_path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+#endif
+
+// A fixed-column listing line of 73 bytes from its fields: the date "YYYY MM DD HH"
+// at 1-13, then each text right-aligned in its columns (20-27, 29-37, 56-61, 70-73).
+inline std::string fixed_line(std::string_view date, std::string_view ra, std::string_view dec,
+                              std::string_view elongation, std::string_view magnitude) {
+  std::string line(73, ' ');
+  line.replace(0, date.size(), date);
+  const auto put = [&line](std::size_t last, std::string_view text) {
+    line.replace(last - text.size(), text.size(), text);
+  };
+  put(27, ra);
+  put(37, dec);
+  put(61, elongation);
+  put(73, magnitude);
+  return line;
+}
+
+#endif  // QUILLMAP_TESTING_SOURCE_TEST_SUPPORT_H_
