@@ -12,6 +12,7 @@
 namespace {
 
 constexpr std::string_view kNoTable = "the Horizons answer holds no ephemeris table ($$SOE)";
+constexpr std::string_view kNotHorizons = "not a Horizons table: no $$SOE";
 
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -264,9 +265,12 @@ void HorizonsTable::read_header() {
   bool degrees = false;
   std::string one_above, two_above;  // the lines before the current one
   std::string message, first_text;   // why there is no table, if there is none
+  bool answer_heading_seen = false;  // the file is an answer of Horizons
+  bool stars_seen = false;
   for (;;) {
     const std::optional<std::string_view> line = lines_->next();
     if (!line) {
+      if (!answer_heading_seen) throw Failure(std::string(kNotHorizons));
       if (!message.empty()) throw Failure(message);
       if (!first_text.empty()) throw Failure(first_text);
       throw Failure(std::string(kNoTable));
@@ -275,14 +279,21 @@ void HorizonsTable::read_header() {
       layout_ = layout_of(two_above, csv || two_above.ends_with(','), degrees, equinox_);
       return;
     }
+    if (line->starts_with("API SOURCE: NASA/JPL Horizons API") ||
+        line->starts_with("Target body name:")) {
+      answer_heading_seen = true;
+    }
     if (line->starts_with("Table format") && contains(*line, "Comma Separated")) csv = true;
     if (line->starts_with("RA format") && line->find(':') != std::string_view::npos) {
       degrees = trim_blanks(line->substr(line->find(':') + 1)).starts_with("DEG");
     }
     const std::string_view text = trim_blanks(*line);
     if (message.empty() && reads_as_message(text)) message = one_line_reason(text);
-    if (first_text.empty() && !text.empty() && !is_star_row(text) && !text.starts_with("API ") &&
-        !text.starts_with("JPL/HORIZONS")) {
+    // A short answer is Horizons' message alone, after the API's lines and before
+    // any row of stars.
+    if (is_star_row(text)) stars_seen = true;
+    if (first_text.empty() && !stars_seen && !text.empty() && !text.starts_with("API ") &&
+        !text.starts_with("Ephemeris / ") && !text.starts_with("Target body name:")) {
       first_text = one_line_reason(text);
     }
     two_above = std::move(one_above);

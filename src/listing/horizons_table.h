@@ -30,8 +30,9 @@
 class HorizonsTable : public FixedColumnSource {
  public:
   // Reads the header from `lines` up to "$$SOE". Throws Failure when the answer holds
-  // no table, its reason Horizons' own message where one is found, or when the
-  // heading names no date or no right ascension and declination.
+  // no table, its reason Horizons' own message where one is found (in an answer,
+  // which has the line "API SOURCE: NASA/JPL Horizons API" or "Target body name:"),
+  // or when the heading names no date or no right ascension and declination.
   explicit HorizonsTable(std::unique_ptr<NumberedLines> lines);
   ~HorizonsTable() override;
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::string_view kNoTable = "the MPC page holds no ephemeris table";
+constexpr std::string_view kNotMpc = "not an MPC ephemeris page";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -127,6 +128,10 @@ std::optional<FixedColumnLine> MpcTable::next_line() {
     }
     const std::string_view text = table_text_;
     if (text.find("R.A. (J2000) Decl.") != std::string_view::npos) heading_seen_ = true;
+    if (line->find("Minor Planet Ephemeris Service") != std::string_view::npos ||
+        line->find("Minor Planet Ephemerides") != std::string_view::npos) {
+      title_seen_ = true;
+    }
     if (!heading_seen_ || !begins_with_date(text)) continue;
 
     TableRow row;
@@ -205,5 +210,6 @@ void MpcTable::note_page_text(std::string_view text) {
 }
 
 void MpcTable::fail_without_rows() const {
+  if (!heading_seen_ && !title_seen_) throw Failure(std::string(kNotMpc));
   throw Failure(message_.empty() ? std::string(kNoTable) : message_);
 }

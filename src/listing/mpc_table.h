@@ -27,7 +27,8 @@ class MpcTable : public FixedColumnSource {
   ~MpcTable() override;
 
   // Throws Failure at the end of a page without table rows, its reason the page's
-  // message ("No object found with the name ...") where one is found, and
+  // message ("No object found with the name ...") where one is found ("not an MPC
+  // ephemeris page" when neither the service's title nor its heading is there), and
   // LineFailure for a row whose date cannot be read.
   std::optional<FixedColumnLine> next_line() override;
   std::uint64_t line_number() const override { return lines_->number(); }
@@ -52,6 +53,7 @@ class MpcTable : public FixedColumnSource {
   std::string tag_name_;  // the name of the tag being read, up to 8 bytes
   bool tag_name_done_ = false;
   bool heading_seen_ = false;
+  bool title_seen_ = false;
   bool row_given_ = false;
   std::string table_text_;
   std::string page_text_;

@@ -1,0 +1,122 @@
+#include "listing/table_row.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <string>
+#include <vector>
+
+#include "listing/listing_line.h"
+#include "testing/source_test_support.h"
+
+TEST(TableRow, WritesTheFixedColumnLine) {
+  const auto row = [](std::optional<double> ra, std::optional<double> dec,
+                      std::optional<double> elongation, std::optional<double> magnitude) {
+    TableRow r;
+    r.year = 2024;
+    r.month = 3;
+    r.day = 15;
+    r.hour = 6;
+    r.ra_hours = ra;
+    r.dec_degrees = dec;
+    r.elongation_degrees = elongation;
+    r.magnitude = magnitude;
+    return r;
+  };
+  const struct {
+    const char* what;
+    TableRow row;
+    std::string line;
+  } cases[] = {
+      {"every field", row(6.0, 22.8333, 102.5, 16.8),
+       fixed_line("2024 03 15 06", "6.0000", "+22.8333", "102.5", "16.8")},
+      {"rounding", row(23.99994999, -89.99996, 179.96, 9.96),
+       fixed_line("2024 03 15 06", "23.9999", "-90.0000", "180.0", "10.0")},
+      {"24 h is 0 h", row(23.99996, 0.0, 0.04, -0.04),
+       fixed_line("2024 03 15 06", "0.0000", "+0.0000", "0.0", "-0.0")},
+      {"a negative zero keeps its sign", row(0.0, -0.0, std::nullopt, std::nullopt),
+       fixed_line("2024 03 15 06", "0.0000", "-0.0000", "", "")},
+      {"a whole magnitude where one decimal does not fit", row(1.0, 1.0, 1.0, -12.34),
+       fixed_line("2024 03 15 06", "1.0000", "+1.0000", "1.0", "-12")},
+      {"a magnitude that does not fit at all", row(1.0, 1.0, 1.0, 12345.0),
+       fixed_line("2024 03 15 06", "1.0000", "+1.0000", "1.0", "")},
+      {"missing fields", row(std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+       fixed_line("2024 03 15 06", "", "", "", "")},
+      {"values out of range are missing", row(-0.5, 90.5, 1e9, std::nullopt),
+       fixed_line("2024 03 15 06", "", "", "", "")},
+  };
+  std::string line = "reused";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_fixed_column_line(c.row, line);
+    EXPECT_EQ(line, c.line);
+  }
+}
+
+TEST(TableRow, TheLineReadsAsTheListingsFields) {
+  TableRow row;
+  row.year = 2024;
+  row.month = 3;
+  row.day = 15;
+  row.hour = 6;
+  row.ra_hours = 6.0;
+  row.dec_degrees = 22.8333;
+  row.elongation_degrees = 102.5;
+  row.magnitude = 16.8;
+  std::string text;
+  write_fixed_column_line(row, text);
+  const ListingLine line(text);
+  EXPECT_TRUE(is_data_line(line));
+  EXPECT_EQ(line.year_text(), "2024");
+  EXPECT_EQ(line.month_text(), "03");
+  EXPECT_EQ(line.day_text(), "15");
+  EXPECT_EQ(line.hour_text(), "06");
+  EXPECT_EQ(line.ra_text(), "  6.0000");
+  EXPECT_EQ(line.dec_text(), " +22.8333");
+  EXPECT_EQ(line.column56_text(), " 102.5");
+  EXPECT_EQ(line.column70_text(), "16.8");
+}
+
+TEST(TableRow, ParsesPlainDecimalsOnly) {
+  EXPECT_EQ(parse_decimal(" 9.02 "), 9.02);
+  EXPECT_EQ(parse_decimal("-27.832"), -27.832);
+  EXPECT_EQ(parse_decimal("+5"), 5.0);
+  EXPECT_EQ(parse_decimal(".5"), 0.5);
+  EXPECT_EQ(parse_decimal("5."), 5.0);
+  for (const char* text : {"", " ", "n.a.", "N/A", "****", "1e5", "inf", "nan", "1.2.3", "+", "-.",
+                           "1 2", "0x10", "--1"}) {
+    EXPECT_EQ(parse_decimal(text), std::nullopt) << text;
+  }
+}
+
+TEST(TableRow, ParsesSexagesimalsWithTheSignOfTheFirstPart) {
+  const auto parse = [](std::vector<std::string_view> parts) { return parse_sexagesimal(parts); };
+  EXPECT_NEAR(*parse({"19", "46", "09.09"}), 19.769191666, 1e-9);
+  EXPECT_NEAR(*parse({"-00", "29", "09.0"}), -0.485833333, 1e-9);
+  EXPECT_TRUE(std::signbit(*parse({"-00", "00", "00"})));
+  EXPECT_NEAR(*parse({"+22", "50", "00"}), 22.833333333, 1e-9);
+  for (const std::vector<std::string_view>& parts :
+       std::vector<std::vector<std::string_view>>{{"19", "46"},
+                                                  {"19", "60", "00"},
+                                                  {"19", "46", "60.0"},
+                                                  {"19", "-46", "00"},
+                                                  {"19.5", "46", "00"},
+                                                  {"19", "46.5", "00"},
+                                                  {"19", "46", "n.a."},
+                                                  {"19", "46", "+1"},
+                                                  {"19", "46", "09", "1"}}) {
+    EXPECT_EQ(parse(parts), std::nullopt);
+  }
+}
+
+TEST(TableRow, MakesOneLineOfAReason) {
+  EXPECT_EQ(one_line_reason("  Cannot interpret date.\r\n\tTry again.  "),
+            "Cannot interpret date. Try again.");
+  EXPECT_EQ(one_line_reason(std::string("a\0b\x7f"
+                                        "c",
+                                        5)),
+            "a b c");
+  EXPECT_EQ(one_line_reason(std::string(500, 'x')).size(), 200u);
+  EXPECT_EQ(one_line_reason(" \n "), "");
+}
