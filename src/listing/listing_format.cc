@@ -43,7 +43,14 @@ SourceKind recognise(NumberedLines& lines) {
   SourceKind kind = SourceKind::kListing;
   bool ephemeris_heading_seen = false;
   for (;;) {
-    const std::optional<std::string_view> line = lines.next();
+    std::optional<std::string_view> line;
+    try {
+      line = lines.next();
+    } catch (const Failure&) {
+      // A listing gives its lines up to the one that fails, as the reader does.
+      lines.replay_held_then(std::current_exception());
+      return SourceKind::kListing;
+    }
     if (!line) break;
     if (*line == "$$SOE" || line->starts_with("API SOURCE: NASA/JPL Horizons API") ||
         (ephemeris_heading_seen && line->starts_with("Target body name:"))) {

@@ -142,3 +142,20 @@ TEST(ListingFormat, AFormatGivenIsReadAsSuch) {
   EXPECT_EQ(json_as_mpc.kind, SourceKind::kMpc);
   EXPECT_EQ(json_as_mpc.failure, "not an MPC ephemeris page");
 }
+
+TEST(ListingFormat, AListingGivesItsLinesUpToALineTooLongAndThenFails) {
+  const std::string contents = "header\r\n2024 01 01 00\r\n" +
+                               std::string(ListingReader::kMaxLineBytes + 1, 'x') + "\r\n$$SOE\r\n";
+  for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kListing}) {
+    const SourceReading reading = read_source(contents, format);
+    EXPECT_EQ(reading.lines, (Lines{"header", "2024 01 01 00"}));
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure, "longer than 32,750 bytes");
+    EXPECT_EQ(reading.failure_line, 3u);
+  }
+  // Also when the line comes before any line that decides.
+  const SourceReading early = read_source("header\r\n" + contents.substr(23));
+  EXPECT_EQ(early.lines, Lines{"header"});
+  EXPECT_EQ(early.failure, "longer than 32,750 bytes");
+  EXPECT_EQ(early.failure_line, 2u);
+}

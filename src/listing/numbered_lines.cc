@@ -60,9 +60,13 @@ std::optional<std::string_view> NumberedLines::next() {
     held_.shrink_to_fit();
     replayed_ = 0;
   }
+  if (failed_read_) {
+    ++number_;
+    std::rethrow_exception(std::exchange(failed_read_, nullptr));
+  }
   if (reader_->at_end()) return std::nullopt;
+  ++number_;  // the line that failed, when the read throws
   const std::string_view line = reader_->read_line();
-  ++number_;
   if (holding_) {
     held_.emplace_back(line);
     replayed_ = held_.size();
@@ -77,6 +81,11 @@ void NumberedLines::replay_held() {
   holding_ = false;
   replayed_ = 0;
   number_ = 0;
+}
+
+void NumberedLines::replay_held_then(std::exception_ptr failed_read) {
+  replay_held();
+  failed_read_ = std::move(failed_read);
 }
 
 std::string read_up_to_first_mark(InputFile& file, std::size_t max_bytes) {

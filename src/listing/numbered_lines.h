@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ class NumberedLines {
   std::size_t held_bytes() const { return held_bytes_; }
   // Starts again: the held lines are given again, numbered from 1, then the rest.
   void replay_held();
+  // Like replay_held(), for a read that failed while holding: after the held lines
+  // the failure `failed_read` is thrown again, as the listing reader threw it.
+  void replay_held_then(std::exception_ptr failed_read);
 
  private:
   std::unique_ptr<InputFile> input_;
@@ -46,6 +50,7 @@ class NumberedLines {
   std::size_t held_bytes_ = 0;
   bool holding_ = false;
   std::uint64_t number_ = 0;
+  std::exception_ptr failed_read_;
 };
 
 // Reads `file` up to its first byte that is not a blank, tab, carriage return or line

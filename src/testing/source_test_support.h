@@ -14,6 +14,7 @@
 #include "base/failure_and_stop.h"
 #include "listing/fixed_column_source.h"
 #include "listing/listing_format.h"
+#include "listing/table_row.h"
 #include "testing/memory_file_system.h"
 
 // What a FixedColumnSource gave for a whole file: every line with its number, its
@@ -76,6 +77,49 @@ inline std::string fixed_line(std::string_view date, std::string_view ra, std::s
   put(61, elongation);
   put(73, magnitude);
   return line;
+}
+
+// True for a reason that fits one line of the report: not empty, no control byte.
+inline bool is_one_line_reason(std::string_view reason) {
+  if (reason.empty()) return false;
+  for (const char c : reason) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < ' ' || byte == 127) return false;
+  }
+  return true;
+}
+
+// True for a line as a service's reader writes it: 73 bytes, "dddd dd dd dd" at 1-13,
+// each field a number or blanks in its columns (the right ascension from 0 to below
+// 24, the declination signed), blanks everywhere else.
+inline bool is_service_fixed_line(std::string_view line) {
+  if (line.size() != 73) return false;
+  static constexpr std::string_view kDate = "dddd dd dd dd";
+  for (std::size_t i = 0; i < kDate.size(); ++i) {
+    const bool digit = line[i] >= '0' && line[i] <= '9';
+    if (kDate[i] == 'd' ? !digit : line[i] != ' ') return false;
+  }
+  const auto blank = [line](std::size_t first, std::size_t last) {
+    return line.substr(first - 1, last - first + 1).find_first_not_of(' ') ==
+           std::string_view::npos;
+  };
+  const auto field = [line](std::size_t first, std::size_t last) {
+    return line.substr(first - 1, last - first + 1);
+  };
+  const auto number_or_blank = [&](std::size_t first, std::size_t last) {
+    return blank(first, last) || parse_decimal(field(first, last)).has_value();
+  };
+  if (!blank(14, 19) || !blank(28, 28) || !blank(38, 55) || !blank(62, 69)) return false;
+  if (!number_or_blank(20, 27) || !number_or_blank(29, 37) || !number_or_blank(56, 61) ||
+      !number_or_blank(70, 73)) {
+    return false;
+  }
+  if (!blank(20, 27) &&
+      (*parse_decimal(field(20, 27)) < 0 || *parse_decimal(field(20, 27)) >= 24)) {
+    return false;
+  }
+  const std::string_view dec = trim_blanks(field(29, 37));
+  return dec.empty() || dec.front() == '+' || dec.front() == '-';
 }
 
 #endif  // QUILLMAP_TESTING_SOURCE_TEST_SUPPORT_H_
