@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <utility>
 
 #include "base/failure_and_stop.h"
@@ -90,7 +91,8 @@ DateReading read_julian_date(std::string_view text, TableRow& row) {
   }
   int year = 0, month = 0, day = 0;
   double day_fraction = 0.0;
-  if (eraJd2cal(midnight, 0.0, &year, &month, &day, &day_fraction) != 0 || year > 9999) {
+  if (eraJd2cal(midnight, 0.0, &year, &month, &day, &day_fraction) != 0 || year < 0 ||
+      year > 9999) {
     return DateReading::kOutsideCalendar;
   }
   row.year = year;
@@ -100,22 +102,22 @@ DateReading read_julian_date(std::string_view text, TableRow& row) {
   return DateReading::kRead;
 }
 
-// The last `count` words of `words`, or nothing when there are fewer.
-std::optional<std::vector<std::string_view>> last_words(const std::vector<std::string_view>& words,
-                                                        std::size_t from_end, std::size_t count) {
+// `count` words of `words` from the `from_end`th last on, or nothing when there are
+// fewer.
+std::optional<std::span<const std::string_view>> last_words(
+    const std::vector<std::string_view>& words, std::size_t from_end, std::size_t count) {
   if (words.size() < from_end) return std::nullopt;
-  const auto first = words.end() - static_cast<std::ptrdiff_t>(from_end);
-  return std::vector<std::string_view>(first, first + static_cast<std::ptrdiff_t>(count));
+  return std::span<const std::string_view>(words).subspan(words.size() - from_end, count);
 }
 
-std::optional<double> hours_from_hms(const std::optional<std::vector<std::string_view>>& parts) {
+std::optional<double> hours_from_hms(std::optional<std::span<const std::string_view>> parts) {
   if (!parts || parts->front().front() == '-' || parts->front().front() == '+') return std::nullopt;
   const std::optional<double> hours = parse_sexagesimal(*parts);
   if (!hours || *hours >= 24.0) return std::nullopt;
   return hours;
 }
 
-std::optional<double> degrees_from_dms(const std::optional<std::vector<std::string_view>>& parts) {
+std::optional<double> degrees_from_dms(std::optional<std::span<const std::string_view>> parts) {
   if (!parts) return std::nullopt;
   const std::optional<double> degrees = parse_sexagesimal(*parts);
   if (!degrees || std::fabs(*degrees) > 90.0) return std::nullopt;

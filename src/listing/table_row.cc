@@ -104,7 +104,7 @@ std::optional<double> parse_decimal(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::optional<double> parse_sexagesimal(const std::vector<std::string_view>& parts) {
+std::optional<double> parse_sexagesimal(std::span<const std::string_view> parts) {
   if (parts.size() != 3) return std::nullopt;
   const std::optional<double> whole = parse_decimal(parts[0]);
   const std::optional<double> minutes = parse_decimal(parts[1]);

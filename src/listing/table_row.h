@@ -2,6 +2,7 @@
 #define QUILLMAP_LISTING_TABLE_ROW_H_
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ struct TableRow {
 //   decimals with its sign, right-aligned; 56-61 the elongation, "%6.1f"; 70-73 the
 //   magnitude, "%4.1f", or a whole number where one decimal does not fit.
 // A missing field, or one too wide for its columns, leaves them blank.
+// The date must be one of years 0 to 9999, months 1 to 12, days 1 to 31, hours 0 to 23.
 // `line` is reused, so a source builds every row in the same buffer.
 void write_fixed_column_line(const TableRow& row, std::string& line);
 
@@ -38,7 +40,7 @@ std::optional<double> parse_decimal(std::string_view text);
 // optional sign, a whole number below 60 and a decimal below 60), the sign of the
 // first part applying to the whole, so "-00 29 09.0" gives -0.48583 and "-00 00 00"
 // gives -0.0. Nothing when `parts` is not three such numbers.
-std::optional<double> parse_sexagesimal(const std::vector<std::string_view>& parts);
+std::optional<double> parse_sexagesimal(std::span<const std::string_view> parts);
 
 // The blank-separated words of `text`, appended to `words` after clearing it.
 void split_words(std::string_view text, std::vector<std::string_view>& words);
