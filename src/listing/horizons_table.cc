@@ -392,7 +392,7 @@ std::optional<TableRow> HorizonsTable::read_row(std::string_view line) {
   return row;
 }
 
-std::unique_ptr<FixedColumnSource> open_horizons_json(std::string answer) {
+std::unique_ptr<FixedColumnLines> open_horizons_json(std::string answer) {
   constexpr std::string_view kNotAnswer = "not a Horizons API answer";
   if (answer.starts_with("\xEF\xBB\xBF")) answer.erase(0, 3);
   if (const std::size_t end = answer.find('\x1a'); end != std::string::npos) answer.resize(end);

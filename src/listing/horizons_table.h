@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "astronomy/equinox.h"
-#include "listing/fixed_column_source.h"
+#include "listing/fixed_column_lines.h"
 #include "listing/numbered_lines.h"
 #include "listing/table_row.h"
 
@@ -27,7 +27,7 @@
 // an apparent one; "RA format : DEG" gives degrees, anything else hours, minutes and
 // seconds. Magnitude: APmag, else T-mag. Elongation: S-O-T. Dates: the calendar
 // date (hour as printed), else the Julian date turned into one.
-class HorizonsTable : public FixedColumnSource {
+class HorizonsTable : public FixedColumnLines {
  public:
   // Reads the header from `lines` up to "$$SOE". Throws Failure when the answer holds
   // no table, its reason Horizons' own message where one is found (in an answer,
@@ -82,6 +82,6 @@ class HorizonsTable : public FixedColumnSource {
 // "error", or "not a Horizons API answer" for anything else that is not the API's
 // object (its "signature" "source" being "NASA/JPL Horizons API"), and as
 // HorizonsTable does. Line numbers are those of the lines of "result".
-std::unique_ptr<FixedColumnSource> open_horizons_json(std::string answer);
+std::unique_ptr<FixedColumnLines> open_horizons_json(std::string answer);
 
 #endif  // QUILLMAP_LISTING_HORIZONS_TABLE_H_

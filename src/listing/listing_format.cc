@@ -12,7 +12,7 @@
 namespace {
 
 // A fixed-column listing: its lines as they stand.
-class PlainListing : public FixedColumnSource {
+class PlainListing : public FixedColumnLines {
  public:
   explicit PlainListing(std::unique_ptr<NumberedLines> lines) : lines_(std::move(lines)) {}
 
@@ -80,8 +80,8 @@ std::optional<ListingFormat> parse_listing_format(std::string_view name) {
   return std::nullopt;
 }
 
-std::unique_ptr<FixedColumnSource> open_fixed_column_source(InputFile& file, ListingFormat format,
-                                                            SourceKind* chosen) {
+std::unique_ptr<FixedColumnLines> open_fixed_column_lines(InputFile& file, ListingFormat format,
+                                                          SourceKind* chosen) {
   SourceKind unused;
   SourceKind& kind = chosen ? *chosen : unused;
   if (format == ListingFormat::kListing) {

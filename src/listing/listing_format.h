@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "listing/fixed_column_source.h"
+#include "listing/fixed_column_lines.h"
 #include "platform/file_system.h"
 
 // The formats a listing file may be in, as --format names them.
@@ -36,8 +36,8 @@ enum class SourceKind { kListing, kHorizonsText, kHorizonsJson, kMpc };
 // and then gives the source those lines again from the first. A JSON answer is held
 // whole; every other source reads on with flat memory.
 // Throws Failure as the chosen source's opening does (an answer without a table).
-std::unique_ptr<FixedColumnSource> open_fixed_column_source(InputFile& file, ListingFormat format,
-                                                            SourceKind* chosen = nullptr);
+std::unique_ptr<FixedColumnLines> open_fixed_column_lines(InputFile& file, ListingFormat format,
+                                                          SourceKind* chosen = nullptr);
 
 // The bytes of lines `auto` holds at most before it takes a file for a listing.
 inline constexpr std::size_t kMaxRecognitionBytes = 1 << 20;

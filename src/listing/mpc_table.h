@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listing/fixed_column_source.h"
+#include "listing/fixed_column_lines.h"
 #include "listing/numbered_lines.h"
 #include "listing/table_row.h"
 
@@ -21,7 +21,7 @@
 //   57-61 elongation; 70-73 magnitude (V, or m1 for a comet).
 // A field that runs into a neighbour (no blank on each side of it) or holds no
 // number ("********", "N/A") is missing. Positions are J2000.
-class MpcTable : public FixedColumnSource {
+class MpcTable : public FixedColumnLines {
  public:
   explicit MpcTable(std::unique_ptr<NumberedLines> lines);
   ~MpcTable() override;

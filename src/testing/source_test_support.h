@@ -12,12 +12,12 @@
 
 #include "astronomy/equinox.h"
 #include "base/failure_and_stop.h"
-#include "listing/fixed_column_source.h"
+#include "listing/fixed_column_lines.h"
 #include "listing/listing_format.h"
 #include "listing/table_row.h"
 #include "testing/memory_file_system.h"
 
-// What a FixedColumnSource gave for a whole file: every line with its number, its
+// What a FixedColumnLines gave for a whole file: every line with its number, its
 // equinox, and the failure that ended it, if one did.
 struct SourceReading {
   SourceKind kind = SourceKind::kListing;
@@ -37,9 +37,9 @@ inline SourceReading read_source(const std::string& contents,
   files.add_file("T.TXT", contents);
   const auto file = files.open_for_reading("T.TXT");
   SourceReading reading;
-  std::unique_ptr<FixedColumnSource> source;
+  std::unique_ptr<FixedColumnLines> source;
   try {
-    source = open_fixed_column_source(*file, format, &reading.kind);
+    source = open_fixed_column_lines(*file, format, &reading.kind);
     reading.equinox = source->equinox();
     while (const std::optional<FixedColumnLine> line = source->next_line()) {
       reading.lines.emplace_back(line->text);

@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_LISTING_FIXED_COLUMN_SOURCE_H_
-#define QUILLMAP_LISTING_FIXED_COLUMN_SOURCE_H_
+#ifndef QUILLMAP_LISTING_FIXED_COLUMN_LINES_H_
+#define QUILLMAP_LISTING_FIXED_COLUMN_LINES_H_
 
 #include <cstdint>
 #include <optional>
@@ -17,9 +17,9 @@ struct FixedColumnLine {
 // Where the rows of a run come from: a fixed-column listing as it stands, or a table
 // of an ephemeris service turned row by row into fixed-column lines, so that every
 // rule after it is the listing's.
-class FixedColumnSource {
+class FixedColumnLines {
  public:
-  virtual ~FixedColumnSource() = default;
+  virtual ~FixedColumnLines() = default;
 
   // The next row, or nothing after the last one. Throws Failure when the file cannot
   // be read and LineFailure when a line cannot be converted or the table is cut
@@ -35,4 +35,4 @@ class FixedColumnSource {
   virtual std::optional<Equinox> equinox() const = 0;
 };
 
-#endif  // QUILLMAP_LISTING_FIXED_COLUMN_SOURCE_H_
+#endif  // QUILLMAP_LISTING_FIXED_COLUMN_LINES_H_
