@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -14,7 +15,7 @@
 
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
-#include "listing/listing_line.h"
+#include "listing/fixed_column_row.h"
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
 
@@ -47,7 +48,8 @@ void BM_FindConstellation(benchmark::State& state) {
   const std::vector<std::string>& lines = sky_lines();
   std::size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(find_constellation(ListingLine(lines[next]), table));
+    const std::optional<EphemerisRow> row = row_from_fixed_columns(lines[next], RowDates::kSkipped);
+    benchmark::DoNotOptimize(find_constellation(table, row->ra_hours, row->dec_degrees));
     next = (next + 1) % lines.size();
   }
   state.SetItemsProcessed(state.iterations());
@@ -59,8 +61,8 @@ void BM_FirstMatchingRow(benchmark::State& state) {
   const BoundaryTable table = build_boundary_table();
   std::vector<std::pair<Single, Single>> positions;
   for (const std::string& text : sky_lines()) {
-    const ListingLine line(text);
-    positions.emplace_back(numeric_prefix(line.ra_text()), numeric_prefix(line.dec_text()));
+    const std::optional<EphemerisRow> row = row_from_fixed_columns(text, RowDates::kSkipped);
+    positions.emplace_back(row->ra_hours, row->dec_degrees);
   }
   std::size_t next = 0;
   for (auto _ : state) {
@@ -73,9 +75,9 @@ void BM_FirstMatchingRow(benchmark::State& state) {
 BENCHMARK(BM_FirstMatchingRow);
 
 // Row 1 onward, three numbers parsed from each row's text as the row is examined.
-int first_match_parsing_each_row(const ListingLine& line, const BoundaryTable& table) {
-  const Single ra_hours = numeric_prefix(line.ra_text());
-  const Single dec_degrees = numeric_prefix(line.dec_text());
+int first_match_parsing_each_row(std::string_view line, const BoundaryTable& table) {
+  const Single ra_hours = numeric_prefix(field_text(line, 20, 8));
+  const Single dec_degrees = numeric_prefix(field_text(line, 29, 9));
   for (int i = 1; i <= kBoundaryRowCount; ++i) {
     const std::string_view t = row_text(table, i);
     const Single dec_low = numeric_prefix(field_text(t, 20, 8));
@@ -91,7 +93,7 @@ void BM_ScanParsingEveryRow(benchmark::State& state) {
   const std::vector<std::string>& lines = sky_lines();
   std::size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(first_match_parsing_each_row(ListingLine(lines[next]), table));
+    benchmark::DoNotOptimize(first_match_parsing_each_row(lines[next], table));
     next = (next + 1) % lines.size();
   }
   state.SetItemsProcessed(state.iterations());

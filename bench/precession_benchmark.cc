@@ -13,6 +13,7 @@
 #include "astronomy/precession.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
+#include "testing/epoch_test_support.h"
 
 namespace {
 
@@ -37,24 +38,21 @@ const std::vector<SkyPosition>& sky_positions() {
   return positions;
 }
 
-// Dates an hour apart, as in an hourly listing: under `date` every line has a new one.
-const std::vector<std::string>& hourly_dates() {
-  static const std::vector<std::string> dates = [] {
-    std::vector<std::string> made;
+// The epochs of dates an hour apart, as in an hourly listing: under `date` every line
+// has a new one.
+const std::vector<double>& hourly_epochs() {
+  static const std::vector<double> epochs = [] {
+    std::vector<double> made;
     for (int day = 1; day <= 28; ++day) {
       for (int hour = 0; hour < 24; ++hour) {
         char text[16];
         std::snprintf(text, sizeof text, "2024 03 %02d %02d", day, hour);
-        made.emplace_back(text);
+        made.push_back(julian_epoch_of(text));
       }
     }
     return made;
   }();
-  return dates;
-}
-
-LineDate date_of(std::string_view t) {
-  return {t.substr(0, 4), t.substr(5, 2), t.substr(8, 2), t.substr(11, 2)};
+  return epochs;
 }
 
 void BM_LookupAlone(benchmark::State& state) {
@@ -76,16 +74,16 @@ void precess_then_look_up(benchmark::State& state, const char* equinox, bool cha
   const BoundaryTable table = build_boundary_table();
   Precession precession(*parse_equinox(equinox));
   const std::vector<SkyPosition>& positions = sky_positions();
-  const std::vector<std::string>& dates = hourly_dates();
+  const std::vector<double>& epochs = hourly_epochs();
   std::size_t next = 0;
   std::size_t next_date = 0;
   for (auto _ : state) {
     const SkyPosition& p = positions[next];
     const TablePosition b1875 =
-        precession.to_table_equinox(p.ra_hours, p.dec_degrees, date_of(dates[next_date]));
+        precession.to_table_equinox(p.ra_hours, p.dec_degrees, epochs[next_date]);
     benchmark::DoNotOptimize(first_matching_row(table, b1875.ra_hours, b1875.dec_degrees));
     next = (next + 1) % positions.size();
-    if (changing_date) next_date = (next_date + 1) % dates.size();
+    if (changing_date) next_date = (next_date + 1) % epochs.size();
   }
   state.SetItemsProcessed(state.iterations());
 }

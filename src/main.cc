@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     auto console = make_standard_console(signals, command_line.answers);
     try {
       return static_cast<int>(
-          ConversionRun({*console, *tones, files, signals, std::cerr}, command_line.equinox).run());
+          ConversionRun({*console, *tones, files, signals, std::cerr}, command_line.run_options)
+              .run());
     } catch (const OperatorBreak&) {
       console.reset();  // gives the terminal its modes back before the signal ends us
       signals.end_by_break();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/failure_and_stop.h"
-#include "constellation/boundary_derivation.h"
 #include "constellation/boundary_rows.h"
+#include "tools/boundary_derivation.h"
 
 namespace {
 

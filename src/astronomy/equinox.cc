@@ -2,41 +2,27 @@
 
 #include <cstddef>
 
+#include "text/decimal_digits.h"
+
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of `digits`, all of them decimal digits, as a whole number.
-int whole_number(std::string_view digits) {
-  int value = 0;
-  for (const char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
-
-bool all_digits(std::string_view text) {
-  for (const char c : text) {
-    if (!is_digit(c)) return false;
-  }
-  return true;
-}
 
 // The year of "yyyy" or "yyyy.f" with one to three digits f, or nothing.
 std::optional<double> epoch_year(std::string_view text) {
   constexpr std::size_t kYearDigits = 4;
   constexpr std::size_t kMaxFractionDigits = 3;
-  const std::string_view year = text.substr(0, kYearDigits);
-  if (year.size() != kYearDigits || !all_digits(year)) return std::nullopt;
-  if (text.size() == kYearDigits) return whole_number(year);
+  const int year = fixed_digits_value<kYearDigits>(text.substr(0, kYearDigits));
+  if (year < 0) return std::nullopt;
+  if (text.size() == kYearDigits) return year;
   const std::string_view fraction = text.substr(kYearDigits + 1);
-  if (text[kYearDigits] != '.' || fraction.empty() || fraction.size() > kMaxFractionDigits ||
-      !all_digits(fraction)) {
+  const int fraction_value = decimal_digits_value(fraction);
+  if (text[kYearDigits] != '.' || fraction_value < 0 || fraction.size() > kMaxFractionDigits) {
     return std::nullopt;
   }
   int scale = 1;
   for (std::size_t i = 0; i < fraction.size(); ++i) scale *= 10;
   // One division of two exact whole numbers: the year is the nearest double to the
   // decimal as written.
-  return static_cast<double>(whole_number(year) * scale + whole_number(fraction)) / scale;
+  return static_cast<double>(year * scale + fraction_value) / scale;
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <string>
-
-#include "base/failure_and_stop.h"
 
 namespace {
 
@@ -132,30 +129,6 @@ Matrix iau1976_precession_to_j2000(double year) {
   return transposed(from_j2000);
 }
 
-// The two characters of a month, day or hour: two digits, or a blank and a digit.
-int two_digit_number(std::string_view text) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (text.size() != 2 || !digit(text[1]) || !(digit(text[0]) || text[0] == ' ')) return -1;
-  return (text[0] == ' ' ? 0 : text[0] - '0') * 10 + (text[1] - '0');
-}
-
-int four_digit_number(std::string_view text) {
-  if (text.size() != 4) return -1;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int year, int month) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
-}
-
 // The right ascension of the direction (x, y, z), from 0 up to 2 pi, as atan(y / x) put
 // into its quadrant: glibc's atan costs about half its atan2, and the quotient's rounding
 // adds at most an ulp, far below the Single the result is rounded to. Where x and y are
@@ -202,27 +175,13 @@ void Precession::prepare_julian(double year) {
   to_table_ = product(fk5_j2000_to_table_, iau1976_precession_to_j2000(year));
 }
 
-TablePosition Precession::to_table_equinox(Single ra_hours, Single dec_degrees,
-                                           const LineDate& date) {
-  if (!changes_positions_ || !(ra_hours >= 0 && ra_hours < 24) ||
-      !(dec_degrees >= -90 && dec_degrees <= 90)) {
+TablePosition Precession::precessed(Single ra_hours, Single dec_degrees, double date_epoch) {
+  if (!(ra_hours >= 0 && ra_hours < 24) || !(dec_degrees >= -90 && dec_degrees <= 90)) {
     return {ra_hours, dec_degrees};
   }
-  if (from_.kind == Equinox::Kind::kOfDate) {
-    const CalendarHour read{four_digit_number(date.year), two_digit_number(date.month),
-                            two_digit_number(date.day), two_digit_number(date.hour)};
-    if (read != prepared_date_) {
-      if (read.year < 0 || read.month < 1 || read.month > 12 || read.day < 1 ||
-          read.day > days_in_month(read.year, read.month) || read.hour < 0 || read.hour > 23) {
-        throw LineFailure("the date \"" + std::string(date.year) + " " + std::string(date.month) +
-                          " " + std::string(date.day) + " " + std::string(date.hour) +
-                          "\" (year, month, day, hour) is not a date");
-      }
-      double jd_zero_point, jd;
-      eraCal2jd(read.year, read.month, read.day, &jd_zero_point, &jd);
-      prepare_julian(eraEpj(jd_zero_point, jd + read.hour / 24.0));
-      prepared_date_ = read;
-    }
+  if (from_.kind == Equinox::Kind::kOfDate && date_epoch != prepared_epoch_) {
+    prepare_julian(date_epoch);
+    prepared_epoch_ = date_epoch;
   }
   const double ra = ra_hours * kRadiansPerHour;
   const double dec = dec_degrees * kRadiansPerDegree;

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <optional>
-#include <string_view>
 
 #include "astronomy/equinox.h"
 #include "text/single.h"
@@ -18,20 +17,11 @@
 //   with the E-terms of B1950.0 taken off, precessed to B1875.0 with Newcomb's precession,
 //   and given the E-terms of B1875.0;
 // - the equinox of date is the FK5 mean equinox at the Julian epoch of each line's date
-//   (its hour taken as Terrestrial Time: UT differs by about a minute, which moves no
-//   position by a thousandth of an arcsecond), then as a Julian equinox.
+//   (CalendarHour), then as a Julian equinox.
 // Every step but the E-terms is a rotation, and they are composed into one matrix,
 // built once for a fixed equinox and again only when the date changes under `date`.
 // The E-terms (at most 0.343 arcsecond) depend on the position, so they are a step of
 // their own on every position.
-
-// The date of a listing line as its columns write it (columns 1-4, 6-7, 9-10, 12-13).
-struct LineDate {
-  std::string_view year;
-  std::string_view month;
-  std::string_view day;
-  std::string_view hour;
-};
 
 // A position referred to the boundary table's equinox.
 struct TablePosition {
@@ -51,28 +41,24 @@ class Precession {
   // equinox). Never fails.
   explicit Precession(const Equinox& from);
 
-  // False for B1875.0, whose positions are passed through as they are.
-  bool changes_positions() const { return changes_positions_; }
+  // True for the equinox of date: each position is precessed from the equinox of its
+  // own line's date, which must then be read.
+  bool reads_dates() const { return from_.kind == Equinox::Kind::kOfDate; }
 
   // The position (ra_hours, dec_degrees), referred to `from`, referred to B1875.0 and
   // rounded to Singles: right ascension from 0 up to but not including 24 hours,
   // declination from -90 to +90 degrees. A position outside those ranges (or NaN) is not
   // a direction on the sky and is passed through unchanged, as is every position for
-  // B1875.0. `date` is read only for the equinox of date; there each of month, day and
-  // hour is two digits or a blank and a digit, the year four digits, and together they
-  // must name an hour 00-23 of a day of the Gregorian calendar. Throws LineFailure, naming
-  // the date, when they do not.
-  TablePosition to_table_equinox(Single ra_hours, Single dec_degrees, const LineDate& date);
+  // B1875.0. `date_epoch`, the Julian epoch of the line's date (CalendarHour), is read
+  // only for the equinox of date. Never fails.
+  TablePosition to_table_equinox(Single ra_hours, Single dec_degrees, double date_epoch) {
+    if (!changes_positions_) return {ra_hours, dec_degrees};
+    return precessed(ra_hours, dec_degrees, date_epoch);
+  }
 
  private:
-  // A line's date read as numbers, -1 for a field that is not a number.
-  struct CalendarHour {
-    int year;
-    int month;
-    int day;
-    int hour;
-    bool operator==(const CalendarHour&) const = default;
-  };
+  // to_table_equinox for an equinox other than B1875.0.
+  TablePosition precessed(Single ra_hours, Single dec_degrees, double date_epoch);
 
   // Makes to_table_ the matrix for the FK5 mean equinox of the Julian epoch `year`.
   void prepare_julian(double year);
@@ -84,8 +70,8 @@ class Precession {
   bool removes_source_e_terms_ = false;  // a Besselian equinox carries its own E-terms
   Vector source_e_terms_{};
   Vector table_e_terms_{};
-  // Under `date`: the date whose precession to_table_ holds, once there is one.
-  std::optional<CalendarHour> prepared_date_;
+  // Under `date`: the epoch whose precession to_table_ holds, once there is one.
+  std::optional<double> prepared_epoch_;
 };
 
 #endif  // QUILLMAP_ASTRONOMY_PRECESSION_H_

@@ -17,6 +17,7 @@
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
 #include "gtest/gtest.h"
+#include "testing/epoch_test_support.h"
 #include "text/numeric_prefix.h"
 
 namespace {
@@ -96,10 +97,8 @@ double arcseconds_to_nearest_boundary(double ra_hours, double dec_degrees) {
   return nearest;
 }
 
-LineDate date_of(const std::string& date) {  // "yyyy-mm-ddThh"
-  const std::string_view d(date);
-  return {d.substr(0, 4), d.substr(5, 2), d.substr(8, 2), d.substr(11, 2)};
-}
+// The Julian epoch of the hour "yyyy-mm-ddThh", 0 for "-" (a fixed equinox).
+double epoch_of(const std::string& date) { return date == "-" ? 0.0 : julian_epoch_of(date); }
 
 struct FormResult {
   std::vector<double> differences;  // arcseconds from astropy's position
@@ -123,8 +122,8 @@ TEST(PrecessionFixtureTest, AgreesWithAnIndependentComputationOfTheRoute) {
     auto [entry, added] = precessions.try_emplace(p.equinox, *parse_equinox(p.equinox));
     const Single ra_hours = numeric_prefix(p.ra_text);
     const Single dec_degrees = numeric_prefix(p.dec_text);
-    const TablePosition ours = entry->second.to_table_equinox(
-        ra_hours, dec_degrees, p.date == "-" ? LineDate{} : date_of(p.date));
+    const TablePosition ours =
+        entry->second.to_table_equinox(ra_hours, dec_degrees, epoch_of(p.date));
 
     FormResult& result = results[p.equinox];
     const double difference =

@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "base/failure_and_stop.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_lookup.h"
 #include "gtest/gtest.h"
+#include "testing/epoch_test_support.h"
 
 namespace {
 
 constexpr double kArcsecondsPerRadian = 180.0 * 3600.0 / std::numbers::pi;
-const LineDate kNoDate{};
+// The epoch of date passed where the equinox is fixed and it is not read.
+constexpr double kNoEpoch = std::numeric_limits<double>::quiet_NaN();
 
 Precession precession_from(const char* equinox) { return Precession(*parse_equinox(equinox)); }
 
@@ -31,11 +32,6 @@ std::string name_at(TablePosition position) {
   static const BoundaryTable table = build_boundary_table();
   const int row = first_matching_row(table, position.ra_hours, position.dec_degrees);
   return row == 0 ? std::string(12, ' ') : std::string(row_text(table, row).substr(32, 12));
-}
-
-// The date texts of "yyyy mm dd hh", as columns 1-13 hold it; views into `t`.
-LineDate date_of(std::string_view t) {
-  return {t.substr(0, 4), t.substr(5, 2), t.substr(8, 2), t.substr(11, 2)};
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ TEST(PrecessionTest, RomansTestPositionsOfEquinox1950GetTheirPublishedNames) {
   };
   Precession b1950 = precession_from("B1950");
   for (const auto& c : cases) {
-    EXPECT_EQ(name_at(b1950.to_table_equinox(c.ra_hours, c.dec_degrees, kNoDate)), c.name)
+    EXPECT_EQ(name_at(b1950.to_table_equinox(c.ra_hours, c.dec_degrees, kNoEpoch)), c.name)
         << c.ra_hours << " h " << c.dec_degrees << " deg";
   }
 }
@@ -64,9 +60,8 @@ TEST(PrecessionTest, TheTableEquinoxPassesEveryValueThroughBitForBit) {
                               {5.75F, 22.8333F}};
   for (const char* equinox : {"B1875", "B1875.0"}) {
     Precession none = precession_from(equinox);
-    EXPECT_FALSE(none.changes_positions());
     for (const auto& v : values) {
-      const TablePosition same = none.to_table_equinox(v[0], v[1], date_of("20a4 13 99 77"));
+      const TablePosition same = none.to_table_equinox(v[0], v[1], 1e9);
       EXPECT_EQ(same.ra_hours, v[0]);
       EXPECT_EQ(same.dec_degrees, v[1]);
     }
@@ -81,7 +76,8 @@ TEST(PrecessionTest, APositionOffTheSkyIsPassedThroughUnchanged) {
   for (const char* equinox : {"J2000", "B1950", "date"}) {
     Precession precession = precession_from(equinox);
     for (const auto& p : off_the_sky) {
-      const TablePosition same = precession.to_table_equinox(p[0], p[1], date_of("2024 03 15 06"));
+      const TablePosition same =
+          precession.to_table_equinox(p[0], p[1], julian_epoch_of("2024 03 15 06"));
       EXPECT_TRUE(same.ra_hours == p[0] || (std::isnan(p[0]) && std::isnan(same.ra_hours)))
           << equinox << " " << p[0] << " " << p[1];
       EXPECT_TRUE(same.dec_degrees == p[1] || (std::isnan(p[1]) && std::isnan(same.dec_degrees)))
@@ -94,10 +90,10 @@ TEST(PrecessionTest, ThePolesAndTheEdgesOfTheRangesArePrecessed) {
   // The pole of J2000.0 is 0.7 degrees from that of B1875.0, at about 0 h.
   Precession j2000 = precession_from("J2000");
   for (const Single ra : {0.0F, 12.0F, 23.999F}) {
-    const TablePosition pole = j2000.to_table_equinox(ra, 90.0F, kNoDate);
+    const TablePosition pole = j2000.to_table_equinox(ra, 90.0F, kNoEpoch);
     EXPECT_NEAR(pole.dec_degrees, 89.30, 0.01) << ra;
     EXPECT_EQ(name_at(pole), "UrsaMinor   ") << ra;
-    const TablePosition south = j2000.to_table_equinox(ra, -90.0F, kNoDate);
+    const TablePosition south = j2000.to_table_equinox(ra, -90.0F, kNoEpoch);
     EXPECT_NEAR(south.dec_degrees, -89.30, 0.01) << ra;
     EXPECT_EQ(name_at(south), "Octans      ") << ra;
   }
@@ -114,7 +110,7 @@ TEST(PrecessionTest, NoRightAscensionRoundsUpTo24Hours) {
     Single above = 1.0F + 24.0F;  // read modulo 24 h
     auto wrapped = [&](Single ra) {
       const Single in = ra >= 24.0F ? ra - 24.0F : ra;
-      return precession.to_table_equinox(in, 0.0F, kNoDate).ra_hours < 12.0F;
+      return precession.to_table_equinox(in, 0.0F, kNoEpoch).ra_hours < 12.0F;
     };
     for (int i = 0; i < 100; ++i) {
       const Single middle = (below + above) / 2;
@@ -124,7 +120,7 @@ TEST(PrecessionTest, NoRightAscensionRoundsUpTo24Hours) {
     for (int i = 0; i < 3000; ++i) ra = std::nextafter(ra, -1.0F);
     int past_zero = 0;
     for (int i = 0; i < 6000; ++i, ra = std::nextafter(ra, 24.0F)) {
-      const TablePosition p = precession.to_table_equinox(ra, 0.0F, kNoDate);
+      const TablePosition p = precession.to_table_equinox(ra, 0.0F, kNoEpoch);
       ASSERT_GE(p.ra_hours, 0.0F) << equinox << " " << ra;
       ASSERT_LT(p.ra_hours, 24.0F) << equinox << " " << ra;
       ASSERT_NE(name_at(p), std::string(12, ' ')) << equinox << " " << ra;
@@ -135,11 +131,11 @@ TEST(PrecessionTest, NoRightAscensionRoundsUpTo24Hours) {
   }
 }
 
-TEST(PrecessionTest, AFixedEquinoxDoesNotReadTheDate) {
+TEST(PrecessionTest, AFixedEquinoxDoesNotReadTheEpochOfDate) {
   for (const char* equinox : {"J2000", "B1950"}) {
     Precession precession = precession_from(equinox);
-    const TablePosition expected = precession.to_table_equinox(6.0F, 20.0F, kNoDate);
-    const TablePosition read = precession.to_table_equinox(6.0F, 20.0F, date_of("20a4 13 99 77"));
+    const TablePosition expected = precession.to_table_equinox(6.0F, 20.0F, kNoEpoch);
+    const TablePosition read = precession.to_table_equinox(6.0F, 20.0F, 1e9);
     EXPECT_EQ(read.ra_hours, expected.ra_hours) << equinox;
     EXPECT_EQ(read.dec_degrees, expected.dec_degrees) << equinox;
   }
@@ -155,15 +151,17 @@ TEST(PrecessionTest, TheEquinoxOfDateIsTheJulianEpochOfTheLinesHour) {
     Precession of_date = precession_from("date");
     Precession julian = precession_from(c.julian);
     for (const Single ra : {0.5F, 7.25F, 18.0F}) {
-      const TablePosition a = of_date.to_table_equinox(ra, 35.0F, date_of(c.date));
-      const TablePosition b = julian.to_table_equinox(ra, 35.0F, kNoDate);
+      const TablePosition a = of_date.to_table_equinox(ra, 35.0F, julian_epoch_of(c.date));
+      const TablePosition b = julian.to_table_equinox(ra, 35.0F, kNoEpoch);
       EXPECT_LT(separation(a, b), 0.05) << c.date << " " << ra;
     }
   }
   // A century of precession is about 1.4 degrees along the ecliptic.
   Precession of_date = precession_from("date");
-  const TablePosition early = of_date.to_table_equinox(6.0F, 23.0F, date_of("2000 01 01 00"));
-  const TablePosition late = of_date.to_table_equinox(6.0F, 23.0F, date_of("2100 01 01 00"));
+  const TablePosition early =
+      of_date.to_table_equinox(6.0F, 23.0F, julian_epoch_of("2000 01 01 00"));
+  const TablePosition late =
+      of_date.to_table_equinox(6.0F, 23.0F, julian_epoch_of("2100 01 01 00"));
   EXPECT_NEAR(separation(early, late), 5029.0, 10.0);
 }
 
@@ -176,62 +174,9 @@ TEST(PrecessionTest, AChangedDateIsPrecessedWithItsOwnEquinox) {
   Precession shared = precession_from("date");
   for (const std::string& date : dates) {
     Precession fresh = precession_from("date");
-    const TablePosition expected = fresh.to_table_equinox(3.0F, -40.0F, date_of(date));
-    const TablePosition got = shared.to_table_equinox(3.0F, -40.0F, date_of(date));
+    const TablePosition expected = fresh.to_table_equinox(3.0F, -40.0F, julian_epoch_of(date));
+    const TablePosition got = shared.to_table_equinox(3.0F, -40.0F, julian_epoch_of(date));
     EXPECT_EQ(got.ra_hours, expected.ra_hours) << date;
     EXPECT_EQ(got.dec_degrees, expected.dec_degrees) << date;
-  }
-}
-
-TEST(PrecessionTest, ReadsTheDateAsAListingWritesIt) {
-  Precession of_date = precession_from("date");
-  const TablePosition zero_padded = of_date.to_table_equinox(1.0F, 1.0F, date_of("2024 03 05 06"));
-  for (const char* spelled : {"2024  3  5  6", "2024 03  5 06", "2024  3 05  6"}) {
-    const TablePosition blank_padded = of_date.to_table_equinox(1.0F, 1.0F, date_of(spelled));
-    EXPECT_EQ(blank_padded.ra_hours, zero_padded.ra_hours) << spelled;
-    EXPECT_EQ(blank_padded.dec_degrees, zero_padded.dec_degrees) << spelled;
-  }
-  for (const char* valid : {"2000 02 29 00", "2024 02 29 23", "2199 12 31 23", "2100 02 28 12"}) {
-    EXPECT_NO_THROW(of_date.to_table_equinox(1.0F, 1.0F, date_of(valid))) << valid;
-  }
-}
-
-TEST(PrecessionTest, ADateThatIsNoDateIsAFailureNamingIt) {
-  const struct {
-    LineDate date;
-    const char* what;
-  } cases[] = {
-      {date_of("2024 13 15 06"), "month 13"},
-      {date_of("2024 00 15 06"), "month 0"},
-      {date_of("2024 04 31 06"), "April 31"},
-      {date_of("2024 02 30 06"), "February 30"},
-      {date_of("2100 02 29 06"), "February 29 of a common century year"},
-      {date_of("2023 02 29 06"), "February 29 of a common year"},
-      {date_of("2024 03 00 06"), "day 0"},
-      {date_of("2024 03 15 24"), "hour 24"},
-      {date_of("2024 0a 15 06"), "a letter"},
-      {date_of("2024 3  15 06"), "a digit and a blank"},
-      {date_of("2024 03 15 -6"), "a sign"},
-      {date_of("2024 03 15   "), "blanks"},
-      {date_of("20.4 03 15 06"), "a year that is no four digits"},
-      {{"2024", "03", "15", "6"}, "a line that ends in the hour"},
-      {{"2024", "03", "", ""}, "a line that ends before the day"},
-  };
-  for (const auto& c : cases) {
-    Precession of_date = precession_from("date");
-    try {
-      of_date.to_table_equinox(1.0F, 1.0F, c.date);
-      ADD_FAILURE() << c.what << ": no failure";
-    } catch (const Failure& failure) {
-      const std::string expected = std::string(c.date.year) + " " + std::string(c.date.month) +
-                                   " " + std::string(c.date.day) + " " + std::string(c.date.hour);
-      EXPECT_NE(std::string(failure.what()).find(expected), std::string::npos)
-          << c.what << ": " << failure.what();
-    }
-    // A bad date after a good one fails as well, and the good one still works.
-    Precession after_good = precession_from("date");
-    after_good.to_table_equinox(1.0F, 1.0F, date_of("2024 03 15 06"));
-    EXPECT_THROW(after_good.to_table_equinox(1.0F, 1.0F, c.date), Failure) << c.what;
-    EXPECT_NO_THROW(after_good.to_table_equinox(1.0F, 1.0F, date_of("2024 03 15 06")));
   }
 }

@@ -26,12 +26,19 @@ class Failure : public std::runtime_error {
   std::string reason_;
 };
 
-// A listing line that cannot be converted: longer than the reader takes, or a field
-// holding a number too large to read. The reason says which; the run adds the line's
-// number and the listing's name.
+// A listing line that cannot be read: longer than the reader takes, or a year too large
+// to read. The reason says which; the run adds the line's number and the listing's name.
 class LineFailure : public Failure {
  public:
   explicit LineFailure(const std::string& reason) : Failure(reason) {}
+};
+
+// A data line whose record cannot be made: a right ascension or declination too large
+// to read, or, where the date is needed, a date that is no date. The run reports it as a
+// failure to write the catalog, after the line was read.
+class DataLineFailure : public LineFailure {
+ public:
+  explicit DataLineFailure(const std::string& reason) : LineFailure(reason) {}
 };
 
 // The operator pressed the break key (Ctrl+C). It takes effect at the next

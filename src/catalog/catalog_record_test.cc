@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "listing/fixed_column_row.h"
+
 namespace {
 
 const std::string kDegree(1, static_cast<char>(176));
@@ -29,10 +31,17 @@ ConstellationName constellation_name(std::string_view text) {
   return name;
 }
 
+// The row of the data line `line`.
+EphemerisRow row_of(std::string_view line) {
+  const std::optional<EphemerisRow> row = row_from_fixed_columns(line, RowDates::kSkipped);
+  EXPECT_TRUE(row) << '"' << line << "\" is no data line";
+  return row.value_or(EphemerisRow{});
+}
+
 std::string record_for(const std::string& line, std::string_view name, std::string_view kind,
                        std::string_view constellation) {
-  return std::string(
-      as_text(build_record(ListingLine(line), name, kind, constellation_name(constellation))));
+  return std::string(as_text(
+      CatalogRecordMaker(name, kind).make(row_of(line), constellation_name(constellation))));
 }
 
 }  // namespace
@@ -57,10 +66,13 @@ TEST(CatalogRecord, CompleteExampleIsLaidOutByteForByte) {
 }
 
 TEST(DateKey, TakesMonthDayHourAndYearColumns) {
-  EXPECT_EQ(as_text(make_date_key(ListingLine("2024 03 15 06"))), "0315 06 2024");
-  EXPECT_EQ(as_text(make_date_key(ListingLine("2024 03 15"))), "0315    2024");
-  EXPECT_EQ(as_text(make_date_key(ListingLine("20"))), "        20  ");
-  EXPECT_EQ(as_text(make_date_key(ListingLine(""))), "            ");
+  const auto key_of = [](const std::string& line) {
+    return record_for(line, "X", "Comet", "").substr(0, 12);
+  };
+  EXPECT_EQ(key_of("2024 03 15 06"), "0315 06 2024");
+  EXPECT_EQ(key_of("2024 03 15"), "0315    2024");
+  EXPECT_EQ(key_of("2e3"), "        2e3 ");
+  EXPECT_EQ(key_of("2024"), "        2024");
 }
 
 TEST(CatalogRecord, ShortLinesLeaveTheirFieldsBlank) {
@@ -112,20 +124,21 @@ TEST(CatalogRecord, CopiesPositionTextAsTheListingSpellsIt) {
 
 // A line cut at any length gives the record of the whole line with every byte that
 // came from past the cut blank again, and the degree sign right after whatever the
-// line holds in columns 56-61. Each byte of the whole line differs from every other,
-// so a byte taken from a wrong column shows.
+// line holds in columns 56-61. Each byte of the whole line after its year differs from
+// every other, so a byte taken from a wrong column shows.
 TEST(CatalogRecord, LinesCutAtEveryLengthKeepWhatTheyReach) {
   struct Copied {
     std::size_t record_start, column, width;
   };
   const Copied copied[] = {{1, 6, 2},   {3, 9, 2},   {6, 12, 2},  {9, 1, 4},
                            {25, 56, 6}, {62, 20, 8}, {70, 29, 9}, {89, 70, 4}};
-  std::string whole_line;
-  for (int i = 0; i < 80; ++i) whole_line += static_cast<char>('!' + i);
+  // A data line: the year 2024, then bytes from 'A' on, none of them a digit.
+  std::string whole_line = "2024";
+  for (int byte = 'A'; whole_line.size() < 80; ++byte) whole_line += static_cast<char>(byte);
   const CatalogRecordMaker maker("HALEBOPP", "Comet");
   const ConstellationName gemini = constellation_name("Gemini");
-  for (std::size_t length = 0; length <= whole_line.size(); ++length) {
-    std::string expected(as_text(maker.make(ListingLine(whole_line), gemini)));
+  for (std::size_t length = 4; length <= whole_line.size(); ++length) {
+    std::string expected(as_text(maker.make(row_of(whole_line), gemini)));
     for (const Copied& c : copied) {
       for (std::size_t k = 0; k < c.width; ++k) {
         if (c.column + k > length) expected[c.record_start - 1 + k] = ' ';
@@ -136,7 +149,7 @@ TEST(CatalogRecord, LinesCutAtEveryLengthKeepWhatTheyReach) {
     expected[30] = ' ';
     expected[24 + column56_bytes] = kDegree[0];
     const std::string line = whole_line.substr(0, length);
-    EXPECT_EQ(as_text(maker.make(ListingLine(line), gemini)), expected) << "length " << length;
+    EXPECT_EQ(as_text(maker.make(row_of(line), gemini)), expected) << "length " << length;
     EXPECT_EQ(record_for(line, "HALEBOPP", "Comet", "Gemini"), expected) << "length " << length;
   }
 }

@@ -6,12 +6,15 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/failure_and_stop.h"
+#include "console/piped_line_source.h"
 #include "platform/process_signals.h"
 #include "testing/console_test_support.h"
+#include "testing/console_texts.h"
 #include "testing/fake_stop_requests.h"
 
 namespace {
@@ -26,8 +29,9 @@ Transcript answer(const std::string& input, int prompts) {
   TestPipe in;
   TestPipe out;
   FakeStopRequests stops;
-  const auto piped = make_piped_console(in.read_fd(), out.write_fd(), stops);
-  Console& console = *piped;
+  StandardConsole piped(out.write_fd(), stops,
+                        std::make_unique<PipedLineSource>(in.read_fd(), stops));
+  Console& console = piped;
   in.write_all(input);
   in.close_writer();
   Transcript transcript;
@@ -71,13 +75,15 @@ TEST(PipedConsole, ShowsThroughTheRowRule) {
   TestPipe in;
   TestPipe out;
   FakeStopRequests stops;
-  const auto piped = make_piped_console(in.read_fd(), out.write_fd(), stops);
-  Console& console = *piped;
-  console.show("UNABLE TO OPEN ");
+  StandardConsole piped(out.write_fd(), stops,
+                        std::make_unique<PipedLineSource>(in.read_fd(), stops));
+  Console& console = piped;
+  console.show(console_text::kUnableToOpen);
   console.show(std::string(66, 'p'));
   console.end_row();
-  show_line(console, "Working......");
-  EXPECT_EQ(out.read_all(), "UNABLE TO OPEN \n" + std::string(66, 'p') + "\nWorking......\n");
+  show_line(console, console_text::kWorking);
+  EXPECT_EQ(out.read_all(), console_text::kUnableToOpen + "\n" + std::string(66, 'p') + "\n" +
+                                console_text::kWorking + "\n");
 }
 
 TEST(PipedConsole, EveryOperationFirstHonoursAPendingStop) {
@@ -91,8 +97,9 @@ TEST(PipedConsole, EveryOperationFirstHonoursAPendingStop) {
     TestPipe out;
     in.write_all("answer\n");
     FakeStopRequests stops;
-    const auto piped = make_piped_console(in.read_fd(), out.write_fd(), stops);
-    Console& console = *piped;
+    StandardConsole piped(out.write_fd(), stops,
+                          std::make_unique<PipedLineSource>(in.read_fd(), stops));
+    Console& console = piped;
     stops.break_pressed = true;
     EXPECT_THROW(operations[i](console), OperatorBreak) << "operation " << i;
     stops.termination = SIGTERM;  // wins over the break
@@ -116,8 +123,9 @@ TEST(PipedConsole, ASignalEndsAReadThatWaitsForInput) {
     const ProcessSignals signals;
     TestPipe in;  // stays open and empty: the read waits
     TestPipe out;
-    const auto piped = make_piped_console(in.read_fd(), out.write_fd(), signals);
-    Console& console = *piped;
+    StandardConsole piped(out.write_fd(), signals,
+                          std::make_unique<PipedLineSource>(in.read_fd(), signals));
+    Console& console = piped;
     in.write_all("typed so far");
     int terminated_by = 0;
     bool broke = false;
@@ -143,8 +151,8 @@ TEST(PipedConsole, AnInputThatCannotBeReadIsAFailure) {
   ASSERT_GE(directory, 0);
   TestPipe out;
   FakeStopRequests stops;
-  const auto piped = make_piped_console(directory, out.write_fd(), stops);
-  Console& console = *piped;
+  StandardConsole piped(out.write_fd(), stops, std::make_unique<PipedLineSource>(directory, stops));
+  Console& console = piped;
   EXPECT_THROW(console.read_line_after("P> "), Failure);
   close(directory);
 }

@@ -8,6 +8,7 @@
 #include "base/failure_and_stop.h"
 #include "platform/process_signals.h"
 #include "testing/console_test_support.h"
+#include "testing/console_texts.h"
 #include "testing/fake_stop_requests.h"
 
 namespace {
@@ -22,7 +23,7 @@ class ScreenTest : public testing::Test {
 };
 
 TEST_F(ScreenTest, APathStartsANewRowOnlyWhenAWholeRowHoldsIt) {
-  const std::string message = "UNABLE TO OPEN ";
+  const std::string message = console_text::kUnableToOpen;
   struct Case {
     std::size_t path_length;
     bool own_row;

@@ -55,12 +55,6 @@ std::string StandardConsole::read_line_after(std::string_view prompt) {
   return line;
 }
 
-std::unique_ptr<Console> make_piped_console(int input_fd, int output_fd,
-                                            const StopRequests& stops) {
-  return std::make_unique<StandardConsole>(output_fd, stops,
-                                           std::make_unique<PipedLineSource>(input_fd, stops));
-}
-
 std::unique_ptr<Console> make_standard_console(const StopRequests& stops,
                                                const std::vector<std::string>& given_lines) {
   std::unique_ptr<LineSource> typed;

@@ -31,8 +31,6 @@ class StandardConsole : public Console {
   std::unique_ptr<LineSource> source_;
 };
 
-// The console with the answers read from the pipe or file `input_fd`.
-std::unique_ptr<Console> make_piped_console(int input_fd, int output_fd, const StopRequests& stops);
 // The console on standard input and standard output. Its first prompts are answered
 // with `given_lines`, in order, as piped lines are; the later ones are typed on the
 // terminal when standard input is a terminal, and piped otherwise.

@@ -3,10 +3,6 @@
 #include <bit>
 #include <cstddef>
 
-#include "base/failure_and_stop.h"
-#include "text/field_text.h"
-#include "text/numeric_prefix.h"
-
 namespace {
 
 // The strip of right ascension that holds ra_hours: the number of bounds at or below
@@ -35,21 +31,6 @@ const StripCandidate* first_candidate_reached(const StripCandidate* first, std::
   return first->dec_low_degrees <= dec_degrees ? first : nullptr;
 }
 
-// The number at the head of the position field `field`.
-Single position_value(std::string_view field) {
-  try {
-    return numeric_prefix(field);
-  } catch (const Failure&) {
-    throw LineFailure("right ascension or declination too large to read");
-  }
-}
-
-// The position of `line` as the listing gives it: right ascension in hours and
-// declination in degrees, each read with numeric_prefix.
-TablePosition listed_position(const ListingLine& line) {
-  return {position_value(line.ra_text()), position_value(line.dec_text())};
-}
-
 }  // namespace
 
 int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_degrees) {
@@ -61,26 +42,7 @@ int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_d
   return found ? found->row : 0;
 }
 
-namespace {
-
-// The name of the first row that holds `position`; a position that no row holds gets
-// a blank name, never the previous line's.
-ConstellationName name_of_position(const BoundaryTable& table, const TablePosition& position) {
-  const int row = first_matching_row(table, position.ra_hours, position.dec_degrees);
-  return table.names[static_cast<std::size_t>(row)];
-}
-
-}  // namespace
-
-ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table) {
-  return name_of_position(table, listed_position(line));
-}
-
-ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table,
-                                     Precession& precession) {
-  const TablePosition listed = listed_position(line);
-  if (!precession.changes_positions()) return name_of_position(table, listed);
-  const LineDate date{line.year_text(), line.month_text(), line.day_text(), line.hour_text()};
-  return name_of_position(table,
-                          precession.to_table_equinox(listed.ra_hours, listed.dec_degrees, date));
+ConstellationName find_constellation(const BoundaryTable& table, Single ra_hours,
+                                     Single dec_degrees) {
+  return table.names[static_cast<std::size_t>(first_matching_row(table, ra_hours, dec_degrees))];
 }

@@ -1,10 +1,8 @@
 #ifndef QUILLMAP_CONSTELLATION_CONSTELLATION_LOOKUP_H_
 #define QUILLMAP_CONSTELLATION_CONSTELLATION_LOOKUP_H_
 
-#include "astronomy/precession.h"
 #include "constellation/boundary_table.h"
 #include "constellation/constellation_name.h"
-#include "listing/listing_line.h"
 #include "text/single.h"
 
 // The first row i (1..358), in row order, with ra_low <= ra_hours < ra_high and
@@ -12,18 +10,10 @@
 // position (right ascension below 0 h or at 24 h and above, declination below -90).
 int first_matching_row(const BoundaryTable& table, Single ra_hours, Single dec_degrees);
 
-// The name (row columns 33-44) of the first row that holds the position of `line`: its
-// right ascension in hours and its declination in degrees, each read from the line's
-// text with numeric_prefix. A position that no row holds gives 12 blanks. Throws
-// LineFailure when either value is too large for a Single.
-ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table);
-
-// The same for a listing whose positions are referred to the equinox `precession`
-// is from: the position read as above is referred to B1875.0 by `precession`, under
-// the equinox of date that of the line's date (columns 1-4, 6-7, 9-10, 12-13), and
-// then looked up. For B1875.0 it is find_constellation(line, table). Throws Failure
-// also when, under the equinox of date, the line's date does not read as one.
-ConstellationName find_constellation(const ListingLine& line, const BoundaryTable& table,
-                                     Precession& precession);
+// The name (row columns 33-44) of the first row that holds the position: right
+// ascension in hours and declination in degrees, referred to B1875.0, the table's
+// equinox. A position that no row holds gives 12 blanks. Never fails.
+ConstellationName find_constellation(const BoundaryTable& table, Single ra_hours,
+                                     Single dec_degrees);
 
 #endif  // QUILLMAP_CONSTELLATION_CONSTELLATION_LOOKUP_H_

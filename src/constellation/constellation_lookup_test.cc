@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/failure_and_stop.h"
 #include "gtest/gtest.h"
 #include "text/field_text.h"
 #include "text/numeric_prefix.h"
@@ -21,20 +20,12 @@ const BoundaryTable& table() {
   return built;
 }
 
-std::string right_aligned(std::string_view text, std::size_t width) {
-  EXPECT_LE(text.size(), width) << "\"" << text << "\" does not fit its column";
-  return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
-}
-
-// A listing line dated 2024 03 15 06 with the right ascension in columns 20-27 and the
-// declination in columns 29-37, as an ephemeris listing spells them.
-std::string listing_line(std::string_view ra_field, std::string_view dec_field) {
-  return "2024 03 15 06      " + right_aligned(ra_field, 8) + " " + right_aligned(dec_field, 9) +
-         "   1.234   0.987  102.5  3.2   16.8";
-}
-
-// A line whose position lies in Gemini (row 133).
-std::string gemini_line() { return listing_line("6.0000", "+22.8333"); }
+// A position as a listing spells it: the right ascension in hours and the declination
+// in degrees, as texts that numeric_prefix reads.
+struct SpelledPosition {
+  std::string ra;
+  std::string dec;
+};
 
 std::string fixed(double value, int decimals) {
   char text[32];
@@ -53,14 +44,14 @@ std::string blank_padded(std::string_view name) {
   return padded;
 }
 
-std::string looked_up(const std::string& line) {
-  return name_text(find_constellation(ListingLine(line), table()));
+std::string looked_up(const SpelledPosition& p) {
+  return name_text(find_constellation(table(), numeric_prefix(p.ra), numeric_prefix(p.dec)));
 }
 
 // The first match as a plain scan from row 1 that parses each row's text as it goes.
-int first_match_parsing_each_row(const std::string& line) {
-  const Single ra_hours = numeric_prefix(ListingLine(line).ra_text());
-  const Single dec_degrees = numeric_prefix(ListingLine(line).dec_text());
+int first_match_parsing_each_row(const SpelledPosition& p) {
+  const Single ra_hours = numeric_prefix(p.ra);
+  const Single dec_degrees = numeric_prefix(p.dec);
   for (int i = 1; i <= kBoundaryRowCount; ++i) {
     const std::string_view t = row_text(table(), i);
     const Single dec_low = numeric_prefix(field_text(t, 20, 8));
@@ -113,64 +104,45 @@ TEST(ConstellationLookupTest, NamesTheConstellationOfThePosition) {
       {"8.0000", "86.49999", "Camelopardal"},  // the Single of 86.49999 is below it
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(looked_up(listing_line(c.ra, c.dec)), blank_padded(c.name))
+    EXPECT_EQ(looked_up({c.ra, c.dec}), blank_padded(c.name))
         << "RA \"" << c.ra << "\" dec \"" << c.dec << "\"";
   }
-}
-
-TEST(ConstellationLookupTest, ALineEndingBeforeThePositionIsAtZeroHoursZeroDegrees) {
-  EXPECT_EQ(looked_up("2024 03 15 06"), blank_padded("Pisces"));
 }
 
 TEST(ConstellationLookupTest, EveryRowIsTheFirstMatchOfAPositionInsideIt) {
   for (int i = 2; i <= kBoundaryRowCount; ++i) {
     const BoundaryRow& row = table().rows[static_cast<std::size_t>(i - 1)];
     const double ra_middle = (double{row.ra_low_hours} + double{row.ra_high_hours}) / 2;
-    const std::string line =
-        listing_line(fixed(ra_middle, 4), fixed(double{row.dec_low_degrees}, 4));
-    ASSERT_EQ(first_match_parsing_each_row(line), i) << line;
-    EXPECT_EQ(looked_up(line), std::string(field_text(row.text, 33, 12))) << line;
+    const SpelledPosition inside{fixed(ra_middle, 4), fixed(double{row.dec_low_degrees}, 4)};
+    ASSERT_EQ(first_match_parsing_each_row(inside), i) << inside.ra << " " << inside.dec;
+    EXPECT_EQ(looked_up(inside), std::string(field_text(row.text, 33, 12)))
+        << inside.ra << " " << inside.dec;
   }
 }
 
-TEST(ConstellationLookupTest, APositionNoRowHoldsGivesBlanksEvenAfterAMatch) {
-  const std::string no_match[] = {
-      listing_line("-0.1000", "+10.0000"),
-      listing_line("24.0000", "+10.0000"),
-      listing_line("25.0000", "-45.0000"),
-      listing_line("12.0000", "-90.5000"),
+TEST(ConstellationLookupTest, APositionNoRowHoldsGivesBlanks) {
+  const SpelledPosition no_match[] = {
+      {"-0.1000", "+10.0000"},
+      {"24.0000", "+10.0000"},
+      {"25.0000", "-45.0000"},
+      {"12.0000", "-90.5000"},
   };
-  for (const std::string& line : no_match) {
-    ConstellationName name = find_constellation(ListingLine(gemini_line()), table());
-    ASSERT_EQ(name_text(name), blank_padded("Gemini"));
-    name = find_constellation(ListingLine(line), table());
-    EXPECT_EQ(name_text(name), blank_padded("")) << line;
+  for (const SpelledPosition& p : no_match) {
+    EXPECT_EQ(looked_up(p), blank_padded("")) << p.ra << " " << p.dec;
   }
 }
 
-TEST(ConstellationLookupTest, AValueTooLargeForASingleThrowsAndKeepsTheName) {
-  const std::string overflowing[] = {
-      listing_line("9E99", "+10.0000"),
-      listing_line("6.0000", "-9E99"),
-  };
-  for (const std::string& line : overflowing) {
-    ConstellationName name = find_constellation(ListingLine(gemini_line()), table());
-    EXPECT_THROW(name = find_constellation(ListingLine(line), table()), Failure) << line;
-    EXPECT_EQ(name_text(name), blank_padded("Gemini")) << line;
-  }
-}
-
-// Lines spread over the sky and beyond it, spelled as a listing spells positions.
+// Positions spread over the sky and beyond it, spelled as a listing spells them.
 TEST(ConstellationLookupTest, MatchesAScanThatParsesEveryRowOfTheTable) {
   std::mt19937 random(1875);
   std::uniform_real_distribution<double> ra(-0.5, 24.5);
   std::uniform_real_distribution<double> dec(-90.6, 90.6);
   for (int k = 0; k < 5000; ++k) {
-    const std::string line = listing_line(fixed(ra(random), 4), fixed(dec(random), 4));
-    const int row = first_match_parsing_each_row(line);
+    const SpelledPosition p{fixed(ra(random), 4), fixed(dec(random), 4)};
+    const int row = first_match_parsing_each_row(p);
     const std::string expected =
         row == 0 ? blank_padded("") : std::string(field_text(row_text(table(), row), 33, 12));
-    ASSERT_EQ(looked_up(line), expected) << line;
+    ASSERT_EQ(looked_up(p), expected) << p.ra << " " << p.dec;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "base/failure_and_stop.h"
+#include "listing/fixed_column_row.h"
 #include "listing/horizons_table.h"
-#include "listing/listing_line.h"
 #include "listing/mpc_table.h"
 #include "listing/numbered_lines.h"
 
@@ -30,7 +30,7 @@ class PlainListing : public FixedColumnLines {
 
 bool is_data_line_or_unreadable(std::string_view line) {
   try {
-    return is_data_line(ListingLine(line));
+    return row_from_fixed_columns(line, RowDates::kSkipped).has_value();
   } catch (const Failure&) {
     return true;  // the listing's own reading will fail on it
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/listing_line.h"
+#include "listing/fixed_column_row.h"
 #include "testing/source_test_support.h"
 
 TEST(TableRow, WritesTheFixedColumnLine) {
@@ -66,16 +66,17 @@ TEST(TableRow, TheLineReadsAsTheListingsFields) {
   row.magnitude = 16.8;
   std::string text;
   write_fixed_column_line(row, text);
-  const ListingLine line(text);
-  EXPECT_TRUE(is_data_line(line));
-  EXPECT_EQ(line.year_text(), "2024");
-  EXPECT_EQ(line.month_text(), "03");
-  EXPECT_EQ(line.day_text(), "15");
-  EXPECT_EQ(line.hour_text(), "06");
-  EXPECT_EQ(line.ra_text(), "  6.0000");
-  EXPECT_EQ(line.dec_text(), " +22.8333");
-  EXPECT_EQ(line.column56_text(), " 102.5");
-  EXPECT_EQ(line.column70_text(), "16.8");
+  const std::optional<EphemerisRow> fields = row_from_fixed_columns(text, RowDates::kRequired);
+  ASSERT_TRUE(fields.has_value());
+  EXPECT_EQ(fields->year_text, "2024");
+  EXPECT_EQ(fields->month_text, "03");
+  EXPECT_EQ(fields->day_text, "15");
+  EXPECT_EQ(fields->hour_text, "06");
+  EXPECT_EQ(fields->ra_text, "  6.0000");
+  EXPECT_EQ(fields->dec_text, " +22.8333");
+  EXPECT_EQ(fields->column56_text, " 102.5");
+  EXPECT_EQ(fields->column70_text, "16.8");
+  EXPECT_TRUE(fields->date.has_value());
 }
 
 TEST(TableRow, ParsesPlainDecimalsOnly) {

@@ -27,14 +27,6 @@ extern "C" void note_stop(int signal_number) {
 
 extern "C" void note_continue(int) { continue_noted = 1; }
 
-void install(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_mask = noted_signals();
-  action.sa_flags = 0;  // no SA_RESTART: the key wait must wake up to act
-  sigaction(signal_number, &action, nullptr);
-}
-
 }  // namespace
 
 JobControlCatch::JobControlCatch() {
@@ -43,12 +35,12 @@ JobControlCatch::JobControlCatch() {
   for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
     sigaction(kStopSignals[i], nullptr, &actions_before_catch[i]);
     stop_caught[i] = actions_before_catch[i].sa_handler != SIG_IGN;
-    if (stop_caught[i]) install(kStopSignals[i], note_stop);
+    if (stop_caught[i]) install_noting_handler(kStopSignals[i], note_stop);
   }
   // Caught even when ignored: ignoring SIGCONT does not keep the process from
   // going on, and the note tells that the screen may have changed meanwhile.
   sigaction(SIGCONT, nullptr, &continue_action_before_catch);
-  install(SIGCONT, note_continue);
+  install_noting_handler(SIGCONT, note_continue);
   catches_suspend_ = stop_caught[0];
   catch_in_force = true;
 }

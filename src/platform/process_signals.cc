@@ -34,11 +34,7 @@ void install(int signal_number, void (*handler)(int), struct sigaction& previous
              bool unless_ignored = false) {
   sigaction(signal_number, nullptr, &previous);
   if (unless_ignored && previous.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_mask = noted_signals();
-  action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
-  sigaction(signal_number, &action, nullptr);
+  install_noting_handler(signal_number, handler);
 }
 
 [[noreturn]] void end_by(int signal_number) {
@@ -68,6 +64,14 @@ sigset_t noted_signals() {
     sigaddset(&signals, signal_number);
   }
   return signals;
+}
+
+void install_noting_handler(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = noted_signals();
+  action.sa_flags = 0;  // no SA_RESTART
+  sigaction(signal_number, &action, nullptr);
 }
 
 ProcessSignals::ProcessSignals() {

@@ -54,4 +54,8 @@ class ProcessSignals : public StopRequests {
 // sleeps.
 sigset_t noted_signals();
 
+// Installs `handler` for `signal_number`, with the noted signals blocked while it runs
+// and without SA_RESTART, so that a blocked call wakes up to act on the note.
+void install_noting_handler(int signal_number, void (*handler)(int));
+
 #endif  // QUILLMAP_PLATFORM_PROCESS_SIGNALS_H_

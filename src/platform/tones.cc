@@ -1,7 +1,8 @@
 #include "platform/tones.h"
 
-#include <time.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include "platform/system_call.h"
 #include "platform/terminal.h"
@@ -10,22 +11,12 @@ namespace {
 
 constexpr int kWarningTicks = 8;
 
-void sleep_steadily_until(ToneClock::TimePoint deadline) {
-  using std::chrono::steady_clock;
-  for (auto current = steady_clock::now(); current < deadline; current = steady_clock::now()) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - current);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-    timespec duration{};
-    duration.tv_sec = static_cast<time_t>(seconds.count());
-    duration.tv_nsec = static_cast<long>((left - seconds).count());
-    nanosleep(&duration, nullptr);  // interrupted or not, the loop sleeps what is left
-  }
-}
-
 }  // namespace
 
 ToneClock steady_tone_clock() {
-  return {[] { return std::chrono::steady_clock::now(); }, sleep_steadily_until};
+  // sleep_until sleeps again for what is left after a signal cuts a sleep short.
+  return {[] { return std::chrono::steady_clock::now(); },
+          [](ToneClock::TimePoint deadline) { std::this_thread::sleep_until(deadline); }};
 }
 
 BellTones::BellTones(int fd, bool on_terminal, ToneClock clock)

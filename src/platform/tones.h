@@ -32,8 +32,8 @@ struct ToneClock {
   std::function<void(TimePoint)> sleep_until;
 };
 
-// std::chrono::steady_clock, sleeping with nanosleep(2); a sleep cut short by a
-// signal sleeps the rest.
+// std::chrono::steady_clock, sleeping with std::this_thread::sleep_until; a sleep cut
+// short by a signal sleeps the rest.
 ToneClock steady_tone_clock();
 
 // The tones on a console without a tone generator: on a terminal each one rings

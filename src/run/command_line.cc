@@ -90,7 +90,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
           return usage_error("invalid equinox '" + std::string(optarg) +
                              "': B1875, J2000, B1950, Jyyyy[.y], Byyyy[.y] or date");
         }
-        command_line.equinox = *equinox;
+        command_line.run_options.equinox = *equinox;
         break;
       }
       case ':':

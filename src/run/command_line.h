@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "astronomy/equinox.h"
+#include "run/run_options.h"
 
 // What the program's arguments ask for: quillmap [OPTION]... [BASE [KIND]].
 struct CommandLine {
@@ -19,9 +19,8 @@ struct CommandLine {
   Action action = Action::kConvert;
   // The operands BASE and KIND, in that order, zero to two of them, as given.
   std::vector<std::string> answers;
-  // --equinox: the equinox of the listing's positions; B1875.0, the table's own,
-  // when not given.
-  Equinox equinox = kTableEquinox;
+  // The options that the run takes, for kConvert.
+  RunOptions run_options;
   // One line for a usage error, without the program's name, for example
   // "unrecognized option '--frobnicate'".
   std::string usage_error;

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "astronomy/precession.h"
 #include "base/failure_and_stop.h"
 #include "catalog/catalog_record.h"
 #include "constellation/constellation_lookup.h"
-#include "listing/listing_line.h"
-#include "listing/listing_reader.h"
+#include "listing/fixed_column_source.h"
 #include "run/answer.h"
 #include "run/file_naming.h"
 
@@ -30,8 +30,8 @@ void close_channel(std::unique_ptr<File>& channel) {
 
 }  // namespace
 
-ConversionRun::ConversionRun(const RunPlatform& platform, const Equinox& equinox)
-    : platform_(platform), precession_(equinox) {}
+ConversionRun::ConversionRun(const RunPlatform& platform, const RunOptions& options)
+    : platform_(platform), options_(options) {}
 
 ConversionRun::~ConversionRun() = default;
 
@@ -101,19 +101,42 @@ void ConversionRun::open_catalog() {
 }
 
 void ConversionRun::convert_lines() {
-  ListingReader listing(*listing_);
+  region_ = Region::kRead;
+  source_ = std::make_unique<FixedColumnSource>(*listing_);
+  Precession precession(positions_equinox());
+  const RowDates dates = precession.reads_dates() ? RowDates::kRequired : RowDates::kSkipped;
   const CatalogRecordMaker records(object_name_, object_kind_);
   for (;;) {
     region_ = Region::kRead;
     throw_if_terminated(platform_.stops);
-    if (listing.at_end()) return;
-    ++listing_line_number_;
-    const ListingLine line(listing.read_line());
-    if (!is_data_line(line)) continue;
+    if (source_->at_end()) return;
+    const std::optional<EphemerisRow> row = read_row(dates);
+    if (!row) continue;
 
     region_ = Region::kWrite;
-    const ConstellationName constellation = find_constellation(line, boundary_table_, precession_);
-    catalog_->write_record(records.make(line, constellation));
+    const TablePosition position = precession.to_table_equinox(
+        row->ra_hours, row->dec_degrees, row->date ? row->date->julian_epoch : 0.0);
+    const ConstellationName constellation =
+        find_constellation(boundary_table_, position.ra_hours, position.dec_degrees);
+    catalog_->write_record(records.make(*row, constellation));
+  }
+}
+
+// The equinox of the listing's positions: --equinox when given, else the one the source
+// states, else the table's own.
+Equinox ConversionRun::positions_equinox() {
+  if (options_.equinox) return *options_.equinox;
+  return source_->stated_equinox().value_or(kTableEquinox);
+}
+
+// The next line's row. A data line whose record cannot be made fails in the write
+// region: the line itself was read.
+std::optional<EphemerisRow> ConversionRun::read_row(RowDates dates) {
+  try {
+    return source_->read_row(dates);
+  } catch (const DataLineFailure&) {
+    region_ = Region::kWrite;
+    throw;
   }
 }
 
@@ -163,7 +186,7 @@ void ConversionRun::report_reason(const Failure& failure) {
   std::ostream& report = platform_.error_report;
   report << "quillmap: ";
   if (dynamic_cast<const LineFailure*>(&failure)) {
-    report << listing_file_ << ": line " << listing_line_number_ << ": ";
+    report << listing_file_ << ": line " << (source_ ? source_->line_number() : 0) << ": ";
   }
   report << failure.what() << '\n';
 }
@@ -179,6 +202,7 @@ void ConversionRun::finish() {
 // After the end of the listing a failed close is a read failure; after a handler it
 // is not trapped.
 void ConversionRun::close_listing() {
+  source_.reset();
   try {
     close_channel(listing_);
   } catch (const Failure& failure) {
@@ -198,6 +222,7 @@ void ConversionRun::close_catalog() {
 }
 
 void ConversionRun::close_files() {
+  source_.reset();
   close_channel(listing_);
   close_channel(catalog_);
 }

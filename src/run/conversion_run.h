@@ -6,15 +6,16 @@
 #include <ostream>
 #include <string>
 
-#include "astronomy/equinox.h"
-#include "astronomy/precession.h"
 #include "base/failure_and_stop.h"
 #include "base/stop_requests.h"
 #include "catalog/catalog_file.h"
 #include "console/console.h"
 #include "constellation/boundary_table.h"
+#include "listing/ephemeris_row.h"
+#include "listing/ephemeris_source.h"
 #include "platform/file_system.h"
 #include "platform/tones.h"
+#include "run/run_options.h"
 
 // How a run ended, as the program's exit status.
 enum class ExitStatus {
@@ -42,9 +43,8 @@ struct RunPlatform {
 // "quillmap: FILE: REASON". A failure outside every region gives only that line.
 class ConversionRun {
  public:
-  // Looks the positions up as referred to `equinox`: precessed to the table's
-  // B1875.0 unless they already are.
-  explicit ConversionRun(const RunPlatform& platform, const Equinox& equinox = kTableEquinox);
+  // Converts as `options` say.
+  explicit ConversionRun(const RunPlatform& platform, const RunOptions& options = {});
   ~ConversionRun();
 
   // Carries out the run and tells how it ended. With every file closed, throws
@@ -61,6 +61,8 @@ class ConversionRun {
   void converse_and_convert();
   void open_catalog();
   void convert_lines();
+  Equinox positions_equinox();
+  std::optional<EphemerisRow> read_row(RowDates dates);
   void handle_failure_of_region(const Failure& failure);
   void show_failure(std::string_view message, const std::string& path);
   void report_reason(const Failure& failure);
@@ -70,19 +72,19 @@ class ConversionRun {
   void close_files();
 
   RunPlatform platform_;
+  RunOptions options_;
   Region region_ = Region::kNone;
   ExitStatus status_ = ExitStatus::kCompleted;
 
   std::string listing_path_;  // as typed, for the messages
   std::string catalog_path_;
-  std::string listing_file_;               // as the file system spells it, for the reasons
-  std::uint64_t listing_line_number_ = 0;  // of the line being read or converted
+  std::string listing_file_;  // as the file system spells it, for the reasons
   std::string object_name_;
   std::string object_kind_;
   BoundaryTable boundary_table_;
-  Precession precession_;
-  std::unique_ptr<InputFile> listing_;    // channel 1
-  std::unique_ptr<CatalogFile> catalog_;  // channel 2
+  std::unique_ptr<InputFile> listing_;       // channel 1
+  std::unique_ptr<EphemerisSource> source_;  // reads listing_
+  std::unique_ptr<CatalogFile> catalog_;     // channel 2
 };
 
 #endif  // QUILLMAP_RUN_CONVERSION_RUN_H_

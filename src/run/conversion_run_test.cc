@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/catalog_record.h"
+#include "testing/console_texts.h"
 #include "testing/memory_file_system.h"
 #include "testing/run_test_support.h"
 
@@ -16,12 +17,10 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-const char* const kBanner =
-    "row: Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8";
-const char* const kBanner2 = "row: Adds Full Constellation Names (up to 12 letters)";
-const char* const kNamePrompt =
-    "prompt: ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
-const char* const kKindPrompt = "prompt: Comet or Asteroid? (C/A) > ";
+const std::string kBanner = "row: " + console_text::kBanner;
+const std::string kBanner2 = "row: " + console_text::kBannerSecondLine;
+const std::string kNamePrompt = "prompt: " + console_text::kBaseNamePrompt;
+const std::string kKindPrompt = "prompt: " + console_text::kObjectKindPrompt;
 
 // A listing of header lines, `count` data lines dated 2024 01 DD HH and a trailer.
 std::string listing_of(int count) {
@@ -79,8 +78,8 @@ TEST_F(ConversionRunTest, ConvertsEveryDataLineInOrder) {
   files_.add_file("HALEBOPP.TXT", listing_of(3));
   EXPECT_EQ(run_with({"HALEBOPP", "C"}), ExitStatus::kCompleted);
   EXPECT_EQ(log_.events, (Events{kBanner, kBanner2, std::string(kNamePrompt) + "HALEBOPP",
-                                 std::string(kKindPrompt) + "C", "row: Working......",
-                                 "row: CONVERSION COMPLETE", "tone", "silence"}));
+                                 std::string(kKindPrompt) + "C", "row: " + console_text::kWorking,
+                                 "row: " + console_text::kComplete, "tone", "silence"}));
   const std::string catalog = files_.contents("HALEBOPP.VXC");
   EXPECT_EQ(record_keys(catalog), first_keys(3));
   EXPECT_EQ(catalog.substr(12, 12), "HALEBOPP    ");
@@ -99,7 +98,7 @@ TEST_F(ConversionRunTest, UsesUpperCaseFileNamesButShowsThePathsAsTyped) {
 
   log_.events.clear();
   EXPECT_EQ(run_with({"halebop", "c"}), ExitStatus::kOpenFailure);
-  EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO OPEN halebop.TXT");
+  EXPECT_EQ(log_.events.end()[-2], "row: " + console_text::kUnableToOpen + "halebop.TXT");
 }
 
 TEST_F(ConversionRunTest, ListingWithoutDataLinesGivesAnEmptyCatalog) {
@@ -109,7 +108,7 @@ TEST_F(ConversionRunTest, ListingWithoutDataLinesGivesAnEmptyCatalog) {
     EXPECT_EQ(run_with({"EMPTY", "A"}), ExitStatus::kCompleted);
     EXPECT_TRUE(files_.exists("EMPTY.VXC"));
     EXPECT_EQ(files_.contents("EMPTY.VXC"), "");
-    EXPECT_EQ(log_.events.end()[-3], "row: CONVERSION COMPLETE");
+    EXPECT_EQ(log_.events.end()[-3], "row: " + console_text::kComplete);
   }
 }
 
@@ -122,8 +121,9 @@ TEST_F(ConversionRunTest, AnEmptyNameUsesTheBareExtensions) {
 TEST_F(ConversionRunTest, MissingListingBeepsAndLeavesTheCatalogAlone) {
   files_.add_file("HALEBOPP.VXC", "an older catalog");
   EXPECT_EQ(run_with({"HALEBOPP"}), ExitStatus::kOpenFailure);
-  EXPECT_EQ(log_.events, (Events{kBanner, kBanner2, std::string(kNamePrompt) + "HALEBOPP", "beep",
-                                 "row: UNABLE TO OPEN HALEBOPP.TXT", "silence"}));
+  EXPECT_EQ(log_.events,
+            (Events{kBanner, kBanner2, std::string(kNamePrompt) + "HALEBOPP", "beep",
+                    "row: " + console_text::kUnableToOpen + "HALEBOPP.TXT", "silence"}));
   EXPECT_EQ(files_.contents("HALEBOPP.VXC"), "an older catalog");
 
   EXPECT_EQ(run_with({"COMET"}), ExitStatus::kOpenFailure);
@@ -140,9 +140,9 @@ TEST_F(ConversionRunTest, AFaultAtEachStepEndsThroughItsRegion) {
   const int kLines = 40;
   // Each region's message, by the exit status its handler gives.
   const std::map<ExitStatus, std::string> message_of = {
-      {ExitStatus::kOpenFailure, "row: UNABLE TO OPEN C.TXT"},
-      {ExitStatus::kWriteFailure, "row: UNABLE TO WRITE TO CATALOG C.VXC"},
-      {ExitStatus::kReadFailure, "row: ERROR READING C.TXT"},
+      {ExitStatus::kOpenFailure, "row: " + console_text::kUnableToOpen + "C.TXT"},
+      {ExitStatus::kWriteFailure, "row: " + console_text::kUnableToWrite + "C.VXC"},
+      {ExitStatus::kReadFailure, "row: " + console_text::kErrorReading + "C.TXT"},
   };
   const std::string listing_fault = "quillmap: C.TXT: Input/output error\n";
   const std::string catalog_fault = "quillmap: C.VXC: Input/output error\n";
@@ -248,14 +248,14 @@ TEST_F(ConversionRunTest, AnUncreatableCatalogEndsBeforeTheSecondPrompt) {
   files_.add_directory("C.VXC");
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure);
   EXPECT_EQ(log_.events, (Events{kBanner, kBanner2, std::string(kNamePrompt) + "C",
-                                 "row: UNABLE TO WRITE TO CATALOG C.VXC", "silence"}));
+                                 "row: " + console_text::kUnableToWrite + "C.VXC", "silence"}));
 }
 
 TEST_F(ConversionRunTest, ACatalogThatIsTheListingItselfIsNeverEmptied) {
   files_.add_file("C.TXT", listing_of(2));
   files_.add_link("C.VXC", "C.TXT");
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure);
-  EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC");
+  EXPECT_EQ(log_.events.end()[-2], "row: " + console_text::kUnableToWrite + "C.VXC");
   EXPECT_EQ(files_.contents("C.TXT"), listing_of(2));
   EXPECT_EQ(errors_.str(), "quillmap: C.VXC: it is the listing being read\n");
 }
@@ -272,7 +272,7 @@ TEST_F(ConversionRunTest, ACatalogThatIsAStandardStreamIsNeverEmptied) {
     files_.add_file("c.vxc", "the console's text");
     files_.add_standard_stream(role, "c.vxc");
     EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure);
-    EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC");
+    EXPECT_EQ(log_.events.end()[-2], "row: " + console_text::kUnableToWrite + "C.VXC");
     EXPECT_EQ(errors_.str(), "quillmap: c.vxc: it is " + std::string(role) + "\n");
     EXPECT_EQ(files_.contents("c.vxc"), "the console's text");
     EXPECT_EQ(files_.open_file_count(), 0);
@@ -282,7 +282,7 @@ TEST_F(ConversionRunTest, ACatalogThatIsAStandardStreamIsNeverEmptied) {
 TEST_F(ConversionRunTest, AnOverlongLineIsAReadFailureAfterTheRecordsBeforeIt) {
   files_.add_file("C.TXT", listing_of(2) + std::string(32751, '2') + "\r\n" + listing_of(2));
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kReadFailure);
-  EXPECT_EQ(log_.events.end()[-2], "row: ERROR READING C.TXT");
+  EXPECT_EQ(log_.events.end()[-2], "row: " + console_text::kErrorReading + "C.TXT");
   EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2));
   EXPECT_EQ(errors_.str(), "quillmap: C.TXT: line 7: longer than 32,750 bytes\n");
 }
@@ -290,7 +290,7 @@ TEST_F(ConversionRunTest, AnOverlongLineIsAReadFailureAfterTheRecordsBeforeIt) {
 TEST_F(ConversionRunTest, AYearTooLargeIsAReadFailure) {
   files_.add_file("C.TXT", listing_of(2) + "9E99 01 01 00\r\n" + listing_of(2));
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kReadFailure);
-  EXPECT_EQ(log_.events.end()[-2], "row: ERROR READING C.TXT");
+  EXPECT_EQ(log_.events.end()[-2], "row: " + console_text::kErrorReading + "C.TXT");
   EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2));
   EXPECT_EQ(errors_.str(), "quillmap: C.TXT: line 7: year too large to read\n");
 }
@@ -307,7 +307,7 @@ TEST_F(ConversionRunTest, APositionTooLargeIsAWriteFailure) {
     errors_.str("");
     files_.add_file("C.TXT", listing_of(2) + c.line + "\r\n" + listing_of(2));
     EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kWriteFailure) << c.what;
-    EXPECT_EQ(log_.events.end()[-2], "row: UNABLE TO WRITE TO CATALOG C.VXC") << c.what;
+    EXPECT_EQ(log_.events.end()[-2], "row: " + console_text::kUnableToWrite + "C.VXC") << c.what;
     EXPECT_EQ(record_keys(files_.contents("C.VXC")), first_keys(2)) << c.what;
     EXPECT_EQ(errors_.str(),
               "quillmap: C.TXT: line 7: right ascension or declination too large to read\n")
@@ -408,7 +408,7 @@ TEST_F(ConversionRunTest, ABreakDuringTheLoopConvertsTheRestThenEndsWithoutCompl
   ScriptedConsole console(log_, stops_, {"C", "C"});
   LoggedTones tones(log_);
   EXPECT_THROW(ConversionRun({console, tones, files, stops_, errors_}).run(), OperatorBreak);
-  EXPECT_EQ(log_.events.back(), "row: Working......");
+  EXPECT_EQ(log_.events.back(), "row: " + console_text::kWorking);
   EXPECT_EQ(record_keys(files.contents("C.VXC")), first_keys(10));
   EXPECT_EQ(files.open_file_count(), 0);
 }
@@ -421,7 +421,7 @@ TEST_F(ConversionRunTest, ABreakDuringAHandlerKeepsTheFailureStatus) {
   LoggedTones tones(log_);
   EXPECT_EQ(ConversionRun({console, tones, files, stops_, errors_}).run(),
             ExitStatus::kWriteFailure);
-  EXPECT_EQ(log_.events.back(), "row: Working......");
+  EXPECT_EQ(log_.events.back(), "row: " + console_text::kWorking);
   EXPECT_EQ(record_keys(files.contents("C.VXC")), first_keys(1));
   EXPECT_EQ(files.open_file_count(), 0);
 }
@@ -486,21 +486,22 @@ TEST_F(ConversionRunTest, AFailedCloseOfTheCatalogIsAWriteFailure) {
       {"after completion",
        listing_of(3),
        {.fail_close = true},
-       {"row: Working......", "row: CONVERSION COMPLETE", "tone",
-        "row: UNABLE TO WRITE TO CATALOG C.VXC", "silence"},
+       {"row: " + console_text::kWorking, "row: " + console_text::kComplete, "tone",
+        "row: " + console_text::kUnableToWrite + "C.VXC", "silence"},
        close_reason,
        3},
       {"after a read failure",
        listing_of(2) + "9E99\r\n",
        {.fail_close = true},
-       {"row: Working......", "row: ERROR READING C.TXT", "row: UNABLE TO WRITE TO CATALOG C.VXC",
-        "silence"},
+       {"row: " + console_text::kWorking, "row: " + console_text::kErrorReading + "C.TXT",
+        "row: " + console_text::kUnableToWrite + "C.VXC", "silence"},
        "quillmap: C.TXT: line 7: year too large to read\n" + close_reason,
        2},
       {"after a write failure",
        listing_of(3),
        {.fail_write_call = 2, .fail_close = true},
-       {"row: Working......", "row: UNABLE TO WRITE TO CATALOG C.VXC", "silence"},
+       {"row: " + console_text::kWorking, "row: " + console_text::kUnableToWrite + "C.VXC",
+        "silence"},
        close_reason,
        1},
   };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 
 namespace {
@@ -70,7 +71,7 @@ void expect_shipped_catalog_from(const std::string& listing, const Example& exam
   const ProgramResult result = run_program(directory, name + "\n" + example.kind_answer + "\n");
 
   EXPECT_EQ(result.exit_status, 0) << result.errors;
-  EXPECT_NE(result.output.find("CONVERSION COMPLETE"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(console_text::kComplete), std::string::npos) << result.output;
   const std::string produced = directory.read(name + ".VXC");
   const std::string expected = read_example(name + ".VXC");
   ASSERT_EQ(produced.size(), expected.size());

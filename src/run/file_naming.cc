@@ -4,17 +4,9 @@
 #include <vector>
 
 #include "base/failure_and_stop.h"
+#include "text/ascii_case.h"
 
 namespace {
-
-char upper_case(char byte) {
-  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return upper_case(x) == upper_case(y); });
-}
 
 // Where the file-name part of `path` starts: after the last '/'.
 std::size_t file_name_start(std::string_view path) {
@@ -57,7 +49,7 @@ std::string path_in_any_case(FileSystem& files, std::string_view typed_path) {
   std::vector<std::string> matches;
   for (const std::string& entry : entries_or_none(files, directory)) {
     if (entry == upper_case_name) return upper_case_path;
-    if (equal_ignoring_case(entry, upper_case_name)) matches.push_back(directory + entry);
+    if (equal_ignoring_ascii_case(entry, upper_case_name)) matches.push_back(directory + entry);
   }
   if (matches.empty()) return upper_case_path;
   if (matches.size() > 1) {
@@ -70,7 +62,7 @@ std::string path_in_any_case(FileSystem& files, std::string_view typed_path) {
 std::string upper_case_file_name(std::string_view path) {
   std::string result(path);
   for (std::size_t i = file_name_start(path); i < result.size(); ++i) {
-    result[i] = upper_case(result[i]);
+    result[i] = ascii_upper(result[i]);
   }
   return result;
 }

@@ -13,12 +13,13 @@
 #include <string>
 #include <thread>
 
+#include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/run_test_support.h"
 
 namespace {
 
-const std::string kMessageStart = "Working......\n";
+const std::string kMessageStart = console_text::kWorking + "\n";
 
 TEST(HostileListing, OddContentsEndCleanly) {
   const std::string data_line = listing_line("2024 03 15 06", "  6.0000", " +22.8333");
@@ -70,7 +71,7 @@ TEST(HostileListing, AHugeSparseFileFailsAtItsFirstLine) {
   std::filesystem::resize_file(listing, std::uintmax_t{1} << 30);
   const ProgramResult result = run_program(dir, "SPARSE\nC\n");
   EXPECT_EQ(result.exit_status, 3);
-  EXPECT_TRUE(result.output.ends_with(kMessageStart + "ERROR READING SPARSE.TXT\n"))
+  EXPECT_TRUE(result.output.ends_with(kMessageStart + console_text::kErrorReading + "SPARSE.TXT\n"))
       << result.output;
   EXPECT_EQ(dir.read("SPARSE.VXC"), "");
 }
@@ -92,7 +93,7 @@ TEST(HostileListing, APipeThatNeverEndsALineIsAReadFailure) {
   const ProgramResult result = run_program(dir, "PIPE\nC\n");
   writer.join();
   EXPECT_EQ(result.exit_status, 3);
-  EXPECT_TRUE(result.output.ends_with("ERROR READING PIPE.TXT\n")) << result.output;
+  EXPECT_TRUE(result.output.ends_with(console_text::kErrorReading + "PIPE.TXT\n")) << result.output;
 }
 
 TEST(HostileName, NamesAreUsedAsTypedButForTheUpperCaseFileName) {
@@ -146,7 +147,8 @@ TEST(HostileName, ACatalogNameLeadingToTheListingLeavesTheListingIntact) {
     }
     const ProgramResult result = run_program(dir, "SELF\nC\n");
     EXPECT_EQ(result.exit_status, 2) << (hard_link ? "hard link" : "symbolic link");
-    EXPECT_TRUE(result.output.ends_with("UNABLE TO WRITE TO CATALOG SELF.VXC\n")) << result.output;
+    EXPECT_TRUE(result.output.ends_with(console_text::kUnableToWrite + "SELF.VXC\n"))
+        << result.output;
     EXPECT_EQ(dir.read("SELF.TXT"), listing);
   }
 }

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "run/command_line.h"
+#include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/run_test_support.h"
 
 namespace {
 
-const std::string kBannerAndFirstPrompt =
-    "Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8\n"
-    "Adds Full Constellation Names (up to 12 letters)\n"
-    "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
-const std::string kKindPrompt = "Comet or Asteroid? (C/A) > ";
+const std::string kBannerAndFirstPrompt = console_text::kBanner + "\n" +
+                                          console_text::kBannerSecondLine + "\n" +
+                                          console_text::kBaseNamePrompt;
+const std::string kKindPrompt = console_text::kObjectKindPrompt;
 const std::string kOlderCatalog = "an older catalog";
 
 std::string bad_equinox(const std::string& value) {
@@ -27,8 +27,8 @@ std::string bad_equinox(const std::string& value) {
 // The transcript of a completed run whose answers were echoed as `base_line` and
 // `kind_line`.
 std::string completed_transcript(const std::string& base_line, const std::string& kind_line) {
-  return kBannerAndFirstPrompt + base_line + "\n" + kKindPrompt + kind_line +
-         "\nWorking......\nCONVERSION COMPLETE\n";
+  return kBannerAndFirstPrompt + base_line + "\n" + kKindPrompt + kind_line + "\n" +
+         console_text::kWorking + "\n" + console_text::kComplete + "\n";
 }
 
 // The one record of the test listing's data line, for the object `name` of `kind`, in
@@ -72,7 +72,8 @@ Case converts(std::vector<std::string> arguments, std::string input, const std::
 Case cannot_open(std::vector<std::string> arguments, const std::string& base_line,
                  const std::string& tried) {
   return {.arguments = std::move(arguments),
-          .output = kBannerAndFirstPrompt + base_line + "\nUNABLE TO OPEN " + base_line + ".TXT\n",
+          .output = kBannerAndFirstPrompt + base_line + "\n" + console_text::kUnableToOpen +
+                    base_line + ".TXT\n",
           .errors = "quillmap: " + tried + ": No such file or directory\n",
           .exit_status = 1};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/run_test_support.h"
 
@@ -119,27 +120,38 @@ TEST(ProgramEquinox, PositionsGetTheNameOfTheirB1875Position) {
 }
 
 // Under the equinox of date a line's date is part of its position: one that does not
-// read as a date fails the lookup, as a position too large to read does, and the reason
-// names the line. Under a fixed equinox the date is not read.
+// read as a date fails the line, as a position too large to read does, and the reason
+// names the line. Every data line's date is checked, also where the position lies off
+// the sky and is not precessed. Under a fixed equinox the date is not read.
 TEST(ProgramEquinox, ALineWhoseDateDoesNotReadIsAWriteFailureUnderDate) {
   const std::string good = listing_line("2024 03 15 06", "  6.0000", " +22.8333") + "\r\n";
-  for (const std::string bad_date :
-       {"2024 13 15 06", "2024 02 30 06", "2024 03 15 24", "2024 3a 15 06"}) {
+  const struct {
+    const char* date;
+    const char* ra;
+    const char* dec;
+  } cases[] = {
+      {"2024 13 15 06", "  6.0000", " +22.8333"}, {"2024 02 30 06", "  6.0000", " +22.8333"},
+      {"2024 03 15 24", "  6.0000", " +22.8333"}, {"2024 3a 15 06", "  6.0000", " +22.8333"},
+      {"2024 13 15 06", " 25.0000", " +22.8333"}, {"2024 13 15 06", " -1.0000", " +22.8333"},
+      {"2024 13 15 06", "  6.0000", " +95.0000"}, {"2024 04 31 06", "  6.0000", " -90.5000"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.date) + " at " + c.ra + " " + c.dec;
     ScratchDirectory dir;
-    dir.write("BAD.TXT",
-              good + good + listing_line(bad_date, "  6.0000", " +22.8333") + "\r\n" + good);
+    dir.write("BAD.TXT", good + good + listing_line(c.date, c.ra, c.dec) + "\r\n" + good);
     const ProgramResult result =
         run_program(dir, "", {.arguments = {"--equinox=date", "BAD", "C"}});
-    EXPECT_EQ(result.exit_status, 2) << bad_date;
-    EXPECT_TRUE(result.output.ends_with("Working......\nUNABLE TO WRITE TO CATALOG BAD.VXC\n"))
+    EXPECT_EQ(result.exit_status, 2) << what;
+    EXPECT_TRUE(result.output.ends_with(console_text::kWorking + "\n" +
+                                        console_text::kUnableToWrite + "BAD.VXC\n"))
         << result.output;
-    EXPECT_EQ(result.errors, "quillmap: BAD.TXT: line 3: the date \"" + bad_date +
+    EXPECT_EQ(result.errors, "quillmap: BAD.TXT: line 3: the date \"" + std::string(c.date) +
                                  "\" (year, month, day, hour) is not a date\n");
-    EXPECT_EQ(dir.read("BAD.VXC").size(), 2u * 102) << bad_date;
+    EXPECT_EQ(dir.read("BAD.VXC").size(), 2u * 102) << what;
 
     EXPECT_EQ(run_program(dir, "", {.arguments = {"--equinox=J2000", "BAD", "C"}}).exit_status, 0)
-        << bad_date;
-    EXPECT_EQ(dir.read("BAD.VXC").size(), 4u * 102) << bad_date;
+        << what;
+    EXPECT_EQ(dir.read("BAD.VXC").size(), 4u * 102) << what;
   }
 }
 

@@ -17,8 +17,16 @@
 
 namespace {
 
-// Enough data lines for a conversion of about a second.
+// Enough data lines for a conversion of about a second, killed at ten moments. The
+// sanitizers make the program several times slower, so there fewer lines and kills
+// keep the test short while each kill still lands in the middle of the conversion.
+#ifdef QUILLMAP_SANITIZED
+constexpr int kLines = 50000;
+constexpr int kKills = 3;
+#else
 constexpr int kLines = 300000;
+constexpr int kKills = 10;
+#endif
 constexpr std::size_t kRecordBytes = 102;
 
 // A listing of `count` data lines, each with its own date and a position of its own
@@ -82,7 +90,7 @@ TEST(ProgramKill, AKillAtAnyMomentLeavesOnlyWholeRecords) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<std::size_t> kill_after_bytes(kRecordBytes,
                                                               complete_catalog.size() * 8 / 10);
-  for (int kill = 1; kill <= 10; ++kill) {
+  for (int kill = 1; kill <= kKills; ++kill) {
     const std::size_t written_before_kill = kill_after_bytes(random);
     SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(written_before_kill) +
                  " bytes (seed " + std::to_string(seed) + ")");

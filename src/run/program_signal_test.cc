@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/process_signals.h"
+#include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/pty_test_support.h"
 #include "testing/run_test_support.h"
@@ -67,7 +68,7 @@ TEST(ProgramSignals, ATerminationSignalDuringTheLoopEndsTheProgramCleanly) {
     ::close(run.writer);
     EXPECT_EQ(result.signal_number, signal_number);
     EXPECT_EQ(dir.read("PIPE.VXC").size(), 3 * 102u) << "signal " << signal_number;
-    EXPECT_FALSE(result.output.ends_with("CONVERSION COMPLETE\n")) << result.output;
+    EXPECT_FALSE(result.output.ends_with(console_text::kComplete + "\n")) << result.output;
   }
 }
 
@@ -91,7 +92,7 @@ TEST(ProgramSignals, TheBreakDuringTheLoopConvertsTheRestOfTheListing) {
   const ProgramResult result = wait_for(run.program);
   EXPECT_EQ(result.signal_number, SIGINT);
   EXPECT_EQ(dir.read("PIPE.VXC").size(), 2 * 102u);
-  EXPECT_TRUE(result.output.ends_with("Working......\n")) << result.output;
+  EXPECT_TRUE(result.output.ends_with(console_text::kWorking + "\n")) << result.output;
 }
 
 // A second break while the first is pending stops the run at once while it waits
@@ -108,7 +109,7 @@ TEST(ProgramSignals, ASecondBreakStopsTheRunWhileItWaitsForTheListing) {
   ::close(run.writer);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
   EXPECT_EQ(dir.read("PIPE.VXC").size(), 102u);
-  EXPECT_TRUE(dir.read(".stdout").ends_with("Working......\n")) << dir.read(".stdout");
+  EXPECT_TRUE(dir.read(".stdout").ends_with(console_text::kWorking + "\n")) << dir.read(".stdout");
 }
 
 // The same while the listing is still being opened (a named pipe nobody writes
@@ -162,7 +163,8 @@ TEST(ProgramSignals, AStopDuringALongLoopKeepsWholeRecordsOnly) {
     const std::uintmax_t size = dir.size("PIPE.VXC");
     EXPECT_GE(size, 100 * 102u);
     EXPECT_EQ(size % 102, 0u) << "ends by " << stop.ends_by << ": " << size << " bytes";
-    EXPECT_TRUE(dir.read(".stdout").ends_with("Working......\n")) << dir.read(".stdout");
+    EXPECT_TRUE(dir.read(".stdout").ends_with(console_text::kWorking + "\n"))
+        << dir.read(".stdout");
   }
 }
 

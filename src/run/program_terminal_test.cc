@@ -11,17 +11,16 @@
 #include <iterator>
 #include <string>
 
+#include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/pty_test_support.h"
 
 namespace {
 
-constexpr std::string_view kBanner =
-    "Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8\r\n"
-    "Adds Full Constellation Names (up to 12 letters)\r\n";
-constexpr std::string_view kNamePrompt =
-    "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
-constexpr std::string_view kKindPrompt = "Comet or Asteroid? (C/A) > ";
+const std::string kBanner =
+    console_text::kBanner + "\r\n" + console_text::kBannerSecondLine + "\r\n";
+const std::string kNamePrompt = console_text::kBaseNamePrompt;
+const std::string kKindPrompt = console_text::kObjectKindPrompt;
 
 // One run of the built program on its own terminal, in its own directory, which
 // holds the empty listing EMPTY.TXT.
@@ -86,7 +85,8 @@ TEST_F(ProgramAtTerminalTest, TheDialogueWithTheLineEditor) {
   terminal_.type("\x1b");
   ASSERT_TRUE(screen().wait_for("\b \b\b \b\b \b"));
   terminal_.type("c\r");
-  ASSERT_TRUE(screen().wait_for("c\r\nWorking......\r\nCONVERSION COMPLETE\r\n"));
+  ASSERT_TRUE(screen().wait_for("c\r\n" + console_text::kWorking + "\r\n" +
+                                console_text::kComplete + "\r\n"));
   const int status = end();
   EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
   EXPECT_EQ(after_last(screen().drain(), "COMPLETE\r\n"), "\a") << "the completion tone's bell";
@@ -101,7 +101,7 @@ TEST_F(ProgramAtTerminalTest, BackspaceRemovesAWholeTwoByteCharacter) {
   await(kKindPrompt);
   EXPECT_EQ(screen().came_before(), "emp\xc3\xa9\b \bty\r\n");
   terminal_.type("a\r");
-  ASSERT_TRUE(screen().wait_for("CONVERSION COMPLETE\r\n"));
+  ASSERT_TRUE(screen().wait_for(console_text::kComplete + "\r\n"));
   const int status = end();
   EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
   EXPECT_TRUE(directory_.exists("EMPTY.VXC"));
@@ -112,7 +112,7 @@ TEST_F(ProgramAtTerminalTest, KeepsAtMost255BytesOfAnAnswer) {
   terminal_.type(std::string(300, 'k') + "\r");
   ASSERT_TRUE(screen().wait_for("\r\n"));
   EXPECT_EQ(screen().came_before(), std::string(255, 'k'));
-  ASSERT_TRUE(screen().wait_for("UNABLE TO OPEN "));
+  ASSERT_TRUE(screen().wait_for(console_text::kUnableToOpen));
   const int status = end();
   EXPECT_TRUE(exited_with(status, 1)) << "status " << status;
 }
@@ -122,7 +122,7 @@ TEST_F(ProgramAtTerminalTest, RingsTheBellBeforeUnableToOpen) {
   await(kNamePrompt);
   terminal_.type("missing\r");
   ASSERT_TRUE(screen().wait_for("missing\r\n"));
-  ASSERT_TRUE(screen().wait_for("UNABLE TO OPEN missing.TXT\r\n"));
+  ASSERT_TRUE(screen().wait_for(console_text::kUnableToOpen + "missing.TXT\r\n"));
   EXPECT_EQ(screen().came_before(), "\a");
   const int status = end();
   EXPECT_TRUE(exited_with(status, 1)) << "status " << status;
@@ -250,7 +250,7 @@ TEST_F(ProgramInAShellTest, CtrlZAndFgBringBackRawModeAndThePrompt) {
   ASSERT_TRUE(screen().wait_for(kKindPrompt));
   EXPECT_EQ(screen().came_before(), "ty\r\n");
   terminal_.type("a\r");
-  ASSERT_TRUE(screen().wait_for("CONVERSION COMPLETE\r\n"));
+  ASSERT_TRUE(screen().wait_for(console_text::kComplete + "\r\n"));
   ASSERT_TRUE(screen().wait_for(kShellPrompt));
   EXPECT_TRUE(same_modes(terminal_.modes(), shell_modes_));
   command("echo status=$?", "status=0");
@@ -278,7 +278,7 @@ TEST_F(ProgramInAShellTest, AStopSignalFromOutsideRestoresTheTerminalAndFgTheRaw
     command("fg", "\r\n" + std::string(kKindPrompt) + "c");
     EXPECT_TRUE(in_raw_mode(terminal_.modes())) << "signal " << signal_number;
     terminal_.type("\r");
-    ASSERT_TRUE(screen().wait_for("CONVERSION COMPLETE\r\n"));
+    ASSERT_TRUE(screen().wait_for(console_text::kComplete + "\r\n"));
     ASSERT_TRUE(screen().wait_for(kShellPrompt));
     EXPECT_TRUE(same_modes(terminal_.modes(), shell_modes_)) << "signal " << signal_number;
   }

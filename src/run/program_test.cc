@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/run_test_support.h"
 
 namespace {
 
-const std::string kTranscriptStart =
-    "Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8\n"
-    "Adds Full Constellation Names (up to 12 letters)\n"
-    "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
-const std::string kKindPrompt = "Comet or Asteroid? (C/A) > ";
+const std::string kTranscriptStart = console_text::kBanner + "\n" +
+                                     console_text::kBannerSecondLine + "\n" +
+                                     console_text::kBaseNamePrompt;
+const std::string kKindPrompt = console_text::kObjectKindPrompt;
 
 // A listing of `count` data lines between a header and a trailer.
 std::string listing_of(int count) {
@@ -43,8 +43,16 @@ TEST(Program, ConvertsAListingWithItsAnswersPiped) {
   dir.write("HALEBOPP.TXT", listing_of(3));
   const ProgramResult result = run_program(dir, "halebopp\nc\n");
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.output, kTranscriptStart + "halebopp\n" + kKindPrompt +
-                               "c\nWorking......\nCONVERSION COMPLETE\n");
+  // The one transcript spelled out byte for byte: every other test takes the console's
+  // texts from testing/console_texts.h.
+  EXPECT_EQ(
+      result.output,
+      "Quillmap, Version 5.0 - Builds Vexol Transient Catalogs, Compatible with Vexol Ver. 8\n"
+      "Adds Full Constellation Names (up to 12 letters)\n"
+      "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > halebopp\n"
+      "Comet or Asteroid? (C/A) > c\n"
+      "Working......\n"
+      "CONVERSION COMPLETE\n");
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(record_count(dir.read("HALEBOPP.VXC")), 3u);
   EXPECT_EQ(dir.read("HALEBOPP.VXC").substr(0, 12), "0101 00 2024");
@@ -108,7 +116,8 @@ TEST(Program, MissingListingLeavesAnExistingCatalogUntouched) {
   dir.write("HALEBOPP.VXC", "an older catalog");
   const ProgramResult result = run_program(dir, "HALEBOPP\nC\n");
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.output, kTranscriptStart + "HALEBOPP\nUNABLE TO OPEN HALEBOPP.TXT\n");
+  EXPECT_EQ(result.output,
+            kTranscriptStart + "HALEBOPP\n" + console_text::kUnableToOpen + "HALEBOPP.TXT\n");
   EXPECT_EQ(dir.read("HALEBOPP.VXC"), "an older catalog");
 
   EXPECT_EQ(run_program(dir, "COMET\n").exit_status, 1);
@@ -126,7 +135,7 @@ TEST(Program, ADirectoryIsNeitherAListingNorACatalog) {
   std::filesystem::create_directory(dir / "C.VXC");
   const ProgramResult result = run_program(dir, "C\nC\n");
   EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(result.output, kTranscriptStart + "C\nUNABLE TO WRITE TO CATALOG C.VXC\n");
+  EXPECT_EQ(result.output, kTranscriptStart + "C\n" + console_text::kUnableToWrite + "C.VXC\n");
 }
 
 TEST(Program, AFullDiskIsAWriteFailure) {
@@ -135,8 +144,9 @@ TEST(Program, AFullDiskIsAWriteFailure) {
   std::filesystem::create_symlink("/dev/full", dir / "FULL.VXC");
   const ProgramResult result = run_program(dir, "FULL\nA\n");
   EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(result.output, kTranscriptStart + "FULL\n" + kKindPrompt +
-                               "A\nWorking......\nUNABLE TO WRITE TO CATALOG FULL.VXC\n");
+  EXPECT_EQ(result.output, kTranscriptStart + "FULL\n" + kKindPrompt + "A\n" +
+                               console_text::kWorking + "\n" + console_text::kUnableToWrite +
+                               "FULL.VXC\n");
 }
 
 // A file size limit makes the disk full in the middle of a record: the records
@@ -164,8 +174,9 @@ TEST(Program, ReadFailuresKeepTheRecordsBeforeThem) {
     dir.write("BAD.TXT", listing_of(2) + c.bad_line + "\r\n" + listing_of(2));
     const ProgramResult result = run_program(dir, "BAD\nC\n");
     EXPECT_EQ(result.exit_status, 3) << c.what;
-    EXPECT_EQ(result.output, kTranscriptStart + "BAD\n" + kKindPrompt +
-                                 "C\nWorking......\nERROR READING BAD.TXT\n")
+    EXPECT_EQ(result.output, kTranscriptStart + "BAD\n" + kKindPrompt + "C\n" +
+                                 console_text::kWorking + "\n" + console_text::kErrorReading +
+                                 "BAD.TXT\n")
         << c.what;
     EXPECT_EQ(record_count(dir.read("BAD.VXC")), 2u) << c.what;
   }
@@ -178,7 +189,8 @@ TEST(Program, APositionTooLargeForASingleIsAWriteFailure) {
               listing_of(2) + listing_line("2024 09 09 09", ra, dec) + "\r\n" + listing_of(2));
     const ProgramResult result = run_program(dir, "BAD\nC\n");
     EXPECT_EQ(result.exit_status, 2) << ra << dec;
-    EXPECT_TRUE(result.output.ends_with("Working......\nUNABLE TO WRITE TO CATALOG BAD.VXC\n"))
+    EXPECT_TRUE(result.output.ends_with(console_text::kWorking + "\n" +
+                                        console_text::kUnableToWrite + "BAD.VXC\n"))
         << result.output;
     EXPECT_EQ(record_count(dir.read("BAD.VXC")), 2u) << ra << dec;
   }
@@ -195,7 +207,7 @@ TEST(Program, APathTooLongForTheRestOfTheRowStartsOnANewRow) {
     const ProgramResult result = run_program(dir, name + "\n");
     const std::string separator = c.own_row ? "\n" : "";
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_TRUE(result.output.ends_with("UNABLE TO OPEN " + separator + name + ".TXT\n"))
+    EXPECT_TRUE(result.output.ends_with(console_text::kUnableToOpen + separator + name + ".TXT\n"))
         << c.path_bytes << "-byte path: " << result.output;
   }
 }
@@ -211,7 +223,7 @@ TEST(Program, AFailureOutsideEveryRegionIsReportedOnStandardError) {
 // Each failure region shows its message, gives its exit status, and says why in
 // one line on standard error, naming the file as the file system spells it.
 TEST(Program, EveryFailureGivesItsReasonOnStandardError) {
-  const std::string working = "C\nWorking......\n";
+  const std::string working = "C\n" + console_text::kWorking + "\n";
   struct Case {
     const char* what;
     std::string listing;  // BAD.TXT; none when empty
@@ -222,25 +234,26 @@ TEST(Program, EveryFailureGivesItsReasonOnStandardError) {
     std::string errors;
     std::optional<rlim_t> file_size_limit = std::nullopt;
   } cases[] = {
-      {"missing listing", "", "", "nosuch", 1, "nosuch\nUNABLE TO OPEN nosuch.TXT\n",
+      {"missing listing", "", "", "nosuch", 1,
+       "nosuch\n" + console_text::kUnableToOpen + "nosuch.TXT\n",
        "quillmap: NOSUCH.TXT: No such file or directory\n"},
       {"catalog a directory", listing_of(2), "directory", "bad", 2,
-       "bad\nUNABLE TO WRITE TO CATALOG bad.VXC\n", "quillmap: BAD.VXC: Is a directory\n"},
+       "bad\n" + console_text::kUnableToWrite + "bad.VXC\n", "quillmap: BAD.VXC: Is a directory\n"},
       {"disk full", listing_of(2), "/dev/full", "bad", 2,
-       "bad\n" + kKindPrompt + working + "UNABLE TO WRITE TO CATALOG bad.VXC\n",
+       "bad\n" + kKindPrompt + working + console_text::kUnableToWrite + "bad.VXC\n",
        "quillmap: BAD.VXC: No space left on device\n"},
       {"file size limit in a record", listing_of(9), "", "bad", 2,
-       "bad\n" + kKindPrompt + working + "UNABLE TO WRITE TO CATALOG bad.VXC\n",
+       "bad\n" + kKindPrompt + working + console_text::kUnableToWrite + "bad.VXC\n",
        "quillmap: BAD.VXC: File too large\n", 102 * 4 + 50},
       {"line over the limit", listing_of(2) + std::string(32751, '2') + "\r\n", "", "bad", 3,
-       "bad\n" + kKindPrompt + working + "ERROR READING bad.TXT\n",
+       "bad\n" + kKindPrompt + working + console_text::kErrorReading + "bad.TXT\n",
        "quillmap: BAD.TXT: line 6: longer than 32,750 bytes\n"},
       {"year too large", listing_of(2) + "9E99 01 01 00\r\n", "", "bad", 3,
-       "bad\n" + kKindPrompt + working + "ERROR READING bad.TXT\n",
+       "bad\n" + kKindPrompt + working + console_text::kErrorReading + "bad.TXT\n",
        "quillmap: BAD.TXT: line 6: year too large to read\n"},
       {"right ascension too large",
        listing_of(2) + listing_line("2024 09 09 09", "    9E99", " +22.8333") + "\r\n", "", "bad",
-       2, "bad\n" + kKindPrompt + working + "UNABLE TO WRITE TO CATALOG bad.VXC\n",
+       2, "bad\n" + kKindPrompt + working + console_text::kUnableToWrite + "bad.VXC\n",
        "quillmap: BAD.TXT: line 6: right ascension or declination too large to read\n"},
   };
   for (const Case& c : cases) {
@@ -268,7 +281,8 @@ TEST(Program, ACatalogThatIsStandardOutputIsRefused) {
   const ProgramResult result =
       run_program(dir, "so\nC\n", {.output_path = (dir / "SO.VXC").string()});
   EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(dir.read("SO.VXC"), kTranscriptStart + "so\nUNABLE TO WRITE TO CATALOG so.VXC\n");
+  EXPECT_EQ(dir.read("SO.VXC"),
+            kTranscriptStart + "so\n" + console_text::kUnableToWrite + "so.VXC\n");
   EXPECT_EQ(result.errors, "quillmap: SO.VXC: it is standard output\n");
 }
 
@@ -289,13 +303,13 @@ TEST(Program, FindsTheListingAndTheCatalogInAnyCase) {
        {{"pallas.txt", listing_of(2)}},
        "Pallas",
        0,
-       "CONVERSION COMPLETE\n",
+       console_text::kComplete + "\n",
        {{"PALLAS.VXC", 2}}},
       {"mixed case found",
        {{"MyComet.TXT", listing_of(2)}},
        "mycomet",
        0,
-       "CONVERSION COMPLETE\n",
+       console_text::kComplete + "\n",
        {{"MYCOMET.VXC", 2}}},
       {"upper case wins",
        {{"pallas.txt", listing_of(1)},
@@ -303,32 +317,32 @@ TEST(Program, FindsTheListingAndTheCatalogInAnyCase) {
         {"Pallas.TXT", listing_of(1)}},
        "pallas",
        0,
-       "CONVERSION COMPLETE\n",
+       console_text::kComplete + "\n",
        {{"PALLAS.VXC", 3}}},
       {"ambiguous listing",
        {{"pallas.txt", listing_of(1)}, {"Pallas.txt", listing_of(1)}, {"PALLAS.VXC", "old"}},
        "pallas",
        1,
-       "\nUNABLE TO OPEN pallas.TXT\n",
+       "\n" + console_text::kUnableToOpen + "pallas.TXT\n",
        {},
        "quillmap: Pallas.txt, pallas.txt: more than one file matches PALLAS.TXT ignoring case\n"},
       {"catalog in another case",
        {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}},
        "pallas",
        0,
-       "CONVERSION COMPLETE\n",
+       console_text::kComplete + "\n",
        {{"pallas.vxc", 2}}},
       {"upper-case catalog first",
        {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}, {"PALLAS.VXC", "old"}},
        "pallas",
        0,
-       "CONVERSION COMPLETE\n",
+       console_text::kComplete + "\n",
        {{"PALLAS.VXC", 2}}},
       {"ambiguous catalog",
        {{"PALLAS.TXT", listing_of(2)}, {"pallas.vxc", "old"}, {"Pallas.vxc", "old"}},
        "pallas",
        2,
-       "\nUNABLE TO WRITE TO CATALOG pallas.VXC\n",
+       "\n" + console_text::kUnableToWrite + "pallas.VXC\n",
        {},
        "quillmap: Pallas.vxc, pallas.vxc: more than one file matches PALLAS.VXC ignoring case\n"},
       {"directory part as typed",
@@ -338,13 +352,13 @@ TEST(Program, FindsTheListingAndTheCatalogInAnyCase) {
         {"sub/PALLAS.TXT", listing_of(1)}},
        "Sub/PALLAS",
        0,
-       "CONVERSION COMPLETE\n",
+       console_text::kComplete + "\n",
        {{"Sub/PALLAS.VXC", 2}}},
       {"directory part not matched in another case",
        {{"sub/", ""}, {"sub/PALLAS.TXT", ""}},
        "SUB/pallas",
        1,
-       "\nUNABLE TO OPEN SUB/pallas.TXT\n",
+       "\n" + console_text::kUnableToOpen + "SUB/pallas.TXT\n",
        {},
        "quillmap: SUB/PALLAS.TXT: No such file or directory\n"},
   };

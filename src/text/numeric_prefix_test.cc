@@ -151,6 +151,36 @@ TEST(NumericPrefix, ReadsTheAmpersandIntegerForms) {
   });
 }
 
+// A value beyond 16 bits is 0, however many bits it has: neither its low 16 bits
+// (&H1FFFF would be -1, &H10001 1) nor a value that wraps around 32 or 64 bits.
+TEST(NumericPrefix, AnAmpersandIntegerBeyondSixteenBitsIsZero) {
+  expect_values({
+      {"&H1FFFF", 0.0f},
+      {"&H10001", 0.0f},
+      {"&H12345", 0.0f},
+      {"&H18000", 0.0f},
+      {"&HFFFFF", 0.0f},
+      {"&H7FFFFFFF", 0.0f},
+      {"&HFFFFFFFF", 0.0f},
+      {"&H100000001", 0.0f},
+      {"&H10000000000000001", 0.0f},
+      {"&H1FFFFG", 0.0f},
+      {"&O377777", 0.0f},
+      {"&O200001", 0.0f},
+      {"&O1000001", 0.0f},
+      {"&O37777777777", 0.0f},
+      {"&O40000000001", 0.0f},
+      {"&377777", 0.0f},
+      {"&B11111111111111111", 0.0f},
+      {"&B10000000000000001", 0.0f},
+      {"&B100000000000000000000000000000001", 0.0f},
+      // The largest values that fit stay as they are.
+      {"&H0FFFF", -1.0f},
+      {"&O0177777", -1.0f},
+      {"&B01111111111111111", -1.0f},
+  });
+}
+
 TEST(NumericPrefix, CountsOnlyTheFirstEighteenSignificantDigits) {
   expect_bits({
       // 2^24 + 1 is halfway between two Singles: what lies past the 18th digit cannot

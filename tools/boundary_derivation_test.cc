@@ -1,4 +1,4 @@
-#include "constellation/boundary_derivation.h"
+#include "tools/boundary_derivation.h"
 
 #include <fstream>
 #include <sstream>

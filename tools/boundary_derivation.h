@@ -1,5 +1,5 @@
-#ifndef QUILLMAP_CONSTELLATION_BOUNDARY_DERIVATION_H_
-#define QUILLMAP_CONSTELLATION_BOUNDARY_DERIVATION_H_
+#ifndef QUILLMAP_TOOLS_BOUNDARY_DERIVATION_H_
+#define QUILLMAP_TOOLS_BOUNDARY_DERIVATION_H_
 
 #include <string>
 #include <string_view>
@@ -21,4 +21,4 @@ inline constexpr std::string_view kSentinelRowText = "   0     ,     360,      9
 // line, an unknown abbreviation or a bound too wide for its column.
 std::vector<std::string> derive_boundary_rows(std::string_view published_text);
 
-#endif  // QUILLMAP_CONSTELLATION_BOUNDARY_DERIVATION_H_
+#endif  // QUILLMAP_TOOLS_BOUNDARY_DERIVATION_H_

@@ -1,4 +1,4 @@
-#include "constellation/boundary_derivation.h"
+#include "tools/boundary_derivation.h"
 
 #include <array>
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "base/failure_and_stop.h"
+#include "text/ascii_case.h"
+#include "text/decimal_digits.h"
 
 namespace {
 
@@ -54,41 +56,28 @@ constexpr std::int64_t kTenThousand = 10000;
   throw Failure("boundary data line " + std::to_string(line_number) + ": " + what);
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_letters_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
-
 const Constellation& constellation_of(std::string_view abbreviation, int line_number) {
   for (const Constellation& c : kConstellations) {
-    if (same_letters_ignoring_case(c.abbreviation, abbreviation)) return c;
+    if (equal_ignoring_ascii_case(c.abbreviation, abbreviation)) return c;
   }
   fail_at(line_number, "unknown abbreviation \"" + std::string(abbreviation) + "\"");
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// A published number ("-45.5000"): optional sign, digits, a point and exactly four
-// decimals, as an exact count of ten-thousandths.
+// A published number ("-45.5000"): optional sign, one to six digits, a point and
+// exactly four decimals, as an exact count of ten-thousandths.
 std::int64_t parse_four_decimals(std::string_view token, int line_number) {
-  std::size_t i = 0;
-  const bool negative = !token.empty() && token[0] == '-';
-  if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++i;
-  std::int64_t value = 0;
-  std::size_t whole_digits = 0;
-  for (; i < token.size() && is_digit(token[i]) && whole_digits < 6; ++i, ++whole_digits) {
-    value = value * 10 + (token[i] - '0');
+  std::string_view digits = token;
+  const bool negative = digits.starts_with('-');
+  if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+  const std::size_t point = digits.find('.');
+  constexpr std::size_t kMaxWholeDigits = 6;
+  const int whole = point <= kMaxWholeDigits ? decimal_digits_value(digits.substr(0, point)) : -1;
+  const int decimals =
+      point <= kMaxWholeDigits ? fixed_digits_value<4>(digits.substr(point + 1)) : -1;
+  if (whole < 0 || decimals < 0) {
+    fail_at(line_number, "not a number with four decimals: " + std::string(token));
   }
-  const bool well_formed = whole_digits > 0 && token.size() == i + 5 && token[i] == '.' &&
-                           is_digit(token[i + 1]) && is_digit(token[i + 2]) &&
-                           is_digit(token[i + 3]) && is_digit(token[i + 4]);
-  if (!well_formed) fail_at(line_number, "not a number with four decimals: " + std::string(token));
-  for (std::size_t k = i + 1; k < token.size(); ++k) value = value * 10 + (token[k] - '0');
+  const std::int64_t value = std::int64_t{whole} * kTenThousand + decimals;
   return negative ? -value : value;
 }
 

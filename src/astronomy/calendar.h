@@ -1,0 +1,24 @@
+#ifndef QUILLMAP_ASTRONOMY_CALENDAR_H_
+#define QUILLMAP_ASTRONOMY_CALENDAR_H_
+
+#include <optional>
+
+// An hour of a day of the Gregorian calendar, as a listing dates its lines, and the
+// Julian epoch at its start, the hour taken as Terrestrial Time (UT differs by about a
+// minute, which moves no precessed position by a thousandth of an arcsecond).
+struct CalendarHour {
+  int year;
+  int month;  // 1-12
+  int day;    // 1 to the last day of the month
+  int hour;   // 0-23
+  double julian_epoch;
+
+  bool operator==(const CalendarHour&) const = default;
+};
+
+// The hour `hour` of the day `year`-`month`-`day`, or nothing when these name no hour:
+// a month outside 1-12 or a day that the month does not have in that year (ERFA's
+// calendar, eraCal2jd), or an hour outside 0-23.
+std::optional<CalendarHour> calendar_hour(int year, int month, int day, int hour);
+
+#endif  // QUILLMAP_ASTRONOMY_CALENDAR_H_

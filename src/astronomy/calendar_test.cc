@@ -1,0 +1,51 @@
+#include "astronomy/calendar.h"
+
+#include <gtest/gtest.h>
+
+TEST(CalendarHour, TakesEveryHourOfEveryDayOfTheGregorianCalendar) {
+  const struct {
+    int year, month, day, hour;
+  } dates[] = {
+      {2000, 2, 29, 0}, {2024, 2, 29, 23}, {2100, 2, 28, 12}, {2199, 12, 31, 23},
+      {2024, 4, 30, 6}, {2024, 1, 31, 0},  {2000, 1, 1, 0},   {2023, 12, 31, 23},
+  };
+  for (const auto& d : dates) {
+    const std::optional<CalendarHour> hour = calendar_hour(d.year, d.month, d.day, d.hour);
+    ASSERT_TRUE(hour) << d.year << "-" << d.month << "-" << d.day << " " << d.hour;
+    EXPECT_EQ(hour->year, d.year);
+    EXPECT_EQ(hour->month, d.month);
+    EXPECT_EQ(hour->day, d.day);
+    EXPECT_EQ(hour->hour, d.hour);
+  }
+}
+
+TEST(CalendarHour, RefusesWhatNamesNoHour) {
+  const struct {
+    int year, month, day, hour;
+    const char* what;
+  } cases[] = {
+      {2024, 13, 15, 6, "month 13"},
+      {2024, 0, 15, 6, "month 0"},
+      {2024, 4, 31, 6, "April 31"},
+      {2024, 2, 30, 6, "February 30"},
+      {2100, 2, 29, 6, "February 29 of a common century year"},
+      {2023, 2, 29, 6, "February 29 of a common year"},
+      {2024, 3, 0, 6, "day 0"},
+      {2024, 3, 32, 6, "day 32"},
+      {2024, 3, 15, 24, "hour 24"},
+      {2024, 3, 15, -1, "hour -1"},
+      {2024, -1, 15, 6, "a negative month"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(calendar_hour(c.year, c.month, c.day, c.hour)) << c.what;
+  }
+}
+
+TEST(CalendarHour, TheEpochIsJulianFromJ2000) {
+  // 2000-01-01 12h TT is J2000.0 exactly; a Julian year is 365.25 days.
+  EXPECT_EQ(calendar_hour(2000, 1, 1, 12)->julian_epoch, 2000.0);
+  EXPECT_NEAR(calendar_hour(2001, 1, 1, 18)->julian_epoch, 2000.0 + 366.25 / 365.25, 1e-12);
+  EXPECT_NEAR(calendar_hour(2050, 7, 2, 15)->julian_epoch, 2050.5, 1e-9);
+  EXPECT_LT(calendar_hour(2024, 3, 15, 6)->julian_epoch,
+            calendar_hour(2024, 3, 15, 7)->julian_epoch);
+}

@@ -1,0 +1,17 @@
+#ifndef QUILLMAP_RUN_RUN_OPTIONS_H_
+#define QUILLMAP_RUN_RUN_OPTIONS_H_
+
+#include <optional>
+
+#include "astronomy/equinox.h"
+
+// How a run converts, as the command line's options say: one value, so that an option
+// added later changes no signature between the command line and the run.
+struct RunOptions {
+  // --equinox: the equinox of the listing's positions. Nothing when it is not given:
+  // then the equinox the source states decides, and where it states none, B1875.0, the
+  // table's own.
+  std::optional<Equinox> equinox;
+};
+
+#endif  // QUILLMAP_RUN_RUN_OPTIONS_H_

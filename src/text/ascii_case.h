@@ -1,0 +1,21 @@
+#ifndef QUILLMAP_TEXT_ASCII_CASE_H_
+#define QUILLMAP_TEXT_ASCII_CASE_H_
+
+#include <algorithm>
+#include <string_view>
+
+// Case in the ASCII letters alone: a-z and A-Z. Every other byte, those of a UTF-8 or
+// Latin-1 letter included, has no case and stays as it is.
+
+// `byte` in upper case when it is one of a-z.
+inline char ascii_upper(char byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
+// True when `a` and `b` are the same bytes but for the case of a-z.
+inline bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
+}
+
+#endif  // QUILLMAP_TEXT_ASCII_CASE_H_
