@@ -9,9 +9,12 @@ namespace {
 // getopt_long's codes for options without a one-letter form start above every byte.
 constexpr int kFirstLongOnly = 256;
 constexpr int kEquinoxOption = kFirstLongOnly;
+constexpr int kFormatOption = kFirstLongOnly + 1;
 
 const option kOptions[] = {
     {"equinox", required_argument, nullptr, kEquinoxOption},
+    {"format", required_argument, nullptr, kFormatOption},
+    {"listing", required_argument, nullptr, 'l'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -21,7 +24,7 @@ const option kOptions[] = {
 // without the reordering that the environment (POSIXLY_CORRECT) would switch off.
 // ":" next: a missing value comes back as ':' rather than '?', and getopt_long
 // prints nothing itself.
-constexpr char kShortOptions[] = "-:hV";
+constexpr char kShortOptions[] = "-:hVl:";
 
 const option* long_option_of(int code) {
   for (const option* o = kOptions; o->name != nullptr; ++o) {
@@ -93,6 +96,18 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         command_line.run_options.equinox = *equinox;
         break;
       }
+      case kFormatOption: {
+        const std::optional<ListingFormat> format = parse_listing_format(optarg);
+        if (!format) {
+          return usage_error("invalid format '" + std::string(optarg) +
+                             "': auto, listing, horizons or mpc");
+        }
+        command_line.run_options.format = *format;
+        break;
+      }
+      case 'l':
+        command_line.run_options.listing_file = optarg;
+        break;
       case ':':
         return usage_error(option_error(true, argv));
       default:
@@ -102,6 +117,10 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   for (int i = optind; i < argc; ++i) command_line.answers.emplace_back(argv[i]);
   if (command_line.answers.size() > 2) {
     return usage_error("extra operand '" + command_line.answers[2] + "'");
+  }
+  // Standard input holds the listing, so it cannot also answer the prompts.
+  if (command_line.run_options.listing_file == "-" && command_line.answers.size() < 2) {
+    return usage_error("the listing is standard input ('-'): give both BASE and KIND");
   }
   return command_line;
 }
@@ -124,6 +143,12 @@ std::string_view help_text() {
          "                             (FK4) epoch, such as J2050.5\n"
          "                      date   the mean equinox of each line's own date, for\n"
          "                             apparent or \"of date\" positions\n"
+         "      --format=FORMAT  what the listing is: auto (the default: told by its\n"
+         "                    content), listing (the fixed columns), horizons (a JPL\n"
+         "                    Horizons observer table: text, CSV or the API's JSON)\n"
+         "                    or mpc (a Minor Planet Center ephemeris page or table)\n"
+         "  -l, --listing=FILE  read FILE, as given, in place of BASE.TXT; - is\n"
+         "                    standard input, and then BASE and KIND must both be given\n"
          "  -h, --help        show this help and exit\n"
          "  -V, --version     show the version and the boundaries' source, and exit\n"
          "  --                end of options: every later argument is an operand\n"

@@ -323,7 +323,8 @@ TEST_F(ConversionRunTest, EachRecordNamesTheConstellationOfItsOwnPosition) {
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kCompleted);
   const std::string catalog = files_.contents("C.VXC");
   ASSERT_EQ(catalog.size(), 4 * CatalogFile::kBytesPerRecord);
-  const char* const expected[] = {"Gemini      ", "            ", "Orion       ", "            "};
+  // 24 h is looked up as 0 h; +90 is on no row.
+  const char* const expected[] = {"Gemini      ", "Pegasus     ", "Orion       ", "            "};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(catalog.substr(i * CatalogFile::kBytesPerRecord + 36, 12), expected[i]) << i;
   }

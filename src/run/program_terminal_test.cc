@@ -14,6 +14,7 @@
 #include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/pty_test_support.h"
+#include "testing/run_test_support.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ std::string after_last(const std::string& shown, std::string_view marker) {
 }
 
 TEST_F(ProgramAtTerminalTest, TheDialogueWithTheLineEditor) {
-  directory_.write("HALEBOPP.TXT", "");
+  // One data line: a listing without one adds a warning line to the screen.
+  directory_.write("HALEBOPP.TXT", listing_line("2024 03 15 06", "  6.0000", " +22.8333") + "\r\n");
   await(kNamePrompt);
   EXPECT_EQ(screen().came_before(), kBanner);
   // Backspace, Left Arrow in both forms, ignored keys: the name halebopp.
