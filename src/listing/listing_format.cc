@@ -42,6 +42,7 @@ SourceKind recognise(NumberedLines& lines) {
   lines.start_holding();
   SourceKind kind = SourceKind::kListing;
   bool ephemeris_heading_seen = false;
+  bool mpc_heading_seen = false;
   for (;;) {
     std::optional<std::string_view> line;
     try {
@@ -51,16 +52,26 @@ SourceKind recognise(NumberedLines& lines) {
       lines.replay_held_then(std::current_exception());
       return SourceKind::kListing;
     }
-    if (!line) break;
+    if (!line) {
+      // A heading without a row under it: an MPC page without rows.
+      if (mpc_heading_seen) kind = SourceKind::kMpc;
+      break;
+    }
     if (*line == "$$SOE" || line->starts_with("API SOURCE: NASA/JPL Horizons API") ||
         (ephemeris_heading_seen && line->starts_with("Target body name:"))) {
       kind = SourceKind::kHorizonsText;
       break;
     }
     if (line->starts_with("Ephemeris / ")) ephemeris_heading_seen = true;
-    if (line->find("R.A. (J2000) Decl.") != std::string_view::npos ||
-        line->find("Minor Planet Ephemeris Service") != std::string_view::npos ||
+    if (line->find("Minor Planet Ephemeris Service") != std::string_view::npos ||
         line->find("Minor Planet Ephemerides") != std::string_view::npos) {
+      kind = SourceKind::kMpc;
+      break;
+    }
+    // A fixed-column listing may carry the same heading above its own columns: the
+    // first row under it tells.
+    if (line->find("R.A. (J2000) Decl.") != std::string_view::npos) mpc_heading_seen = true;
+    if (mpc_heading_seen && is_mpc_row(*line)) {
       kind = SourceKind::kMpc;
       break;
     }

@@ -28,8 +28,10 @@ enum class SourceKind { kListing, kHorizonsText, kHorizonsJson, kMpc };
 //   2. a line that is "$$SOE", or the header of a Horizons answer (a line beginning
 //      "API SOURCE: NASA/JPL Horizons API", or "Ephemeris / " followed by
 //      "Target body name:"): a Horizons table;
-//   3. a line holding "R.A. (J2000) Decl.", "Minor Planet Ephemeris Service" or
-//      "Minor Planet Ephemerides": an MPC page;
+//   3. a line holding "Minor Planet Ephemeris Service" or "Minor Planet
+//      Ephemerides", or the heading "R.A. (J2000) Decl." with an MPC row under it
+//      (or none at all: a page without rows): an MPC page. A fixed-column listing
+//      may carry that heading over its own columns, so its first row tells;
 //   4. anything else: the fixed-column listing, read exactly as it stands.
 // It reads lines until one of them decides, a line of the listing dated 2000 to 2199
 // (only a listing has one before its marks), the end, or kMaxRecognitionBytes held,

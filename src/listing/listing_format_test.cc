@@ -67,6 +67,10 @@ TEST(ListingFormat, AListingIsReadExactlyAsTheReaderReadsIt) {
       {"a year too large to read first", "9e99 01 01 00\r\n$$SOE\r\n"},
       {"line ends of every kind and a BOM", "\xEF\xBB\xBFone\rtwo\nthree\r\n\n2024 01 01 00"},
       {"Ephemeris / without Target body name:", "Ephemeris / notes\r\n2024 01 01 00"},
+      {"the MPC's heading over the listing's columns",
+       "Date       UT      R.A. (J2000) Decl.    Delta     r     Elong. Phase    V\r\n"
+       "                   h  m  s     d  '  \"\r\n"
+       "2000 01 01 00        1.4012  -43.2065   2.6589   5.9697  66.2   57.2 18.3\r\n"},
       {"an empty file", ""},
       {"blanks only", "  \r\n\t\r\n"},
   };
@@ -113,6 +117,10 @@ TEST(ListingFormat, AutoTellsTheFormatByTheFirstMarkThatHolds) {
       {"the MPC heading",
        "Date       UT      R.A. (J2000) Decl.    Delta     r     El.    Ph.   V\n",
        SourceKind::kMpc, "the MPC page holds no ephemeris table"},
+      {"the MPC heading and a row under it",
+       "Date       UT      R.A. (J2000) Decl.    Delta     r     El.    Ph.   V\n"
+       "2018 07 30 174614 23 06 24.8 -05 08 06   3.181   4.026  141.6   9.0  22.6\n",
+       SourceKind::kMpc, ""},
       {"the MPC page title", "<title>Minor Planet Ephemeris Service: Query Results</title>\n",
        SourceKind::kMpc, "the MPC page holds no ephemeris table"},
       {"the MPC error page title", "<title>Minor Planet Ephemerides</title>\n", SourceKind::kMpc,

@@ -81,6 +81,15 @@ int entity_byte(std::string_view name) {
 
 }  // namespace
 
+bool is_mpc_row(std::string_view line) {
+  if (!begins_with_date(line) || line.size() < 28 || line[17] != ' ') return false;
+  for (std::size_t i = 13; i < 17; ++i) {
+    if (!is_digit(line[i])) return false;
+  }
+  std::vector<std::string_view> words;
+  return sexagesimal_field(lone_field(line, 19, 28), words).has_value();
+}
+
 std::string decode_entities(std::string_view text) {
   constexpr std::size_t kLongestName = 10;
   std::string decoded;

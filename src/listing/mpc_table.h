@@ -62,6 +62,11 @@ class MpcTable : public FixedColumnLines {
   std::vector<std::string_view> words_;
 };
 
+// True for a line laid out as a row of the table: "YYYY MM DD hhmmss" in columns
+// 1-17 and a right ascension "HH MM SS.s" in 19-28. A fixed-column listing's data
+// line ("YYYY MM DD HH", then hours with a point in 20-27) is none.
+bool is_mpc_row(std::string_view line);
+
 // `text` with the HTML entities &amp; &lt; &gt; &quot; &apos; &nbsp; and &#N; or
 // &#xH; decoded to their bytes (a character above 255 becomes '?'); anything else
 // stays as it stands.
