@@ -32,11 +32,31 @@ void put_digits(std::string& line, std::size_t last, int width, int value) {
   }
 }
 
-// `value` with `decimals` decimals, as printf's "%.*f" gives it, and a '+' in front
-// when `plus` is set and the sign bit is clear.
+// `value` with `decimals` decimals (0 to 4), as printf's "%.*f" gives it, and a '+'
+// in front when `plus` is set and the sign bit is clear.
 std::string_view fixed(double value, int decimals, bool plus, char (&buffer)[32]) {
   char* first = buffer;
   if (plus && !std::signbit(value)) *first++ = '+';
+  // The usual value is far from a tie of its last decimal: its digits come from a
+  // whole number. Near a tie, or when large, the exact conversion decides.
+  static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+  const double scale = kScales[decimals];
+  const double scaled = std::fabs(value) * scale;
+  const double rounded = std::nearbyint(scaled);
+  if (scaled < 1e9 && std::fabs(std::fabs(scaled - rounded) - 0.5) > 1e-6) {
+    auto units = static_cast<long>(rounded);
+    char digits[16];
+    int count = 0;
+    for (; count <= decimals || units > 0; ++count, units /= 10) {
+      digits[count] = static_cast<char>('0' + units % 10);
+    }
+    if (std::signbit(value)) *first++ = '-';
+    for (int i = count - 1; i >= 0; --i) {
+      *first++ = digits[i];
+      if (i == decimals && decimals > 0) *first++ = '.';
+    }
+    return {buffer, static_cast<std::size_t>(first - buffer)};
+  }
   const auto [end, error] =
       std::to_chars(first, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (error != std::errc()) return {};
@@ -106,19 +126,31 @@ std::optional<double> parse_decimal(std::string_view text) {
 
 std::optional<double> parse_sexagesimal(std::span<const std::string_view> parts) {
   if (parts.size() != 3) return std::nullopt;
-  const std::optional<double> whole = parse_decimal(parts[0]);
-  const std::optional<double> minutes = parse_decimal(parts[1]);
-  const std::optional<double> seconds = parse_decimal(parts[2]);
-  const auto is_whole = [](std::string_view text) {
-    return text.find('.') == std::string_view::npos;
+  // The first two parts are whole numbers: read here, without the general parse.
+  std::string_view whole = parts[0];
+  const bool negative = whole.front() == '-';
+  if (whole.front() == '-' || whole.front() == '+') whole.remove_prefix(1);
+  const auto whole_number = [](std::string_view digits) -> long {
+    if (digits.empty() || digits.size() > 9) return -1;
+    long value = 0;
+    for (const char c : digits) {
+      if (!is_digit(c)) return -1;
+      value = value * 10 + (c - '0');
+    }
+    return value;
   };
-  if (!whole || !minutes || !seconds || !is_whole(parts[0]) || !is_whole(parts[1])) {
+  const long units = whole_number(whole);
+  const long minutes = whole_number(parts[1]);
+  const std::string_view seconds_text = parts[2];
+  if (units < 0 || minutes < 0 || minutes >= 60 || seconds_text.front() == '-' ||
+      seconds_text.front() == '+') {
     return std::nullopt;
   }
-  if (parts[1].front() == '-' || parts[1].front() == '+' || *minutes >= 60.0) return std::nullopt;
-  if (parts[2].front() == '-' || parts[2].front() == '+' || *seconds >= 60.0) return std::nullopt;
-  const double magnitude = std::fabs(*whole) + *minutes / 60.0 + *seconds / 3600.0;
-  return parts[0].front() == '-' ? -magnitude : magnitude;
+  const std::optional<double> seconds = parse_decimal(seconds_text);
+  if (!seconds || *seconds >= 60.0) return std::nullopt;
+  const double magnitude =
+      static_cast<double>(units) + static_cast<double>(minutes) / 60.0 + *seconds / 3600.0;
+  return negative ? -magnitude : magnitude;
 }
 
 void split_words(std::string_view text, std::vector<std::string_view>& words) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 
 #include <string>
 #include <vector>
@@ -120,4 +122,38 @@ TEST(TableRow, MakesOneLineOfAReason) {
             "a b c");
   EXPECT_EQ(one_line_reason(std::string(500, 'x')).size(), 200u);
   EXPECT_EQ(one_line_reason(" \n "), "");
+}
+
+// The digits are printf's for every value, also for those at a tie of their last
+// decimal as a service prints them (one more decimal ending in 5).
+TEST(TableRow, WritesTheDigitsPrintfWrites) {
+  std::mt19937_64 random(20240315);
+  std::uniform_real_distribution<double> hours(0.0, 24.0), degrees(-90.0, 90.0),
+      elongation(0.0, 180.0), magnitude(-30.0, 99.0);
+  std::string line;
+  for (int i = 0; i < 200000; ++i) {
+    TableRow row;
+    row.year = 2024;
+    row.month = row.day = 1;
+    row.hour = 0;
+    const auto tie = [&](double value, double scale) {
+      return i % 2 ? value : (std::floor(value * scale) + 0.5) / scale;
+    };
+    row.ra_hours = tie(hours(random), 1e4);
+    row.dec_degrees = tie(degrees(random), 1e4);
+    row.elongation_degrees = tie(elongation(random), 10.0);
+    row.magnitude = tie(magnitude(random), 10.0);
+    write_fixed_column_line(row, line);
+    char ra[32], dec[32], elong[32], mag[32];
+    std::snprintf(ra, sizeof ra, "%8.4f", *row.ra_hours);
+    if (std::string_view(ra) == " 24.0000") std::snprintf(ra, sizeof ra, "%8.4f", 0.0);
+    std::snprintf(dec, sizeof dec, "%+9.4f", *row.dec_degrees);
+    std::snprintf(elong, sizeof elong, "%6.1f", *row.elongation_degrees);
+    std::snprintf(mag, sizeof mag, "%4.1f", *row.magnitude);
+    if (std::string_view(mag).size() > 4) std::snprintf(mag, sizeof mag, "%4.0f", *row.magnitude);
+    ASSERT_EQ(line.substr(19, 8), ra) << *row.ra_hours;
+    ASSERT_EQ(line.substr(28, 9), dec) << *row.dec_degrees;
+    ASSERT_EQ(line.substr(55, 6), elong) << *row.elongation_degrees;
+    ASSERT_EQ(line.substr(69, 4), mag) << *row.magnitude;
+  }
 }
