@@ -81,9 +81,9 @@ std::optional<EphemerisRow> row_from_fixed_columns(std::string_view line, RowDat
                             : cut_fields(line);
   const Single ra_hours = position_value(fields.ra);
   const Single dec_degrees = position_value(fields.dec);
-  EphemerisRow& row =
-      made.emplace(year_text, fields.month, fields.day, fields.hour, fields.ra, fields.dec,
-                   fields.column56, fields.column70, year, ra_hours, dec_degrees, std::nullopt);
+  EphemerisRow& row = made.emplace(
+      EphemerisRow{year_text, fields.month, fields.day, fields.hour, fields.ra, fields.dec,
+                   fields.column56, fields.column70, year, ra_hours, dec_degrees, std::nullopt});
   if (dates != RowDates::kSkipped) {
     row.date = date_of(row);
     if (!row.date && dates == RowDates::kRequired) fail_not_a_date(row);
