@@ -251,3 +251,25 @@ TEST(ProgramFormats, ATablesPositionsAreNamedThroughItsOwnEquinox) {
     EXPECT_EQ(names_in(dir.read("EQ.VXC")), unprecessed_names);
   }
 }
+
+// Text and CSV tables are read as a listing is, a line at a time: a table of 10^5
+// rows takes no more memory than one of 10^3.
+TEST(ProgramFormats, AHorizonsTableIsReadInConstantMemory) {
+  const auto table_of = [](int rows) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < rows; ++i) {
+      lines.push_back(csv_row("2025-Jan-01 00:00", "200.92200", "-5.85500"));
+    }
+    return horizons_csv("R.A._(ICRF), DEC_(ICRF)", lines);
+  };
+  ScratchDirectory dir;
+  dir.write("small.csv", table_of(1'000));
+  dir.write("big.csv", table_of(100'000));
+  const ProgramResult small = run_program(dir, "", {.arguments = {"-l", "small.csv", "S", "A"}});
+  const ProgramResult big = run_program(dir, "", {.arguments = {"-l", "big.csv", "B", "A"}});
+  ASSERT_EQ(small.exit_status, 0);
+  ASSERT_EQ(big.exit_status, 0);
+  EXPECT_EQ(dir.size("B.VXC"), 100'000 * kRecordBytes);
+  EXPECT_LT(big.peak_resident_kib, small.peak_resident_kib + 1024)
+      << "small: " << small.peak_resident_kib << " KiB, big: " << big.peak_resident_kib << " KiB";
+}
