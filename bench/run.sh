@@ -25,6 +25,10 @@
 #   BENCH_CHART     listing size of the chart row, Quillmap with --chart against
 #                   Quillmap without it (default 1000000; 20000 with --quick; ""
 #                   for none)
+#   BENCH_HORIZONS  sizes of the rows timed as a Horizons CSV table (bench/
+#                   horizons_csv_tool.cc) against the same rows as a fixed-column
+#                   listing with --equinox=J2000 (default "1000000"; "20000" with
+#                   --quick; "" for none)
 #   BENCH_PROGRAM   the converter to time instead of the one built here
 #   TMPDIR          where the scratch directory is made (default /tmp)
 # Exits non-zero when a build, a tool or a check fails; the figures themselves are
@@ -53,11 +57,13 @@ if ((quick)); then
   sizes=${BENCH_SIZES:-"500 20000"}
   variants=${BENCH_VARIANTS-"20000 --equinox=J2000"}
   chart_size=${BENCH_CHART-20000}
+  horizons_sizes=${BENCH_HORIZONS-"20000"}
   default_runs=3
 else
   sizes=${BENCH_SIZES:-"500 10000 100000 1000000"}
   variants=${BENCH_VARIANTS-"1000000 --equinox=J2000"}
   chart_size=${BENCH_CHART-1000000}
+  horizons_sizes=${BENCH_HORIZONS-"1000000"}
   default_runs=""
 fi
 
@@ -100,6 +106,7 @@ progress "configuring and building in $build_dir"
 cmake -S "$repo" -B "$build_dir" "${configure_arguments[@]}" >"$build_dir/bench-configure.log" ||
   { cat "$build_dir/bench-configure.log" >&2; die "cmake configure"; }
 cmake --build "$build_dir" --target quillmap generate_listing_tool floor_tool measure_tool \
+  horizons_csv_tool \
   >"$build_dir/bench-build.log" 2>&1 || { cat "$build_dir/bench-build.log" >&2; die "build"; }
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
@@ -109,6 +116,7 @@ quillmap=${BENCH_PROGRAM:-$build_dir/quillmap}
 generate=$build_dir/bench/generate_listing_tool
 floor=$build_dir/bench/floor_tool
 measure=$build_dir/bench/measure_tool
+horizons_csv=$build_dir/bench/horizons_csv_tool
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillmap-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -278,6 +286,43 @@ for variant in "${variant_list[@]}"; do
   measure_row "${words[@]}"
 done
 
+# The same rows as a Horizons CSV table and as a fixed-column listing of J2000
+# positions: what reading a service's table costs over the listing's columns.
+horizons_rows=()
+for size in $horizons_sizes; do
+  runs=$(runs_for "$size")
+  progress "N=$size: the rows as a Horizons CSV table and as a listing, $runs runs of each"
+  "$generate" "$size" "$scratch/BENCH.TXT"
+  "$horizons_csv" "$scratch/BENCH.TXT" "$scratch/BENCH.CSV"
+  read -r _ _ _ _ status < <(time_quillmap /dev/null --equinox=J2000)
+  ((status == 0)) || die "quillmap exited with status $status on the listing"
+  listing_catalog=$(cksum <"$scratch/BENCH.VXC")
+  read -r _ _ _ _ status < <(time_quillmap /dev/null --listing=BENCH.CSV)
+  ((status == 0)) || die "quillmap exited with status $status on the Horizons table"
+  (($(file_size "$scratch/BENCH.VXC") == size * 102)) || die "N=$size: the table's records"
+  [[ $(cksum <"$scratch/BENCH.VXC") == "$listing_catalog" ]] ||
+    progress "N=$size: note: the table's catalog differs from the listing's (rounding)"
+  table_times=() listing_times=() pair_ratios=() table_rss=()
+  for ((run = 1; run <= runs; run++)); do
+    if ((run % 2)); then
+      read -r t_wall _ _ t_rss _ < <(time_quillmap /dev/null --listing=BENCH.CSV)
+      read -r l_wall _ < <(time_quillmap /dev/null --equinox=J2000)
+    else
+      read -r l_wall _ < <(time_quillmap /dev/null --equinox=J2000)
+      read -r t_wall _ _ t_rss _ < <(time_quillmap /dev/null --listing=BENCH.CSV)
+    fi
+    table_times+=("$t_wall") listing_times+=("$l_wall") table_rss+=("$t_rss")
+    pair_ratios+=("$(ratio "$t_wall" "$l_wall")")
+  done
+  horizons_rows+=("$(awk -v n="$size" -v t="$(median "${table_times[@]}")" \
+    -v l="$(median "${listing_times[@]}")" -v r="$(median "${pair_ratios[@]}")" \
+    -v low="$(printf '%s\n' "${pair_ratios[@]}" | sort -g | head -n 1)" \
+    -v high="$(maximum "${pair_ratios[@]}")" -v rss="$(maximum "${table_rss[@]}")" -v runs="$runs" \
+    'BEGIN { printf "| %d | %.4f | %.4f | %.3f | %.3f-%.3f | %d | %d |",
+                    n, t, l, r, low, high, rss, runs }')")
+  rm -f "$scratch/BENCH.TXT" "$scratch/BENCH.CSV" "$scratch/BENCH.VXC"
+done
+
 # The chart's cost: Quillmap with --chart against Quillmap without it, alternately, on
 # the same listing; the catalogs must be the same and the chart written.
 chart_row=""
@@ -345,6 +390,13 @@ echo "| N (data lines) | Quillmap median (s) | floor median (s) | ratio (median 
   "| Quillmap lines/s | Quillmap peak RSS (KiB) | floor peak RSS (KiB) | runs |"
 echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
+if ((${#horizons_rows[@]} > 0)); then
+  echo
+  echo "| N (rows) | Horizons CSV median (s) | listing --equinox=J2000 median (s)" \
+    "| ratio (median of pairs) | ratio range | Horizons peak RSS (KiB) | runs |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|"
+  printf '%s\n' "${horizons_rows[@]}"
+fi
 echo
 if [[ -n $chart_row ]]; then
   echo "| N (data lines) | with \`--chart\` median (s) | without median (s)" \

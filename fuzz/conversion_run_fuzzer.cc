@@ -1,7 +1,8 @@
 // Runs the whole conversion over an arbitrary listing, with files in memory and a
 // scripted console: whatever the listing holds, the run must end through one of its
 // regions, with every file closed, a catalog of whole records only, and one line of
-// reason on standard error exactly when it failed.
+// reason on standard error exactly when it failed (or, completed, the warning of an
+// empty catalog exactly when it is empty).
 
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string reasons = errors.str();
   const bool one_reason = reasons.starts_with("quillmap: FUZZ.") && reasons.ends_with('\n') &&
                           reasons.find('\n') == reasons.size() - 1;
-  if (status == ExitStatus::kCompleted ? !reasons.empty() : !one_reason) __builtin_trap();
   const std::string catalog = files.contents("FUZZ.VXC");
+  // A completed run warns exactly when its catalog is empty.
+  const std::string warning =
+      "quillmap: FUZZ.TXT: no line dated 2000 to 2199; the catalog is empty\n";
+  if (status == ExitStatus::kCompleted) {
+    if (reasons != (catalog.empty() ? warning : "")) __builtin_trap();
+  } else if (!one_reason) {
+    __builtin_trap();
+  }
   if (catalog.size() % CatalogFile::kBytesPerRecord != 0) __builtin_trap();
   for (std::size_t at = 0; at < catalog.size(); at += CatalogFile::kBytesPerRecord) {
     if (catalog.compare(at + 100, 2, "\r\n") != 0) __builtin_trap();

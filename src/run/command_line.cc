@@ -10,10 +10,13 @@ namespace {
 constexpr int kFirstLongOnly = 256;
 constexpr int kEquinoxOption = kFirstLongOnly;
 constexpr int kChartOption = kFirstLongOnly + 1;
+constexpr int kFormatOption = kFirstLongOnly + 2;
 
 const option kOptions[] = {
     {"equinox", required_argument, nullptr, kEquinoxOption},
     {"chart", required_argument, nullptr, kChartOption},
+    {"format", required_argument, nullptr, kFormatOption},
+    {"listing", required_argument, nullptr, 'l'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -23,7 +26,7 @@ const option kOptions[] = {
 // without the reordering that the environment (POSIXLY_CORRECT) would switch off.
 // ":" next: a missing value comes back as ':' rather than '?', and getopt_long
 // prints nothing itself.
-constexpr char kShortOptions[] = "-:hV";
+constexpr char kShortOptions[] = "-:hVl:";
 
 const option* long_option_of(int code) {
   for (const option* o = kOptions; o->name != nullptr; ++o) {
@@ -101,6 +104,18 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         if (*optarg == '\0') return usage_error("option '--chart' requires a file name");
         command_line.run_options.chart_path = optarg;
         break;
+      case kFormatOption: {
+        const std::optional<ListingFormat> format = parse_listing_format(optarg);
+        if (!format) {
+          return usage_error("invalid format '" + std::string(optarg) +
+                             "': auto, listing, horizons or mpc");
+        }
+        command_line.run_options.format = *format;
+        break;
+      }
+      case 'l':
+        command_line.run_options.listing_file = optarg;
+        break;
       case ':':
         return usage_error(option_error(true, argv));
       default:
@@ -110,6 +125,10 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   for (int i = optind; i < argc; ++i) command_line.answers.emplace_back(argv[i]);
   if (command_line.answers.size() > 2) {
     return usage_error("extra operand '" + command_line.answers[2] + "'");
+  }
+  // Standard input holds the listing, so it cannot also answer the prompts.
+  if (command_line.run_options.listing_file == "-" && command_line.answers.size() < 2) {
+    return usage_error("the listing is standard input ('-'): give both BASE and KIND");
   }
   return command_line;
 }
@@ -133,6 +152,12 @@ std::string_view help_text() {
          "                             J2050.5\n"
          "                      date   the mean equinox of each line's own date, for\n"
          "                             apparent or \"of date\" positions\n"
+         "      --format=FORMAT  what the listing is: auto (the default: told by its\n"
+         "                    content), listing (the fixed columns), horizons (a JPL\n"
+         "                    Horizons observer table: text, CSV or the API's JSON)\n"
+         "                    or mpc (a Minor Planet Center ephemeris page or table)\n"
+         "  -l, --listing=FILE  read FILE, as given, in place of BASE.TXT; - is\n"
+         "                    standard input, and then BASE and KIND must both be given\n"
          "      --chart=FILE  after a completed conversion, also write an SVG chart of\n"
          "                    the track across the constellation boundaries to FILE\n"
          "  -h, --help        show this help and exit\n"

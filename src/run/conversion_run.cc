@@ -9,6 +9,7 @@
 #include "catalog/catalog_record.h"
 #include "constellation/constellation_lookup.h"
 #include "listing/fixed_column_source.h"
+#include "listing/recognised_source.h"
 #include "run/answer.h"
 #include "run/file_naming.h"
 #include "run/run_chart.h"
@@ -21,6 +22,8 @@ constexpr std::string_view kBannerSecondLine = "Adds Full Constellation Names (u
 constexpr std::string_view kBaseNamePrompt =
     "ENTER NAME OF EPHEMERIS FILE TO CONVERT, WITHOUT EXTENSION > ";
 constexpr std::string_view kObjectKindPrompt = "Comet or Asteroid? (C/A) > ";
+// The listing "-" (--listing=-), opened by the name Linux gives standard input.
+constexpr std::string_view kStandardInput = "/dev/stdin";
 
 // Closes the file held by `channel`, if any; the channel is closed afterwards even
 // when closing fails, so the finish never closes a file twice.
@@ -72,13 +75,20 @@ void ConversionRun::converse_and_convert() {
   show_line(console, kBanner);
   show_line(console, kBannerSecondLine);
   const std::string base_name = answer_in(console.read_line_after(kBaseNamePrompt));
-  listing_path_ = base_name + ".TXT";
+  listing_path_ = options_.listing_file.value_or(base_name + ".TXT");
   catalog_path_ = base_name + ".VXC";
   object_name_ = base_name;
 
   region_ = Region::kOpen;
-  listing_file_ = path_in_any_case(platform_.files, listing_path_);
-  listing_ = platform_.files.open_for_reading(listing_file_);
+  if (options_.listing_file) {
+    // Used exactly as given; "-" is standard input.
+    listing_file_ = *options_.listing_file;
+    listing_ = platform_.files.open_for_reading(listing_file_ == "-" ? std::string(kStandardInput)
+                                                                     : listing_file_);
+  } else {
+    listing_file_ = path_in_any_case(platform_.files, listing_path_);
+    listing_ = platform_.files.open_for_reading(listing_file_);
+  }
   boundary_table_ = build_boundary_table();
 
   region_ = Region::kWrite;
@@ -107,7 +117,11 @@ void ConversionRun::open_catalog() {
 
 void ConversionRun::convert_lines() {
   region_ = Region::kRead;
-  source_ = std::make_unique<FixedColumnSource>(*listing_);
+  if (options_.format == ListingFormat::kListing) {
+    source_ = std::make_unique<FixedColumnSource>(*listing_);
+  } else {
+    source_ = std::make_unique<RecognisedSource>(*listing_, options_.format, listing_file_);
+  }
   const Equinox equinox = positions_equinox();
   Precession precession(equinox);
   const bool precesses = precession.changes_positions();
@@ -122,7 +136,7 @@ void ConversionRun::convert_lines() {
   for (;;) {
     region_ = Region::kRead;
     throw_if_terminated(platform_.stops);
-    if (source_->at_end()) return;
+    if (source_->at_end()) break;
     const EphemerisRow* const row = read_row(dates);
     if (!row) continue;
     if (before_first_data_line) {
@@ -131,14 +145,20 @@ void ConversionRun::convert_lines() {
     }
 
     region_ = Region::kWrite;
+    // 24 h is 0 h: no row of the table reaches 24 h (the record copies the text).
+    const Single ra_hours = row->ra_hours == Single{24} ? Single{0} : row->ra_hours;
     const TablePosition position = precession.to_table_equinox(
-        row->ra_hours, row->dec_degrees, row->date ? row->date->julian_epoch : 0.0);
+        ra_hours, row->dec_degrees, row->date ? row->date->julian_epoch : 0.0);
     const ConstellationName constellation =
         precesses ? find_constellation_of_direction(boundary_table_, position.ra_hours,
                                                     position.dec_degrees)
                   : find_constellation(boundary_table_, position.ra_hours, position.dec_degrees);
     catalog_->write_record(records.make(*row, constellation));
     if (chart_) chart_->add(track_point_of(*row, constellation));
+  }
+  if (before_first_data_line) {
+    platform_.error_report << "quillmap: " << listing_file_
+                           << ": no line dated 2000 to 2199; the catalog is empty\n";
   }
 }
 

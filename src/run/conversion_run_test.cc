@@ -139,7 +139,8 @@ TEST_F(ConversionRunTest, WarnsOfAnEquinoxTheHeaderStates) {
       {"precessed", "equinox B1950.0\r\n" + data, *parse_equinox("B1950"), ""},
       {"the table's own given", "equinox B1950.0\r\n" + data, kTableEquinox, ""},
       {"not stated", "Reference frame: ICRF\r\n" + data, std::nullopt, ""},
-      {"no data line", "equinox B1950.0\r\n", std::nullopt, ""},
+      {"no data line", "equinox B1950.0\r\n", std::nullopt,
+       "quillmap: C.TXT: no line dated 2000 to 2199; the catalog is empty\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,9 +149,9 @@ TEST_F(ConversionRunTest, WarnsOfAnEquinoxTheHeaderStates) {
     files_.add_file("C.TXT", c.listing);
     ScriptedConsole console(log_, stops_, {"C", "C"});
     LoggedTones tones(log_);
-    EXPECT_EQ(ConversionRun({console, tones, files_, stops_, errors_},
-                            {.equinox = c.equinox, .chart_path = {}})
-                  .run(),
+    RunOptions options;
+    options.equinox = c.equinox;
+    EXPECT_EQ(ConversionRun({console, tones, files_, stops_, errors_}, options).run(),
               ExitStatus::kCompleted);
     EXPECT_EQ(errors_.str(), c.errors);
   }
@@ -361,7 +362,8 @@ TEST_F(ConversionRunTest, EachRecordNamesTheConstellationOfItsOwnPosition) {
   EXPECT_EQ(run_with({"C", "C"}), ExitStatus::kCompleted);
   const std::string catalog = files_.contents("C.VXC");
   ASSERT_EQ(catalog.size(), 4 * CatalogFile::kBytesPerRecord);
-  const char* const expected[] = {"Gemini      ", "            ", "Orion       ", "            "};
+  // 24 h is looked up as 0 h; +90 is on no row.
+  const char* const expected[] = {"Gemini      ", "Pegasus     ", "Orion       ", "            "};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(catalog.substr(i * CatalogFile::kBytesPerRecord + 36, 12), expected[i]) << i;
   }

@@ -74,7 +74,8 @@ std::string after_last(const std::string& shown, std::string_view marker) {
 }
 
 TEST_F(ProgramAtTerminalTest, TheDialogueWithTheLineEditor) {
-  directory_.write("HALEBOPP.TXT", "");
+  // One data line: a listing without one adds a warning line to the screen.
+  directory_.write("HALEBOPP.TXT", listing_line("2024 03 15 06", "  6.0000", " +22.8333") + "\r\n");
   await(kNamePrompt);
   EXPECT_EQ(screen().came_before(), kBanner);
   // Backspace, Left Arrow in both forms, ignored keys: the name halebopp.
@@ -343,7 +344,10 @@ TEST_F(ProgramInAShellTest, ABreakIgnoredAtStartIsIgnoredAtThePrompt) {
   terminal_.type(
       "\x03"
       "a\r");
-  ASSERT_TRUE(screen().wait_for("a\r\nWorking......\r\nCONVERSION COMPLETE\r\n"))
+  ASSERT_TRUE(
+      screen().wait_for("a\r\nWorking......\r\n"
+                        "quillmap: EMPTY.TXT: no line dated 2000 to 2199; the catalog is empty\r\n"
+                        "CONVERSION COMPLETE\r\n"))
       << screen().drain();
   ASSERT_TRUE(screen().wait_for("status=0"));
   EXPECT_TRUE(directory_.exists("EMPTY.VXC"));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "astronomy/equinox.h"
+#include "listing/listing_format.h"
 
 // How a run converts, as the command line's options say: one value, so that an option
 // added later changes no signature between the command line and the run.
@@ -13,6 +14,11 @@ struct RunOptions {
   // then the equinox the source states decides, and where it states none, B1875.0, the
   // table's own.
   std::optional<Equinox> equinox;
+  // --format: the format of the listing; `auto` tells it by the content.
+  ListingFormat format = ListingFormat::kAuto;
+  // -l, --listing: the file to read, used exactly as given, in place of BASE.TXT;
+  // "-" is standard input. BASE still names the catalog and the object.
+  std::optional<std::string> listing_file;
 
   // --chart: the path of the SVG chart of the track to write after a completed
   // conversion, used exactly as given. Nothing when no chart is asked for.

@@ -1,0 +1,80 @@
+// Writes the data lines of a fixed-column listing (as generate_listing_tool makes it)
+// as the CSV observer table JPL Horizons would give for them, with quantities 1, 9 and
+// 23 (positions in ICRF, hours and degrees with extra precision; APmag, S-brt; S-O-T),
+// for the speed benchmark: the same rows through the Horizons reader.
+//
+// Usage: horizons_csv_tool LISTING TABLE
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string_view field(std::string_view line, std::size_t first, std::size_t width) {
+  if (line.size() < first) return {};
+  return line.substr(first - 1, width);
+}
+
+// `value` as "DD MM SS.f..." with `decimals` decimals of seconds, no sign.
+std::string sexagesimal(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const long long units = std::llround(value * 3600.0 * scale);
+  const long long whole_seconds = units / static_cast<long long>(scale);
+  const long long fraction = units % static_cast<long long>(scale);
+  char text[64];
+  std::snprintf(text, sizeof text, "%02lld %02lld %02lld.%0*lld", whole_seconds / 3600,
+                whole_seconds / 60 % 60, whole_seconds % 60, decimals, fraction);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: horizons_csv_tool LISTING TABLE\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  std::ofstream out(argv[2], std::ios::binary);
+  out << "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"
+         "*******************************************************************************\n"
+         "Ephemeris / API_USER Mon Jan  1 00:00:00 2024 Pasadena, USA      / Horizons\n"
+         "*******************************************************************************\n"
+         "Target body name: 1 Ceres (A801 AA)               {source: JPL#48}\n"
+         "RA format       : HMS\n"
+         "Table format    : Comma Separated Values (spreadsheet)\n"
+         "*******************************************************************************\n"
+         " Date__(UT)__HR:MN, , , R.A._(ICRF), DEC_(ICRF), APmag, S-brt, S-O-T,/r,\n"
+         "*******************************************************************************\n"
+         "$$SOE\n";
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '\x1a') break;
+    const std::string_view year = field(line, 1, 4);
+    if (year.size() != 4 || year[0] < '0' || year[0] > '9') continue;
+    const int month = std::atoi(std::string(field(line, 6, 2)).c_str());
+    if (month < 1 || month > 12) continue;
+    const double ra = std::atof(std::string(field(line, 20, 8)).c_str());
+    const double dec = std::atof(std::string(field(line, 29, 9)).c_str());
+    const double elongation = std::atof(std::string(field(line, 56, 6)).c_str());
+    const double magnitude = std::atof(std::string(field(line, 70, 4)).c_str());
+    char row[256];
+    std::snprintf(row, sizeof row, " %.4s-%s-%.2s %.2s:00, , , %s, %c%s, %6.3f, %6.3f, %8.4f,/T,\n",
+                  year.data(), kMonths[month - 1], field(line, 9, 2).data(),
+                  field(line, 12, 2).data(), sexagesimal(ra, 3).c_str(), dec < 0 ? '-' : '+',
+                  sexagesimal(std::fabs(dec), 2).c_str(), magnitude, 7.1, elongation);
+    out << row;
+  }
+  out << "$$EOE\n"
+         "*******************************************************************************\n";
+  return out ? 0 : 1;
+}

@@ -1,0 +1,123 @@
+#include "listing/numbered_lines.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A file whose first bytes were read already: it hands those out first, then reads
+// on from the file itself.
+class PeekedInputFile : public InputFile {
+ public:
+  PeekedInputFile(InputFile* file, std::string peeked) : file_(file), peeked_(std::move(peeked)) {}
+
+  FileIdentity identity() const override { return file_ ? file_->identity() : FileIdentity{}; }
+
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    if (position_ < peeked_.size()) {
+      const std::size_t count = std::min(capacity, peeked_.size() - position_);
+      std::copy_n(peeked_.data() + position_, count, buffer);
+      position_ += count;
+      if (position_ == peeked_.size()) std::string().swap(peeked_), position_ = 0;
+      return count;
+    }
+    return file_ ? file_->read(buffer, capacity) : 0;
+  }
+
+  void close() override {
+    if (file_) file_->close();
+  }
+
+ private:
+  InputFile* file_;  // nothing for a text alone
+  std::string peeked_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
+NumberedLines::NumberedLines(InputFile& file, std::string peeked)
+    : input_(std::make_unique<PeekedInputFile>(&file, std::move(peeked))),
+      reader_(std::make_unique<ListingReader>(*input_)) {}
+
+NumberedLines::NumberedLines(std::string text)
+    : input_(std::make_unique<PeekedInputFile>(nullptr, std::move(text))),
+      reader_(std::make_unique<ListingReader>(*input_)) {}
+
+NumberedLines::~NumberedLines() = default;
+
+std::optional<std::string_view> NumberedLines::next() {
+  if (replayed_ < held_.size()) {
+    ++number_;
+    return held_[replayed_++];
+  }
+  if (!held_.empty() && !holding_) {
+    held_.clear();
+    held_.shrink_to_fit();
+    replayed_ = 0;
+  }
+  if (failed_read_) {
+    ++number_;
+    std::rethrow_exception(std::exchange(failed_read_, nullptr));
+  }
+  if (reader_->at_end()) return std::nullopt;
+  ++number_;  // the line that failed, when the read throws
+  const std::string_view line = reader_->read_line();
+  if (holding_) {
+    held_.emplace_back(line);
+    replayed_ = held_.size();
+    held_bytes_ += line.size();
+  }
+  return line;
+}
+
+void NumberedLines::start_holding() { holding_ = true; }
+
+void NumberedLines::replay_held() {
+  holding_ = false;
+  replayed_ = 0;
+  number_ = 0;
+}
+
+void NumberedLines::replay_held_then(std::exception_ptr failed_read) {
+  replay_held();
+  failed_read_ = std::move(failed_read);
+}
+
+std::string read_up_to_first_mark(InputFile& file, std::size_t max_bytes) {
+  constexpr std::size_t kChunkBytes = 4096;
+  std::string bytes;
+  for (;;) {
+    if (first_mark(bytes) != 0 || bytes.size() >= max_bytes) return bytes;
+    const std::size_t old_size = bytes.size();
+    bytes.resize(old_size + kChunkBytes);
+    const std::size_t count = file.read(bytes.data() + old_size, kChunkBytes);
+    bytes.resize(old_size + count);
+    if (count == 0) return bytes;
+  }
+}
+
+char first_mark(std::string_view peeked) {
+  // A mark cut short by the read may still become a byte-order mark.
+  if (peeked.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(peeked)) return 0;
+  if (peeked.starts_with(kByteOrderMark)) peeked.remove_prefix(kByteOrderMark.size());
+  for (const char c : peeked) {
+    if (!is_white(c)) return c;
+  }
+  return 0;
+}
+
+void read_rest(InputFile& file, std::string& bytes) {
+  constexpr std::size_t kChunkBytes = 64 * 1024;
+  for (;;) {
+    const std::size_t old_size = bytes.size();
+    bytes.resize(old_size + kChunkBytes);
+    const std::size_t count = file.read(bytes.data() + old_size, kChunkBytes);
+    bytes.resize(old_size + count);
+    if (count == 0) return;
+  }
+}

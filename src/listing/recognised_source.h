@@ -1,0 +1,52 @@
+#ifndef QUILLMAP_LISTING_RECOGNISED_SOURCE_H_
+#define QUILLMAP_LISTING_RECOGNISED_SOURCE_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "listing/ephemeris_source.h"
+#include "listing/fixed_column_lines.h"
+#include "listing/listing_format.h"
+#include "platform/file_system.h"
+
+// The ephemeris in `file` in `format` (--format), as an EphemerisSource: a
+// fixed-column listing, or a service's table whose every row is read as the
+// fixed-column line it would be (row_from_fixed_columns), so every format gives the
+// record, the lookup and the precession the same values. The format is told, and a
+// service's header read, at the first question asked of the source.
+//
+// A failure of the table itself (an error page, a JSON answer that is not the API's)
+// is a Failure that names `file_name`, the listing as the reasons spell it.
+class RecognisedSource : public EphemerisSource {
+ public:
+  // Reads `file`, which must outlive the source.
+  RecognisedSource(InputFile& file, ListingFormat format, std::string file_name);
+  ~RecognisedSource() override;
+
+  bool at_end() override;
+  const EphemerisRow* read_row(RowDates dates) override;
+  std::uint64_t line_number() const override { return line_number_; }
+  std::optional<Equinox> stated_equinox() override;
+  std::optional<std::string_view> equinox_named_in_header() const override;
+
+ private:
+  FixedColumnLines& lines();
+  // Rethrows the failure being handled, naming the file when it names none.
+  [[noreturn]] void rethrow_naming_the_file();
+
+  InputFile& file_;
+  ListingFormat format_;
+  std::string file_name_;
+  std::unique_ptr<FixedColumnLines> lines_;
+  std::optional<FixedColumnLine> next_;  // read by at_end(), given by read_row()
+  bool next_read_ = false;
+  std::uint64_t line_number_ = 0;
+  EphemerisRow row_{};
+  bool data_line_seen_ = false;
+  std::optional<std::string_view> equinox_named_in_header_;
+};
+
+#endif  // QUILLMAP_LISTING_RECOGNISED_SOURCE_H_

@@ -1,0 +1,201 @@
+#include "listing/table_row.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kLineBytes = 73;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool contains_ignoring_case(std::string_view text, std::string_view part) {
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < part.size() && lower(text[i + k]) == part[k]) ++k;
+    if (k == part.size()) return true;
+  }
+  return false;
+}
+
+// Writes `value` as a whole number of `width` digits, with leading zeros, ending at
+// the 1-based column `last`.
+void put_digits(std::string& line, std::size_t last, int width, int value) {
+  for (int i = 0; i < width; ++i) {
+    line[last - 1 - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+// `value` with `decimals` decimals (0 to 4), as printf's "%.*f" gives it, and a '+'
+// in front when `plus` is set and the sign bit is clear.
+std::string_view fixed(double value, int decimals, bool plus, char (&buffer)[32]) {
+  char* first = buffer;
+  if (plus && !std::signbit(value)) *first++ = '+';
+  // The usual value is far from a tie of its last decimal: its digits come from a
+  // whole number. Near a tie, or when large, the exact conversion decides.
+  static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+  const double scale = kScales[decimals];
+  const double scaled = std::fabs(value) * scale;
+  const double rounded = std::nearbyint(scaled);
+  if (scaled < 1e9 && std::fabs(std::fabs(scaled - rounded) - 0.5) > 1e-6) {
+    auto units = static_cast<long>(rounded);
+    char digits[16];
+    int count = 0;
+    for (; count <= decimals || units > 0; ++count, units /= 10) {
+      digits[count] = static_cast<char>('0' + units % 10);
+    }
+    if (std::signbit(value)) *first++ = '-';
+    for (int i = count - 1; i >= 0; --i) {
+      *first++ = digits[i];
+      if (i == decimals && decimals > 0) *first++ = '.';
+    }
+    return {buffer, static_cast<std::size_t>(first - buffer)};
+  }
+  const auto [end, error] =
+      std::to_chars(first, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return {};
+  return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+// Writes `text` right-aligned in the columns first..last; leaves them blank when it
+// is empty or does not fit.
+bool put_right_aligned(std::string& line, std::size_t first, std::size_t last,
+                       std::string_view text) {
+  const std::size_t width = last - first + 1;
+  if (text.empty() || text.size() > width) return false;
+  line.replace(last - text.size(), text.size(), text);
+  return true;
+}
+
+}  // namespace
+
+void write_fixed_column_line(const TableRow& row, std::string& line) {
+  line.assign(kLineBytes, ' ');
+  put_digits(line, 4, 4, row.year);
+  put_digits(line, 7, 2, row.month);
+  put_digits(line, 10, 2, row.day);
+  put_digits(line, 13, 2, row.hour);
+  char buffer[32];
+  if (row.ra_hours && *row.ra_hours >= 0.0 && *row.ra_hours <= 24.0) {
+    std::string_view text = fixed(*row.ra_hours, 4, false, buffer);
+    if (text == "24.0000") text = "0.0000";
+    put_right_aligned(line, 20, 27, text);
+  }
+  if (row.dec_degrees && std::fabs(*row.dec_degrees) <= 90.0) {
+    put_right_aligned(line, 29, 37, fixed(*row.dec_degrees, 4, true, buffer));
+  }
+  if (row.elongation_degrees) {
+    put_right_aligned(line, 56, 61, fixed(*row.elongation_degrees, 1, false, buffer));
+  }
+  if (row.magnitude && !put_right_aligned(line, 70, 73, fixed(*row.magnitude, 1, false, buffer))) {
+    put_right_aligned(line, 70, 73, fixed(*row.magnitude, 0, false, buffer));
+  }
+}
+
+std::optional<double> parse_decimal(std::string_view text) {
+  text = trim_blanks(text);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t number_start = i;
+  bool digit_seen = false;
+  bool point_seen = false;
+  for (; i < text.size(); ++i) {
+    if (is_digit(text[i])) {
+      digit_seen = true;
+    } else if (text[i] == '.' && !point_seen) {
+      point_seen = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit_seen) return std::nullopt;
+  double value = 0.0;
+  const char* first = text.data() + number_start;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::optional<double> parse_sexagesimal(std::span<const std::string_view> parts) {
+  if (parts.size() != 3) return std::nullopt;
+  // The first two parts are whole numbers: read here, without the general parse.
+  std::string_view whole = parts[0];
+  const bool negative = whole.front() == '-';
+  if (whole.front() == '-' || whole.front() == '+') whole.remove_prefix(1);
+  const auto whole_number = [](std::string_view digits) -> long {
+    if (digits.empty() || digits.size() > 9) return -1;
+    long value = 0;
+    for (const char c : digits) {
+      if (!is_digit(c)) return -1;
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  };
+  const long units = whole_number(whole);
+  const long minutes = whole_number(parts[1]);
+  const std::string_view seconds_text = parts[2];
+  if (units < 0 || minutes < 0 || minutes >= 60 || seconds_text.front() == '-' ||
+      seconds_text.front() == '+') {
+    return std::nullopt;
+  }
+  const std::optional<double> seconds = parse_decimal(seconds_text);
+  if (!seconds || *seconds >= 60.0) return std::nullopt;
+  const double magnitude =
+      static_cast<double>(units) + static_cast<double>(minutes) / 60.0 + *seconds / 3600.0;
+  return negative ? -magnitude : magnitude;
+}
+
+void split_words(std::string_view text, std::vector<std::string_view>& words) {
+  words.clear();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !is_blank(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string one_line_reason(std::string_view text) {
+  constexpr std::size_t kMaxReasonBytes = 200;
+  std::string reason;
+  bool blank_pending = false;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= ' ' || byte == 127) {
+      blank_pending = !reason.empty();
+      continue;
+    }
+    if (blank_pending) reason += ' ';
+    blank_pending = false;
+    reason += c;
+    if (reason.size() >= kMaxReasonBytes) break;
+  }
+  return reason;
+}
+
+bool reads_as_message(std::string_view line) {
+  static constexpr std::array<std::string_view, 20> kWords = {
+      "error",    "cannot",    "no ephemeris", "no matches", "not found",
+      "unknown",  "ambiguous", "multiple",     "exceeds",    "invalid",
+      "illegal",  "too many",  "insufficient", "no such",    "not allowed",
+      "no tlist", "prior to",  "after a.d.",   "no object",  "no current"};
+  for (const std::string_view word : kWords) {
+    if (contains_ignoring_case(line, word)) return true;
+  }
+  return false;
+}

@@ -1,0 +1,159 @@
+#include "listing/table_row.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include <string>
+#include <vector>
+
+#include "listing/fixed_column_row.h"
+#include "testing/source_test_support.h"
+
+TEST(TableRow, WritesTheFixedColumnLine) {
+  const auto row = [](std::optional<double> ra, std::optional<double> dec,
+                      std::optional<double> elongation, std::optional<double> magnitude) {
+    TableRow r;
+    r.year = 2024;
+    r.month = 3;
+    r.day = 15;
+    r.hour = 6;
+    r.ra_hours = ra;
+    r.dec_degrees = dec;
+    r.elongation_degrees = elongation;
+    r.magnitude = magnitude;
+    return r;
+  };
+  const struct {
+    const char* what;
+    TableRow row;
+    std::string line;
+  } cases[] = {
+      {"every field", row(6.0, 22.8333, 102.5, 16.8),
+       fixed_line("2024 03 15 06", "6.0000", "+22.8333", "102.5", "16.8")},
+      {"rounding", row(23.99994999, -89.99996, 179.96, 9.96),
+       fixed_line("2024 03 15 06", "23.9999", "-90.0000", "180.0", "10.0")},
+      {"24 h is 0 h", row(23.99996, 0.0, 0.04, -0.04),
+       fixed_line("2024 03 15 06", "0.0000", "+0.0000", "0.0", "-0.0")},
+      {"a negative zero keeps its sign", row(0.0, -0.0, std::nullopt, std::nullopt),
+       fixed_line("2024 03 15 06", "0.0000", "-0.0000", "", "")},
+      {"a whole magnitude where one decimal does not fit", row(1.0, 1.0, 1.0, -12.34),
+       fixed_line("2024 03 15 06", "1.0000", "+1.0000", "1.0", "-12")},
+      {"a magnitude that does not fit at all", row(1.0, 1.0, 1.0, 12345.0),
+       fixed_line("2024 03 15 06", "1.0000", "+1.0000", "1.0", "")},
+      {"missing fields", row(std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+       fixed_line("2024 03 15 06", "", "", "", "")},
+      {"values out of range are missing", row(-0.5, 90.5, 1e9, std::nullopt),
+       fixed_line("2024 03 15 06", "", "", "", "")},
+  };
+  std::string line = "reused";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_fixed_column_line(c.row, line);
+    EXPECT_EQ(line, c.line);
+  }
+}
+
+TEST(TableRow, TheLineReadsAsTheListingsFields) {
+  TableRow row;
+  row.year = 2024;
+  row.month = 3;
+  row.day = 15;
+  row.hour = 6;
+  row.ra_hours = 6.0;
+  row.dec_degrees = 22.8333;
+  row.elongation_degrees = 102.5;
+  row.magnitude = 16.8;
+  std::string text;
+  write_fixed_column_line(row, text);
+  const std::optional<EphemerisRow> fields = row_from_fixed_columns(text, RowDates::kRequired);
+  ASSERT_TRUE(fields.has_value());
+  EXPECT_EQ(fields->year_text, "2024");
+  EXPECT_EQ(fields->month_text, "03");
+  EXPECT_EQ(fields->day_text, "15");
+  EXPECT_EQ(fields->hour_text, "06");
+  EXPECT_EQ(fields->ra_text, "  6.0000");
+  EXPECT_EQ(fields->dec_text, " +22.8333");
+  EXPECT_EQ(fields->column56_text, " 102.5");
+  EXPECT_EQ(fields->column70_text, "16.8");
+  EXPECT_TRUE(fields->date.has_value());
+}
+
+TEST(TableRow, ParsesPlainDecimalsOnly) {
+  EXPECT_EQ(parse_decimal(" 9.02 "), 9.02);
+  EXPECT_EQ(parse_decimal("-27.832"), -27.832);
+  EXPECT_EQ(parse_decimal("+5"), 5.0);
+  EXPECT_EQ(parse_decimal(".5"), 0.5);
+  EXPECT_EQ(parse_decimal("5."), 5.0);
+  for (const char* text : {"", " ", "n.a.", "N/A", "****", "1e5", "inf", "nan", "1.2.3", "+", "-.",
+                           "1 2", "0x10", "--1"}) {
+    EXPECT_EQ(parse_decimal(text), std::nullopt) << text;
+  }
+}
+
+TEST(TableRow, ParsesSexagesimalsWithTheSignOfTheFirstPart) {
+  const auto parse = [](std::vector<std::string_view> parts) { return parse_sexagesimal(parts); };
+  EXPECT_NEAR(*parse({"19", "46", "09.09"}), 19.769191666, 1e-9);
+  EXPECT_NEAR(*parse({"-00", "29", "09.0"}), -0.485833333, 1e-9);
+  EXPECT_TRUE(std::signbit(*parse({"-00", "00", "00"})));
+  EXPECT_NEAR(*parse({"+22", "50", "00"}), 22.833333333, 1e-9);
+  for (const std::vector<std::string_view>& parts :
+       std::vector<std::vector<std::string_view>>{{"19", "46"},
+                                                  {"19", "60", "00"},
+                                                  {"19", "46", "60.0"},
+                                                  {"19", "-46", "00"},
+                                                  {"19.5", "46", "00"},
+                                                  {"19", "46.5", "00"},
+                                                  {"19", "46", "n.a."},
+                                                  {"19", "46", "+1"},
+                                                  {"19", "46", "09", "1"}}) {
+    EXPECT_EQ(parse(parts), std::nullopt);
+  }
+}
+
+TEST(TableRow, MakesOneLineOfAReason) {
+  EXPECT_EQ(one_line_reason("  Cannot interpret date.\r\n\tTry again.  "),
+            "Cannot interpret date. Try again.");
+  EXPECT_EQ(one_line_reason(std::string("a\0b\x7f"
+                                        "c",
+                                        5)),
+            "a b c");
+  EXPECT_EQ(one_line_reason(std::string(500, 'x')).size(), 200u);
+  EXPECT_EQ(one_line_reason(" \n "), "");
+}
+
+// The digits are printf's for every value, also for those at a tie of their last
+// decimal as a service prints them (one more decimal ending in 5).
+TEST(TableRow, WritesTheDigitsPrintfWrites) {
+  std::mt19937_64 random(20240315);
+  std::uniform_real_distribution<double> hours(0.0, 24.0), degrees(-90.0, 90.0),
+      elongation(0.0, 180.0), magnitude(-30.0, 99.0);
+  std::string line;
+  for (int i = 0; i < 200000; ++i) {
+    TableRow row;
+    row.year = 2024;
+    row.month = row.day = 1;
+    row.hour = 0;
+    const auto tie = [&](double value, double scale) {
+      return i % 2 ? value : (std::floor(value * scale) + 0.5) / scale;
+    };
+    row.ra_hours = tie(hours(random), 1e4);
+    row.dec_degrees = tie(degrees(random), 1e4);
+    row.elongation_degrees = tie(elongation(random), 10.0);
+    row.magnitude = tie(magnitude(random), 10.0);
+    write_fixed_column_line(row, line);
+    char ra[32], dec[32], elong[32], mag[32];
+    std::snprintf(ra, sizeof ra, "%8.4f", *row.ra_hours);
+    if (std::string_view(ra) == " 24.0000") std::snprintf(ra, sizeof ra, "%8.4f", 0.0);
+    std::snprintf(dec, sizeof dec, "%+9.4f", *row.dec_degrees);
+    std::snprintf(elong, sizeof elong, "%6.1f", *row.elongation_degrees);
+    std::snprintf(mag, sizeof mag, "%4.1f", *row.magnitude);
+    if (std::string_view(mag).size() > 4) std::snprintf(mag, sizeof mag, "%4.0f", *row.magnitude);
+    ASSERT_EQ(line.substr(19, 8), ra) << *row.ra_hours;
+    ASSERT_EQ(line.substr(28, 9), dec) << *row.dec_degrees;
+    ASSERT_EQ(line.substr(55, 6), elong) << *row.elongation_degrees;
+    ASSERT_EQ(line.substr(69, 4), mag) << *row.magnitude;
+  }
+}
