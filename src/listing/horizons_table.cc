@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/failure_and_stop.h"
+#include "text/decimal_digits.h"
 
 namespace {
 
@@ -19,22 +20,9 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool is_star_row(std::string_view line) {
   line = trim_blanks(line);
   return !line.empty() && line.find_first_not_of('*') == std::string_view::npos;
-}
-
-// The value of `digits` (1 to 9 decimal digits, nothing else), or -1.
-long whole_number(std::string_view digits) {
-  if (digits.empty() || digits.size() > 9) return -1;
-  long value = 0;
-  for (const char c : digits) {
-    if (!is_digit(c)) return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
 }
 
 int month_number(std::string_view name) {
@@ -43,7 +31,7 @@ int month_number(std::string_view name) {
   for (std::size_t i = 0; i < kMonths.size(); ++i) {
     if (name == kMonths[i]) return static_cast<int>(i) + 1;
   }
-  const long number = name.size() == 2 ? whole_number(name) : -1;
+  const long number = name.size() == 2 ? decimal_digits_value(name) : -1;
   return number >= 1 && number <= 12 ? static_cast<int>(number) : 0;
 }
 
@@ -52,15 +40,15 @@ int month_number(std::string_view name) {
 bool read_calendar_date(std::string_view text, TableRow& row) {
   const std::size_t dash = text.find('-');
   if (dash == std::string_view::npos || dash > 4) return false;
-  const long year = whole_number(text.substr(0, dash));
+  const long year = decimal_digits_value(text.substr(0, dash));
   text.remove_prefix(dash + 1);
   const std::size_t second_dash = text.find('-');
   if (year < 0 || second_dash == std::string_view::npos) return false;
   const int month = month_number(text.substr(0, second_dash));
   text.remove_prefix(second_dash + 1);
   if (month == 0 || text.size() < 5 || text[2] != ' ') return false;
-  const long day = whole_number(text.substr(0, 2));
-  const long hour = whole_number(text.substr(3, 2));
+  const long day = decimal_digits_value(text.substr(0, 2));
+  const long hour = decimal_digits_value(text.substr(3, 2));
   if (text.size() > 5 && text[5] != ':') return false;
   if (day < 1 || day > 31 || hour < 0 || hour > 23) return false;
   row.year = static_cast<int>(year);
@@ -77,7 +65,7 @@ enum class DateReading { kRead, kOutsideCalendar, kUnreadable };
 // 00:59:59.99.
 DateReading read_julian_date(std::string_view text, TableRow& row) {
   const std::size_t point = text.find('.');
-  const long days = whole_number(text.substr(0, point));
+  const long days = decimal_digits_value(text.substr(0, point));
   const std::string_view fraction_text =
       point == std::string_view::npos ? std::string_view("0") : text.substr(point);
   const std::optional<double> fraction = parse_decimal(fraction_text);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <system_error>
 
+#include "text/decimal_digits.h"
+
 namespace {
 
 constexpr std::size_t kLineBytes = 73;
@@ -130,17 +132,8 @@ std::optional<double> parse_sexagesimal(std::span<const std::string_view> parts)
   std::string_view whole = parts[0];
   const bool negative = whole.front() == '-';
   if (whole.front() == '-' || whole.front() == '+') whole.remove_prefix(1);
-  const auto whole_number = [](std::string_view digits) -> long {
-    if (digits.empty() || digits.size() > 9) return -1;
-    long value = 0;
-    for (const char c : digits) {
-      if (!is_digit(c)) return -1;
-      value = value * 10 + (c - '0');
-    }
-    return value;
-  };
-  const long units = whole_number(whole);
-  const long minutes = whole_number(parts[1]);
+  const long units = decimal_digits_value(whole);
+  const long minutes = decimal_digits_value(parts[1]);
   const std::string_view seconds_text = parts[2];
   if (units < 0 || minutes < 0 || minutes >= 60 || seconds_text.front() == '-' ||
       seconds_text.front() == '+') {
