@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/failure_and_stop.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ constexpr std::string_view kNotMpc = "not an MPC ephemeris page";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Two digits at the 1-based column `first`, or -1.
 int two_digits(std::string_view line, std::size_t first) {
@@ -69,7 +68,7 @@ int entity_byte(std::string_view name) {
   if (digits.empty() || digits.size() > 7) return -1;
   long value = 0;
   for (const char c : digits) {
-    const char l = lower(c);
+    const char l = ascii_lower(c);
     int digit = -1;
     if (is_digit(l)) digit = l - '0';
     if (hex && l >= 'a' && l <= 'f') digit = l - 'a' + 10;
@@ -199,7 +198,7 @@ std::size_t MpcTable::read_tag(std::string_view line, std::size_t i) {
     if (is_blank(c) || tag_name_.size() >= 8) {
       tag_name_done_ = !tag_name_.empty() || !is_blank(c);
     } else {
-      tag_name_ += lower(c);
+      tag_name_ += ascii_lower(c);
     }
   }
   tag_name_done_ = tag_name_done_ || !tag_name_.empty();  // the line ends the name

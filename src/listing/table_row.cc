@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <system_error>
 
+#include "text/ascii_case.h"
 #include "text/decimal_digits.h"
 
 namespace {
@@ -14,12 +15,11 @@ constexpr std::size_t kLineBytes = 73;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
     std::size_t k = 0;
-    while (k < part.size() && lower(text[i + k]) == part[k]) ++k;
+    while (k < part.size() && ascii_lower(text[i + k]) == part[k]) ++k;
     if (k == part.size()) return true;
   }
   return false;
