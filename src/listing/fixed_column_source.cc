@@ -18,8 +18,10 @@ const EphemerisRow* FixedColumnSource::read_row(RowDates dates) {
     data_line_seen_ = true;
     return &row_;
   }
-  if (!data_line_seen_ && !equinox_named_in_header_) {
-    equinox_named_in_header_ = ::stated_equinox(line);
-  }
+  if (!data_line_seen_ && !equinox_named_in_header_) note_equinox_named_in(line);
   return nullptr;
+}
+
+void FixedColumnSource::note_equinox_named_in(std::string_view header_line) {
+  equinox_named_in_header_ = ::stated_equinox(header_line);
 }

@@ -30,6 +30,10 @@ class FixedColumnSource final : public EphemerisSource {
   }
 
  private:
+  // Keeps the equinox that a line before the first data line names, if any. Only a
+  // header's few lines come here, so it stays out of the path of every data line.
+  [[gnu::cold]] void note_equinox_named_in(std::string_view header_line);
+
   std::unique_ptr<NumberedLines> lines_;
   EphemerisRow row_{};
   bool data_line_seen_ = false;
