@@ -21,10 +21,11 @@ Single year_value(std::string_view field) {
   }
 }
 
-// The number at the head of a position field.
-Single position_value(std::string_view field) {
+// Reads the right ascension and the declination of `row` from their texts, each once.
+void read_position(EphemerisRow& row) {
   try {
-    return numeric_prefix(field);
+    row.ra_hours = numeric_prefix(row.ra_text);
+    row.dec_degrees = numeric_prefix(row.dec_text);
   } catch (const Failure&) {
     throw DataLineFailure("right ascension or declination too large to read");
   }
@@ -81,8 +82,7 @@ bool row_from_fixed_columns(std::string_view line, RowDates dates, EphemerisRow&
     cut_fields(line, row);
   }
   row.year = year;
-  row.ra_hours = position_value(row.ra_text);
-  row.dec_degrees = position_value(row.dec_text);
+  read_position(row);
   row.date.reset();
   if (dates != RowDates::kSkipped) {
     row.date = date_of(row);

@@ -1,18 +1,27 @@
 #include "listing/fixed_column_source.h"
 
+#include <string>
+#include <utility>
+
 #include "listing/fixed_column_row.h"
 #include "listing/stated_equinox.h"
 
+FixedColumnSource::FixedColumnSource(InputFile& file)
+    : FixedColumnSource(std::make_unique<NumberedLines>(file, std::string())) {}
+
+FixedColumnSource::FixedColumnSource(std::unique_ptr<NumberedLines> lines)
+    : lines_(std::move(lines)) {}
+
 const EphemerisRow* FixedColumnSource::read_row(RowDates dates) {
-  // Counted before the line is read, so a line too long to read has its number.
-  ++line_number_;
-  const std::string_view line = reader_.read_line();
+  const std::string_view line = lines_->read_line();
   if (row_from_fixed_columns(line, dates, row_)) {
     data_line_seen_ = true;
     return &row_;
   }
-  if (!data_line_seen_ && !equinox_named_in_header_) {
-    equinox_named_in_header_ = ::stated_equinox(line);
-  }
+  if (!data_line_seen_ && !equinox_named_in_header_) note_equinox_named_in(line);
   return nullptr;
+}
+
+void FixedColumnSource::note_equinox_named_in(std::string_view header_line) {
+  equinox_named_in_header_ = ::stated_equinox(header_line);
 }

@@ -2,32 +2,39 @@
 #define QUILLMAP_LISTING_FIXED_COLUMN_SOURCE_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "listing/ephemeris_source.h"
-#include "listing/listing_reader.h"
+#include "listing/numbered_lines.h"
 #include "platform/file_system.h"
 
 // A fixed-column ephemeris listing (row_from_fixed_columns), its lines cut by a
 // ListingReader. It takes no equinox for its positions, but tells the one its header
-// names in words (stated_equinox.h).
-class FixedColumnSource : public EphemerisSource {
+// names in words (stated_equinox.h). Final, so that a source that reads a listing
+// through it (RecognisedSource) calls it directly.
+class FixedColumnSource final : public EphemerisSource {
  public:
   // Reads `file`, which must outlive the source.
-  explicit FixedColumnSource(InputFile& file) : reader_(file) {}
+  explicit FixedColumnSource(InputFile& file);
+  // Reads `lines`, whose lines held while the format was told are given again first.
+  explicit FixedColumnSource(std::unique_ptr<NumberedLines> lines);
 
-  bool at_end() override { return reader_.at_end(); }
+  bool at_end() override { return lines_->at_end(); }
   const EphemerisRow* read_row(RowDates dates) override;
-  std::uint64_t line_number() const override { return line_number_; }
+  std::uint64_t line_number() const override { return lines_->number(); }
   std::optional<Equinox> stated_equinox() override { return std::nullopt; }
   std::optional<std::string_view> equinox_named_in_header() const override {
     return equinox_named_in_header_;
   }
 
  private:
-  ListingReader reader_;
-  std::uint64_t line_number_ = 0;
+  // Keeps the equinox that a line before the first data line names, if any. Only a
+  // header's few lines come here, so it stays out of the path of every data line.
+  [[gnu::cold]] void note_equinox_named_in(std::string_view header_line);
+
+  std::unique_ptr<NumberedLines> lines_;
   EphemerisRow row_{};
   bool data_line_seen_ = false;
   std::optional<std::string_view> equinox_named_in_header_;

@@ -91,19 +91,21 @@ std::optional<ListingFormat> parse_listing_format(std::string_view name) {
   return std::nullopt;
 }
 
-std::unique_ptr<FixedColumnLines> open_fixed_column_lines(InputFile& file, ListingFormat format,
-                                                          SourceKind* chosen) {
+OpenedListing open_listing(InputFile& file, ListingFormat format, SourceKind* chosen) {
   SourceKind unused;
   SourceKind& kind = chosen ? *chosen : unused;
+  OpenedListing opened;
   if (format == ListingFormat::kListing) {
     kind = SourceKind::kListing;
-    return std::make_unique<PlainListing>(std::make_unique<NumberedLines>(file, std::string()));
+    opened.listing_lines = std::make_unique<NumberedLines>(file, std::string());
+    return opened;
   }
   std::string peeked = read_up_to_first_mark(file, kMaxRecognitionBytes);
   if (first_mark(peeked) == '{' && format != ListingFormat::kMpc) {
     kind = SourceKind::kHorizonsJson;
     read_rest(file, peeked);
-    return open_horizons_json(std::move(peeked));
+    opened.table_rows = open_horizons_json(std::move(peeked));
+    return opened;
   }
   auto lines = std::make_unique<NumberedLines>(file, std::move(peeked));
   switch (format) {
@@ -119,10 +121,21 @@ std::unique_ptr<FixedColumnLines> open_fixed_column_lines(InputFile& file, Listi
   }
   switch (kind) {
     case SourceKind::kHorizonsText:
-      return std::make_unique<HorizonsTable>(std::move(lines));
+      opened.table_rows = std::make_unique<HorizonsTable>(std::move(lines));
+      break;
     case SourceKind::kMpc:
-      return std::make_unique<MpcTable>(std::move(lines));
+      opened.table_rows = std::make_unique<MpcTable>(std::move(lines));
+      break;
     default:
-      return std::make_unique<PlainListing>(std::move(lines));
+      opened.listing_lines = std::move(lines);
+      break;
   }
+  return opened;
+}
+
+std::unique_ptr<FixedColumnLines> open_fixed_column_lines(InputFile& file, ListingFormat format,
+                                                          SourceKind* chosen) {
+  OpenedListing opened = open_listing(file, format, chosen);
+  if (opened.listing_lines) return std::make_unique<PlainListing>(std::move(opened.listing_lines));
+  return std::move(opened.table_rows);
 }

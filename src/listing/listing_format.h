@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "listing/fixed_column_lines.h"
+#include "listing/numbered_lines.h"
 #include "platform/file_system.h"
 
 // The formats a listing file may be in, as --format names them.
@@ -40,6 +41,14 @@ enum class SourceKind { kListing, kHorizonsText, kHorizonsJson, kMpc };
 // Throws Failure as the chosen source's opening does (an answer without a table).
 std::unique_ptr<FixedColumnLines> open_fixed_column_lines(InputFile& file, ListingFormat format,
                                                           SourceKind* chosen = nullptr);
+
+// `file` told and opened as open_fixed_column_lines does it, but with a fixed-column
+// listing's lines given as they stand, for a source that cuts them into rows itself.
+struct OpenedListing {
+  std::unique_ptr<NumberedLines> listing_lines;  // a listing's, the lines held given again first
+  std::unique_ptr<FixedColumnLines> table_rows;  // else a service table's rows
+};
+OpenedListing open_listing(InputFile& file, ListingFormat format, SourceKind* chosen = nullptr);
 
 // The bytes of lines `auto` holds at most before it takes a file for a listing.
 inline constexpr std::size_t kMaxRecognitionBytes = 1 << 20;

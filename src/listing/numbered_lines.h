@@ -29,6 +29,19 @@ class NumberedLines {
   // next call. Throws as ListingReader::read_line does.
   std::optional<std::string_view> next();
 
+  // The same lines for a reader that asks first whether one remains, as a listing's
+  // source does for every line. at_end(): true when none remains; read_line(): the
+  // next line, as next() gives it, to be called only after at_end() returned false.
+  // Once the held lines are given, each line comes straight from the listing reader.
+  bool at_end() { return replayed_ == held_.size() && !failed_read_ && reader_->at_end(); }
+  std::string_view read_line() {
+    if (held_.empty() && !failed_read_ && !holding_) {
+      ++number_;  // the line that failed, when the read throws
+      return reader_->read_line();
+    }
+    return *next();
+  }
+
   // The number of the line last given; 0 before the first.
   std::uint64_t number() const { return number_; }
 

@@ -9,6 +9,7 @@
 
 #include "listing/ephemeris_source.h"
 #include "listing/fixed_column_lines.h"
+#include "listing/fixed_column_source.h"
 #include "listing/listing_format.h"
 #include "platform/file_system.h"
 
@@ -16,7 +17,8 @@
 // fixed-column listing, or a service's table whose every row is read as the
 // fixed-column line it would be (row_from_fixed_columns), so every format gives the
 // record, the lookup and the precession the same values. The format is told, and a
-// service's header read, at the first question asked of the source.
+// service's header read, at the first question asked of the source. A fixed-column
+// listing is then read by a FixedColumnSource, line by line as under --format=listing.
 //
 // A failure of the table itself (an error page, a JSON answer that is not the API's)
 // is a Failure that names `file_name`, the listing as the reasons spell it.
@@ -28,25 +30,27 @@ class RecognisedSource : public EphemerisSource {
 
   bool at_end() override;
   const EphemerisRow* read_row(RowDates dates) override;
-  std::uint64_t line_number() const override { return line_number_; }
+  std::uint64_t line_number() const override;
   std::optional<Equinox> stated_equinox() override;
   std::optional<std::string_view> equinox_named_in_header() const override;
 
  private:
-  FixedColumnLines& lines();
+  // Tells the format, at the first question: sets listing_ or table_.
+  void open();
+  // A table's next row, read ahead by at_end() and given by read_row().
+  void read_next_table_row();
   // Rethrows the failure being handled, naming the file when it names none.
   [[noreturn]] void rethrow_naming_the_file();
 
   InputFile& file_;
   ListingFormat format_;
   std::string file_name_;
-  std::unique_ptr<FixedColumnLines> lines_;
-  std::optional<FixedColumnLine> next_;  // read by at_end(), given by read_row()
+  std::unique_ptr<FixedColumnSource> listing_;  // a fixed-column listing
+  std::unique_ptr<FixedColumnLines> table_;     // or a service's table
+  std::optional<FixedColumnLine> next_;         // read by at_end(), given by read_row()
   bool next_read_ = false;
-  std::uint64_t line_number_ = 0;
+  std::uint64_t line_number_ = 0;  // of a table's row
   EphemerisRow row_{};
-  bool data_line_seen_ = false;
-  std::optional<std::string_view> equinox_named_in_header_;
 };
 
 #endif  // QUILLMAP_LISTING_RECOGNISED_SOURCE_H_

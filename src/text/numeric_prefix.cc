@@ -255,10 +255,9 @@ bool read_plain_decimal(std::string_view text, Single& value) {
   return true;
 }
 
-}  // namespace
-
-Single numeric_prefix(std::string_view text) {
-  if (Single value; read_plain_decimal(text, value)) return value;
+// numeric_prefix for any text: the whole scan. Kept out of line, so that the plain
+// decimals of every listing line are read without setting up its frame.
+[[gnu::noinline]] Single scanned_numeric_prefix(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && is_leading_space(text[start])) ++start;
   text.remove_prefix(start);
@@ -266,4 +265,11 @@ Single numeric_prefix(std::string_view text) {
   const DecimalNumber number = scan_decimal(text);
   if (!number.any_digit) return 0.0f;
   return round_to_single(number);
+}
+
+}  // namespace
+
+Single numeric_prefix(std::string_view text) {
+  if (Single value; read_plain_decimal(text, value)) return value;
+  return scanned_numeric_prefix(text);
 }
