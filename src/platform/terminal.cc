@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "base/failure_and_stop.h"
 #include "platform/input_wait.h"
@@ -24,6 +26,27 @@ termios raw_modes(termios modes) {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   return modes;
+}
+
+// How long a job in the background waits for the terminal before the kernel stops it.
+// A shell's fg looks at the job, then gives it the terminal, and sends SIGCONT only
+// to a job it saw stopped: a job that stops between the two is reported stopped
+// again and needs a second fg. The shell gives the terminal within this time.
+constexpr auto kForegroundGrace = std::chrono::milliseconds(250);
+constexpr auto kForegroundPollInterval = std::chrono::milliseconds(1);
+
+// True when another process group than ours has the terminal `fd` in the foreground.
+bool in_background(int fd) {
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground > 0 && foreground != getpgrp();
+}
+
+// Waits up to kForegroundGrace while the process is in the background of `fd`.
+void wait_briefly_for_foreground(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + kForegroundGrace;
+  while (in_background(fd) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kForegroundPollInterval);
+  }
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -128,7 +151,9 @@ bool Terminal::answer_job_control(bool suspend_key_typed) {
 
 // In the background the terminal refuses new modes and sends SIGTTOU: the kernel
 // stops the process by it (its default action, for this call), and the call is
-// made again once the shell has brought the process to the foreground. A stop
+// made again once the shell has brought the process to the foreground. A job that
+// the shell is bringing to the foreground is given a moment first, so that it is
+// not stopped in the middle of the shell's fg (wait_briefly_for_foreground). A stop
 // noted or a SIGCONT meanwhile is taken here: the prompt is still to be shown. A
 // terminal that hangs up meanwhile (the hangup also sends SIGCONT, which brings
 // answer_job_control() here) refuses them for good.
@@ -136,6 +161,7 @@ bool Terminal::set_raw_modes() {
   const termios raw = raw_modes(*saved_modes_);
   bool interrupted = false;
   for (;;) {
+    wait_briefly_for_foreground(fd_);
     int result = 0;
     {
       const DefaultStopAction stop_by_kernel(SIGTTOU);
