@@ -6,19 +6,19 @@
 
 #include "base/failure_and_stop.h"
 #include "text/ascii_case.h"
+#include "text/decimal_digits.h"
 
 namespace {
 
 constexpr std::string_view kNoTable = "the MPC page holds no ephemeris table";
 constexpr std::string_view kNotMpc = "not an MPC ephemeris page";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Two digits at the 1-based column `first`, or -1.
 int two_digits(std::string_view line, std::size_t first) {
   const char tens = line[first - 1], units = line[first];
-  if (!is_digit(tens) || !is_digit(units)) return -1;
+  if (!is_decimal_digit(tens) || !is_decimal_digit(units)) return -1;
   return (tens - '0') * 10 + (units - '0');
 }
 
@@ -27,7 +27,7 @@ bool begins_with_date(std::string_view line) {
   if (line.size() < 13) return false;
   static constexpr std::string_view kPattern = "dddd dd dd dd";
   for (std::size_t i = 0; i < kPattern.size(); ++i) {
-    if (kPattern[i] == 'd' ? !is_digit(line[i]) : line[i] != ' ') return false;
+    if (kPattern[i] == 'd' ? !is_decimal_digit(line[i]) : line[i] != ' ') return false;
   }
   return true;
 }
@@ -70,7 +70,7 @@ int entity_byte(std::string_view name) {
   for (const char c : digits) {
     const char l = ascii_lower(c);
     int digit = -1;
-    if (is_digit(l)) digit = l - '0';
+    if (is_decimal_digit(l)) digit = l - '0';
     if (hex && l >= 'a' && l <= 'f') digit = l - 'a' + 10;
     if (digit < 0) return -1;
     value = value * (hex ? 16 : 10) + digit;
@@ -83,7 +83,7 @@ int entity_byte(std::string_view name) {
 bool is_mpc_row(std::string_view line) {
   if (!begins_with_date(line) || line.size() < 28 || line[17] != ' ') return false;
   for (std::size_t i = 13; i < 17; ++i) {
-    if (!is_digit(line[i])) return false;
+    if (!is_decimal_digit(line[i])) return false;
   }
   std::vector<std::string_view> words;
   return sexagesimal_field(lone_field(line, 19, 28), words).has_value();

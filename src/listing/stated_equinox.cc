@@ -4,20 +4,18 @@
 #include <cstddef>
 
 #include "text/ascii_case.h"
+#include "text/decimal_digits.h"
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_word_byte(char c) { return is_digit(c) || is_letter(c); }
+bool is_word_byte(char c) { return is_decimal_digit(c) || is_letter(c); }
 
 // Where the word "equinox" ends in `line`, in any case, or npos.
 std::size_t end_of_equinox_word(std::string_view line) {
   constexpr std::string_view kWord = "equinox";
-  for (std::size_t at = 0; at + kWord.size() <= line.size(); ++at) {
-    if (equal_ignoring_ascii_case(line.substr(at, kWord.size()), kWord)) return at + kWord.size();
-  }
-  return std::string_view::npos;
+  const std::size_t at = find_ignoring_ascii_case(line, kWord);
+  return at == std::string_view::npos ? at : at + kWord.size();
 }
 
 // True when `epoch` ("J2000") stands at `at` in `line` as a word of its own,
@@ -29,7 +27,7 @@ bool epoch_word_at(std::string_view line, std::size_t at, std::string_view epoch
   if (rest.starts_with(".0")) rest.remove_prefix(2);
   if (rest.empty()) return true;
   if (is_word_byte(rest[0])) return false;
-  return !(rest[0] == '.' && rest.size() > 1 && is_digit(rest[1]));
+  return !(rest[0] == '.' && rest.size() > 1 && is_decimal_digit(rest[1]));
 }
 
 }  // namespace

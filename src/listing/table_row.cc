@@ -14,16 +14,6 @@ namespace {
 constexpr std::size_t kLineBytes = 73;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool contains_ignoring_case(std::string_view text, std::string_view part) {
-  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
-    std::size_t k = 0;
-    while (k < part.size() && ascii_lower(text[i + k]) == part[k]) ++k;
-    if (k == part.size()) return true;
-  }
-  return false;
-}
 
 // Writes `value` as a whole number of `width` digits, with leading zeros, ending at
 // the 1-based column `last`.
@@ -109,7 +99,7 @@ std::optional<double> parse_decimal(std::string_view text) {
   bool digit_seen = false;
   bool point_seen = false;
   for (; i < text.size(); ++i) {
-    if (is_digit(text[i])) {
+    if (is_decimal_digit(text[i])) {
       digit_seen = true;
     } else if (text[i] == '.' && !point_seen) {
       point_seen = true;
@@ -188,7 +178,7 @@ bool reads_as_message(std::string_view line) {
       "illegal",  "too many",  "insufficient", "no such",    "not allowed",
       "no tlist", "prior to",  "after a.d.",   "no object",  "no current"};
   for (const std::string_view word : kWords) {
-    if (contains_ignoring_case(line, word)) return true;
+    if (find_ignoring_ascii_case(line, word) != std::string_view::npos) return true;
   }
   return false;
 }

@@ -2,6 +2,7 @@
 #define QUILLMAP_TEXT_ASCII_CASE_H_
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 // Case in the ASCII letters alone: a-z and A-Z. Every other byte, those of a UTF-8 or
@@ -21,6 +22,14 @@ inline char ascii_lower(char byte) {
 inline bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
+}
+
+// Where `part` first stands in `text`, the case of a-z aside, or npos.
+inline std::size_t find_ignoring_ascii_case(std::string_view text, std::string_view part) {
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+    if (equal_ignoring_ascii_case(text.substr(at, part.size()), part)) return at;
+  }
+  return std::string_view::npos;
 }
 
 #endif  // QUILLMAP_TEXT_ASCII_CASE_H_

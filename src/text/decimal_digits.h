@@ -7,6 +7,9 @@
 // Whole numbers written as a fixed run of decimal digits: a year, a month, the digits of
 // an epoch. Unlike numeric_prefix, nothing but digits is taken: no blank, sign or point.
 
+// True for the bytes 0 to 9.
+inline bool is_decimal_digit(char byte) { return byte >= '0' && byte <= '9'; }
+
 // The value of `text` when it is exactly `Digits` decimal digits (1 to 9), -1 for any
 // other text. Every digit is tested and added in a loop of known length, which the
 // compiler unrolls: a year field of every listing line is read here.
@@ -29,7 +32,7 @@ inline int decimal_digits_value(std::string_view text) {
   if (text.empty() || text.size() > 9) return -1;
   int value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return -1;
+    if (!is_decimal_digit(c)) return -1;
     value = value * 10 + (c - '0');
   }
   return value;
