@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "astronomy/direction_vector.h"
+
 namespace {
 
 using Matrix = Precession::Matrix;
@@ -68,13 +70,6 @@ Vector fk4_e_terms(double year) {
   const double eps = eraObl80(jd_zero_point, jd);
   const double ek = e * 20.496 * kRadiansPerArcsecond;
   return {ek * std::sin(w), -ek * std::cos(w) * std::cos(eps), -ek * std::cos(w) * std::sin(eps)};
-}
-
-double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-Vector normalised(const Vector& v) {
-  const double length = std::sqrt(dot(v, v));
-  return {v[0] / length, v[1] / length, v[2] / length};
 }
 
 // The direction `v` (a unit vector) without the E-terms `a`, and with them: the two undo

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "astronomy/direction_vector.h"
 #include "astronomy/equinox.h"
 #include "text/single.h"
 
@@ -35,7 +36,7 @@ class Precession {
   struct Matrix {
     double r[3][3];
   };
-  using Vector = std::array<double, 3>;
+  using Vector = DirectionVector;
 
   // Prepares the precession from `from` to B1875.0 (the whole matrix for a fixed
   // equinox). Never fails.

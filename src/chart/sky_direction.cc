@@ -30,19 +30,6 @@ SkyPosition position_of(const SkyVector& v) {
   return {ra_hours, dec / kRadiansPerDegree};
 }
 
-double dot(const SkyVector& a, const SkyVector& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-SkyVector cross(const SkyVector& a, const SkyVector& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-SkyVector normalised(const SkyVector& v) {
-  const double length = std::sqrt(dot(v, v));
-  return {v[0] / length, v[1] / length, v[2] / length};
-}
-
 double chord(const SkyVector& a, const SkyVector& b) {
   const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
   return std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -1,7 +1,7 @@
 #ifndef QUILLMAP_CHART_SKY_DIRECTION_H_
 #define QUILLMAP_CHART_SKY_DIRECTION_H_
 
-#include <array>
+#include "astronomy/direction_vector.h"
 
 // A position on the sky: right ascension in hours, declination in degrees.
 struct SkyPosition {
@@ -9,9 +9,9 @@ struct SkyPosition {
   double dec_degrees;
 };
 
-// A direction as a vector (x towards 0 h on the equator, y towards 6 h, z towards the
-// north pole); unit length unless a function says otherwise.
-using SkyVector = std::array<double, 3>;
+// A direction as a vector (astronomy/direction_vector.h, with its dot, cross and
+// normalised); unit length unless a function says otherwise.
+using SkyVector = DirectionVector;
 
 // True when the position is a direction on the sky: right ascension from 0 up to but not
 // including 24 hours, declination from -90 to +90 degrees (NaN is not).
@@ -23,10 +23,6 @@ SkyVector direction_of(const SkyPosition& position);
 // The position of the direction `v` (of any non-zero length): right ascension from 0 up
 // to but not including 24 hours.
 SkyPosition position_of(const SkyVector& v);
-
-SkyVector normalised(const SkyVector& v);
-double dot(const SkyVector& a, const SkyVector& b);
-SkyVector cross(const SkyVector& a, const SkyVector& b);
 
 // The straight-line distance between two unit vectors: 2 sin(angle / 2), which grows
 // with the angle and costs no trigonometry.
