@@ -9,6 +9,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Reads up to `chunk_bytes` more of `file` onto the end of `bytes`; false at the end.
+bool append_read(InputFile& file, std::string& bytes, std::size_t chunk_bytes) {
+  const std::size_t old_size = bytes.size();
+  bytes.resize(old_size + chunk_bytes);
+  const std::size_t count = file.read(bytes.data() + old_size, chunk_bytes);
+  bytes.resize(old_size + count);
+  return count != 0;
+}
+
 // A file whose first bytes were read already: it hands those out first, then reads
 // on from the file itself.
 class PeekedInputFile : public InputFile {
@@ -91,14 +100,10 @@ void NumberedLines::replay_held_then(std::exception_ptr failed_read) {
 std::string read_up_to_first_mark(InputFile& file, std::size_t max_bytes) {
   constexpr std::size_t kChunkBytes = 4096;
   std::string bytes;
-  for (;;) {
-    if (first_mark(bytes) != 0 || bytes.size() >= max_bytes) return bytes;
-    const std::size_t old_size = bytes.size();
-    bytes.resize(old_size + kChunkBytes);
-    const std::size_t count = file.read(bytes.data() + old_size, kChunkBytes);
-    bytes.resize(old_size + count);
-    if (count == 0) return bytes;
+  while (first_mark(bytes) == 0 && bytes.size() < max_bytes) {
+    if (!append_read(file, bytes, kChunkBytes)) break;
   }
+  return bytes;
 }
 
 char first_mark(std::string_view peeked) {
@@ -113,11 +118,6 @@ char first_mark(std::string_view peeked) {
 
 void read_rest(InputFile& file, std::string& bytes) {
   constexpr std::size_t kChunkBytes = 64 * 1024;
-  for (;;) {
-    const std::size_t old_size = bytes.size();
-    bytes.resize(old_size + kChunkBytes);
-    const std::size_t count = file.read(bytes.data() + old_size, kChunkBytes);
-    bytes.resize(old_size + count);
-    if (count == 0) return;
+  while (append_read(file, bytes, kChunkBytes)) {
   }
 }
