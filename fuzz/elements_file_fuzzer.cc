@@ -10,8 +10,8 @@
 #include <string>
 
 #include "astronomy/calendar.h"
-#include "listing/listing_format.h"
-#include "listing/source_request.h"
+#include "sources/listing_format.h"
+#include "sources/source_request.h"
 #include "testing/source_test_support.h"
 
 using namespace quillmap;

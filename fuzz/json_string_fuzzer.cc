@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/json_answer_bytes.h"
+#include "services/json_answer_bytes.h"
 #include "testing/memory_file_system.h"
 
 using namespace quillmap;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/format_recognition.h"
+#include "sources/format_recognition.h"
 #include "testing/source_test_support.h"
 
 using namespace quillmap;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "listing/listing_format.h"
+#include "sources/listing_format.h"
 #include "testing/source_test_support.h"
 
 using namespace quillmap;

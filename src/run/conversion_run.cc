@@ -9,13 +9,13 @@
 #include "base/failure_and_stop.h"
 #include "catalog/catalog_record.h"
 #include "listing/fixed_column_source.h"
-#include "listing/source_factory.h"
-#include "listing/source_request.h"
 #include "run/answer.h"
 #include "run/file_naming.h"
 #include "run/position_naming.h"
 #include "run/reason_line.h"
 #include "run/run_chart.h"
+#include "sources/source_factory.h"
+#include "sources/source_request.h"
 
 namespace quillmap {
 

@@ -15,10 +15,10 @@
 #include "constellation/boundary_table.h"
 #include "listing/ephemeris_row.h"
 #include "listing/ephemeris_source.h"
-#include "listing/source_request.h"
 #include "platform/file_system.h"
 #include "platform/tones.h"
 #include "run/run_options.h"
+#include "sources/source_request.h"
 
 namespace quillmap {
 

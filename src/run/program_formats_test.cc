@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/horizons_table.h"
+#include "services/horizons_table.h"
 #include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/run_test_support.h"

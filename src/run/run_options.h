@@ -5,8 +5,8 @@
 #include <string>
 
 #include "astronomy/equinox.h"
-#include "listing/ephemeris_window.h"
-#include "listing/listing_format.h"
+#include "elements/ephemeris_window.h"
+#include "sources/listing_format.h"
 
 namespace quillmap {
 

@@ -16,10 +16,10 @@
 #include "listing/ephemeris_row.h"
 #include "listing/ephemeris_source.h"
 #include "listing/fixed_column_row.h"
-#include "listing/listing_format.h"
 #include "listing/listing_reader.h"
-#include "listing/source_factory.h"
 #include "listing/table_row.h"
+#include "sources/listing_format.h"
+#include "sources/source_factory.h"
 #include "testing/memory_file_system.h"
 
 namespace quillmap {

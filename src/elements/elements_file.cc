@@ -1,0 +1,117 @@
+#include "elements/elements_file.h"
+
+#include <string_view>
+
+#include "base/failure_and_stop.h"
+#include "elements/horizons_elements.h"
+#include "elements/mpc_comet_elements.h"
+#include "elements/mpc_orbit_elements.h"
+#include "elements/sbdb_elements.h"
+#include "listing/table_row.h"
+
+namespace quillmap {
+
+namespace {
+
+bool is_horizons_header_line(std::string_view line) {
+  return line.starts_with("API SOURCE: NASA/JPL Horizons") || line.starts_with("JPL/HORIZONS") ||
+         line.starts_with("Target body name:") || trim_blanks(line) == "$$SOE";
+}
+
+// The text of an SBDB answer: every line, or as many as pass the bound on its size, which
+// read_sbdb_elements then refuses with its reason.
+std::string answer_text(NumberedLines& lines) {
+  std::string text;
+  while (const std::optional<std::string_view> line = lines.next()) {
+    text.append(*line);
+    text += '\n';
+    if (text.size() > kMaxSbdbAnswerBytes) break;
+  }
+  return text;
+}
+
+// Offers every line of an MPC file after its header to `choice`.
+template <typename ReadLine>
+void offer_lines(NumberedLines& lines, bool header, ReadLine read_line, ObjectChoice& choice) {
+  if (header) {
+    while (const std::optional<std::string_view> line = lines.next()) {
+      if (is_mpc_orbit_header_end(*line)) break;
+    }
+  }
+  while (const std::optional<std::string_view> line = lines.next()) {
+    if (trim_blanks(*line).empty()) continue;
+    NamedElements named = read_line(*line);
+    named.line = lines.number();
+    choice.offer(std::move(named));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct Telling {
+  std::optional<ElementsFormat> format;
+  bool header = false;  // an MPCORB.DAT header, ended by a line of dashes
+};
+
+Telling tell(NumberedLines& lines) {
+  Telling telling;
+  lines.start_holding();
+  while (const std::optional<std::string_view> line = lines.next()) {
+    const std::string_view text = trim_blanks(*line);
+    if (text.empty()) {
+      // Blank lines are held too, up to the same bound.
+    } else if (text.starts_with('{')) {
+      telling.format = ElementsFormat::kSbdb;
+    } else if (is_mpc_comet_elements_line(*line)) {
+      telling.format = ElementsFormat::kMpcComets;
+    } else if (is_mpc_orbit_line(*line)) {
+      telling.format = ElementsFormat::kMpcOrbits;
+    } else if (is_mpc_orbit_header_end(*line)) {
+      telling.format = ElementsFormat::kMpcOrbits;
+      telling.header = true;
+    } else if (is_horizons_header_line(*line) || is_horizons_elements_line(*line)) {
+      telling.format = ElementsFormat::kHorizons;
+    }
+    if (telling.format || lines.held_bytes() >= kMaxElementsHeaderBytes) break;
+  }
+  lines.replay_held();
+  return telling;
+}
+
+}  // namespace
+
+std::optional<ElementsFormat> elements_format(NumberedLines& lines) { return tell(lines).format; }
+
+NamedElements read_elements_file(NumberedLines& lines, const std::optional<std::string>& object,
+                                 double epoch_jd) {
+  const Telling telling = tell(lines);
+  if (!telling.format) throw Failure("no orbital elements in the file");
+  ObjectChoice choice(object);
+  switch (*telling.format) {
+    case ElementsFormat::kSbdb:
+      return read_elements_answer(answer_text(lines), object);
+    case ElementsFormat::kHorizons:
+      choice.offer(read_horizons_elements(lines, epoch_jd));
+      break;
+    case ElementsFormat::kMpcComets:
+      offer_lines(lines, false, read_mpc_comet_elements_line, choice);
+      break;
+    case ElementsFormat::kMpcOrbits:
+      offer_lines(lines, telling.header, read_mpc_orbit_line, choice);
+      break;
+  }
+  return choice.chosen();
+}
+
+NamedElements read_elements_answer(std::string_view text,
+                                   const std::optional<std::string>& object) {
+  ObjectChoice choice(object);
+  NamedElements named = read_sbdb_elements(text);
+  named.line = 1;
+  choice.offer(std::move(named));
+  return choice.chosen();
+}
+
+}  // namespace quillmap

@@ -1,0 +1,262 @@
+#include "elements/elements_file.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/failure_and_stop.h"
+#include "elements/sbdb_elements.h"
+#include "testing/elements_test_support.h"
+#include "testing/source_test_support.h"
+
+namespace quillmap {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+CometLineFields comet(const char* number, const char* type, const char* provisional,
+                      const char* name) {
+  CometLineFields fields;
+  fields.number = number;
+  fields.type = type;
+  fields.provisional = provisional;
+  fields.name = name;
+  return fields;
+}
+
+const std::string kCometFile = joined({
+    mpc_comet_line(comet("0001", "P", "", "1P/Halley")),
+    mpc_comet_line(comet("0002", "P", "", "2P/Encke")),
+    mpc_comet_line({}),
+    mpc_comet_line(comet("0029", "P", "", "29P/Schwassmann-Wachmann")),
+    mpc_comet_line(comet("0031", "P", "", "31P/Schwassmann-Wachmann")),
+    mpc_comet_line(comet("0073", "P", "", "73P/Schwassmann-Wachmann")),
+    mpc_comet_line(comet("0073", "P", "      b", "73P-B/Schwassmann-Wachmann")),
+});
+
+OrbitLineFields minor_planet(const char* designation, const char* printed) {
+  OrbitLineFields fields;
+  fields.designation = designation;
+  fields.printed = printed;
+  return fields;
+}
+
+const std::string kMpcorbHeader =
+    "MINOR PLANET CENTER ORBIT DATABASE (MPCORB)\n\n"
+    "This file contains published orbital elements for all numbered and unnumbered\n"
+    "multi-opposition minor planets.\n\n"
+    "Des'n     H     G   Epoch     M        Peri.      Node       Incl.       e     \n\n" +
+    std::string(160, '-') + "\n";
+
+const std::string kMpcorb =
+    kMpcorbHeader + joined({mpc_orbit_line({}), mpc_orbit_line(minor_planet("00002", "(2) Pallas")),
+                            "", mpc_orbit_line(minor_planet("A0345", "(100345) 2000 AB1")), "",
+                            mpc_orbit_line(minor_planet("K07Tf8A", "2007 TA418"))});
+
+struct Read {
+  std::optional<NamedElements> named;
+  std::string failure;
+  bool line_failure = false;
+  std::uint64_t line = 0;  // the line being read at a failure
+};
+
+Read read(const std::string& text, std::optional<std::string> object = std::nullopt) {
+  NumberedLines lines(text);
+  Read result;
+  try {
+    result.named = read_elements_file(lines, object, 2451544.5);
+  } catch (const LineFailure& failure) {
+    result.failure = failure.what();
+    result.line_failure = true;
+    result.line = lines.number();
+  } catch (const Failure& failure) {
+    result.failure = failure.what();
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(ElementsFile, TellsEachFormatByItsFirstLines) {
+  const struct Case {
+    const char* what;
+    std::string text;
+    std::optional<ElementsFormat> format;
+  } cases[] = {
+      {"CometEls.txt", kCometFile, ElementsFormat::kMpcComets},
+      {"MPCORB.DAT", kMpcorb, ElementsFormat::kMpcOrbits},
+      {"NEA.txt", joined({mpc_orbit_line({})}), ElementsFormat::kMpcOrbits},
+      {"blank lines first", "\n  \n" + mpc_comet_line({}), ElementsFormat::kMpcComets},
+      {"Horizons", source_file("data/astroquery/jplhorizons/ceres_elements.txt"),
+       ElementsFormat::kHorizons},
+      {"SBDB", source_file("data/astroquery/jplsbdb/ceres.dat"), ElementsFormat::kSbdb},
+      {"nothing", "one\ntwo\n", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    NumberedLines lines(c.text);
+    EXPECT_EQ(elements_format(lines), c.format) << c.what;
+    // The lines are given again from the first.
+    const std::optional<std::string_view> first = lines.next();
+    EXPECT_EQ(lines.number(), first ? 1u : 0u) << c.what;
+  }
+}
+
+TEST(ElementsFile, ChoosesTheObjectByAnyOfItsNames) {
+  const struct Case {
+    const std::string* file;
+    const char* object;
+    const char* chosen;
+    std::uint64_t line;
+  } cases[] = {
+      {&kCometFile, "C/1995 O1", "C/1995 O1 (Hale-Bopp)", 3},
+      {&kCometFile, "CJ95O010", "C/1995 O1 (Hale-Bopp)", 3},
+      {&kCometFile, "c/1995o1", "C/1995 O1 (Hale-Bopp)", 3},
+      {&kCometFile, "Hale-Bopp", "C/1995 O1 (Hale-Bopp)", 3},
+      {&kCometFile, "1P", "1P/Halley", 1},
+      {&kCometFile, "halley", "1P/Halley", 1},
+      {&kCometFile, " 2 P ", "2P/Encke", 2},
+      {&kCometFile, "73P", "73P/Schwassmann-Wachmann", 6},
+      {&kMpcorb, "(1) Ceres", "(1) Ceres", 9},
+      {&kMpcorb, "Ceres", "(1) Ceres", 9},
+      {&kMpcorb, "1", "(1) Ceres", 9},
+      {&kMpcorb, "00001", "(1) Ceres", 9},
+      {&kMpcorb, "pallas", "(2) Pallas", 10},
+      {&kMpcorb, "100345", "(100345) 2000 AB1", 12},
+      {&kMpcorb, "2007 TA418", "2007 TA418", 14},
+  };
+  for (const Case& c : cases) {
+    const Read r = read(*c.file, c.object);
+    ASSERT_TRUE(r.named) << c.object << ": " << r.failure;
+    EXPECT_EQ(r.named->elements.designation, c.chosen) << c.object;
+    EXPECT_EQ(r.named->line, c.line) << c.object;
+  }
+}
+
+TEST(ElementsFile, AFileOfOneObjectNeedsNoName) {
+  const struct Case {
+    const char* what;
+    std::string text;
+    const char* chosen;
+    std::uint64_t line;
+  } cases[] = {
+      {"one comet line", mpc_comet_line({}), "C/1995 O1 (Hale-Bopp)", 1},
+      {"one orbit line", "\n" + mpc_orbit_line({}) + "\n\n", "(1) Ceres", 2},
+      {"MPCORB of one", kMpcorbHeader + mpc_orbit_line({}), "(1) Ceres", 9},
+      {"Horizons", source_file("data/astroquery/jplhorizons/ceres_elements.txt"),
+       "1 Ceres (A801 AA)", 65},
+  };
+  for (const Case& c : cases) {
+    const Read r = read(c.text);
+    ASSERT_TRUE(r.named) << c.what << ": " << r.failure;
+    EXPECT_EQ(r.named->elements.designation, c.chosen) << c.what;
+    EXPECT_EQ(r.named->line, c.line) << c.what;
+  }
+  // A name given must still be the object's.
+  EXPECT_TRUE(read(mpc_comet_line({}), "Hale-Bopp").named);
+  // An SBDB answer, held whole: one line longer than a listing's lines may be.
+  const std::string apophis = source_file("data/astroquery/jplsbdb/apophis.dat");
+  const NamedElements named = read_elements_answer(apophis, std::nullopt);
+  EXPECT_EQ(named.elements.designation, "99942 Apophis (2004 MN4)");
+  EXPECT_EQ(named.line, 1u);
+  EXPECT_TRUE(read_elements_answer(apophis, "2004 MN4").names.answers_to("Apophis"));
+  try {
+    read_elements_answer(apophis, "Ceres");
+    ADD_FAILURE() << "Ceres taken for Apophis";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "no object 'Ceres' in the file; it holds 99942 Apophis (2004 MN4)");
+  }
+}
+
+TEST(ElementsFile, RefusesNoneOrSeveralNamingTheCandidates) {
+  const struct Case {
+    const std::string* file;
+    std::optional<std::string> object;
+    const char* failure;
+  } cases[] = {
+      {&kCometFile, std::nullopt,
+       "the file holds the elements of 7 objects; choose one with --object: 1P/Halley, "
+       "2P/Encke, C/1995 O1 (Hale-Bopp), 29P/Schwassmann-Wachmann, 31P/Schwassmann-Wachmann "
+       "and 2 more"},
+      {&kCometFile, "Schwassmann-Wachmann",
+       "'Schwassmann-Wachmann' names 4 objects in the file: 29P/Schwassmann-Wachmann, "
+       "31P/Schwassmann-Wachmann, 73P/Schwassmann-Wachmann and 73P-B/Schwassmann-Wachmann; give "
+       "one designation"},
+      {&kCometFile, "3P",
+       "no object '3P' in the file; it holds 1P/Halley, 2P/Encke, C/1995 O1 (Hale-Bopp), "
+       "29P/Schwassmann-Wachmann, 31P/Schwassmann-Wachmann and 2 more"},
+      {&kMpcorb, std::nullopt,
+       "the file holds the elements of 4 objects; choose one with --object: (1) Ceres, (2) "
+       "Pallas, (100345) 2000 AB1 and 2007 TA418"},
+  };
+  for (const Case& c : cases) {
+    const Read r = read(*c.file, c.object);
+    EXPECT_FALSE(r.named);
+    EXPECT_EQ(r.failure, c.failure);
+    EXPECT_FALSE(r.line_failure);
+  }
+}
+
+TEST(ElementsFile, ABrokenLineIsRefusedWhereverItStands) {
+  OrbitLineFields bad_date;
+  bad_date.epoch = "K20DV";
+  CometLineFields cut;
+  const struct Case {
+    const char* what;
+    std::string text;
+    const char* failure;
+    std::uint64_t line;
+  } cases[] = {
+      {"a comet line cut short after others", kCometFile + mpc_comet_line({}).substr(0, 80),
+       "comet elements line cut short", 8},
+      {"an unknown packed date in MPCORB", kMpcorb + mpc_orbit_line(bad_date),
+       "unknown packed date 'K20DV'", 15},
+      {"a line of text among the comets", joined({mpc_comet_line({}), "no comet"}),
+       "comet elements line cut short", 2},
+      {"the first line broken", joined({mpc_orbit_line({}).substr(0, 60), mpc_orbit_line({})}),
+       "orbit line cut short", 1},
+  };
+  for (const Case& c : cases) {
+    const Read r = read(c.text, "Ceres");
+    EXPECT_NE(r.failure.find(c.failure), std::string::npos) << c.what << ": " << r.failure;
+    EXPECT_TRUE(r.line_failure) << c.what;
+    EXPECT_EQ(r.line, c.line) << c.what;
+  }
+}
+
+TEST(ElementsFile, AFileWithoutElementsIsRefused) {
+  for (const std::string& text :
+       {std::string(), std::string("\n\n"), std::string("text\nand more text\n"), kMpcorbHeader}) {
+    EXPECT_EQ(read(text).failure, "no orbital elements in the file") << text;
+  }
+  // A header of many lines without its end is read only so far.
+  std::string endless;
+  while (endless.size() <= 2 * kMaxElementsHeaderBytes) endless += std::string(99, 'x') + "\n";
+  endless += mpc_comet_line({}) + "\n";
+  EXPECT_EQ(read(endless).failure, "no orbital elements in the file");
+}
+
+// An SBDB answer is gathered line by line only up to its bound: one larger is refused
+// with its reason, and one just within it is read.
+TEST(ElementsFile, AnSbdbAnswerPastItsBoundIsRefused) {
+  const std::string answer = source_file("data/astroquery/jplsbdb/ceres.dat");
+  const std::size_t body = answer.rfind('}');
+  ASSERT_NE(body, std::string::npos);
+  // Blank lines before the answer's last brace bring it to about `total` bytes.
+  const auto padded = [&](std::size_t total) {
+    return answer.substr(0, body) + std::string(total - answer.size(), '\n') + answer.substr(body);
+  };
+  EXPECT_EQ(read(padded(kMaxSbdbAnswerBytes + 1000)).failure,
+            "SBDB answer larger than 16 MiB: not one object's answer");
+  EXPECT_EQ(read(padded(kMaxSbdbAnswerBytes - 1000)).failure, "");
+}
+
+}  // namespace quillmap

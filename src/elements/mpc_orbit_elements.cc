@@ -1,0 +1,116 @@
+#include "elements/mpc_orbit_elements.h"
+
+#include <optional>
+#include <string>
+
+#include "base/failure_and_stop.h"
+#include "designations/packed_forms.h"
+#include "elements/elements_values.h"
+#include "listing/table_row.h"
+
+namespace quillmap {
+
+namespace {
+
+constexpr std::size_t kLastElementColumn = 103;
+
+struct Field {
+  std::size_t first;
+  std::size_t last;
+  const char* what;
+};
+constexpr Field kMeanAnomaly{27, 35, "mean anomaly"};
+constexpr Field kPerihelionArgument{38, 46, "argument of perihelion"};
+constexpr Field kNode{49, 57, "longitude of the ascending node"};
+constexpr Field kInclination{60, 68, "inclination"};
+constexpr Field kEccentricity{71, 79, "eccentricity"};
+constexpr Field kMeanMotion{81, 91, "mean daily motion"};
+constexpr Field kSemiMajorAxis{93, 103, "semi-major axis"};
+constexpr Field kNumbers[] = {kMeanAnomaly,  kPerihelionArgument, kNode,         kInclination,
+                              kEccentricity, kMeanMotion,         kSemiMajorAxis};
+
+double number_in(std::string_view line, const Field& field) {
+  const std::string_view text = columns(line, field.first, field.last);
+  const std::optional<double> value = parse_real(text);
+  if (!value) {
+    throw LineFailure(std::string(field.what) + " (columns " + std::to_string(field.first) + "-" +
+                      std::to_string(field.last) + ") is no number: '" + one_line_reason(text) +
+                      "'");
+  }
+  return *value;
+}
+
+}  // namespace
+
+bool is_mpc_orbit_line(std::string_view line) {
+  if (line.size() < kLastElementColumn || blank_columns(line, 1, 1) || line[7] != ' ' ||
+      !unpack_date(columns(line, 21, 25))) {
+    return false;
+  }
+  for (const Field& field : kNumbers) {
+    if (!parse_real(columns(line, field.first, field.last))) return false;
+  }
+  return true;
+}
+
+bool is_mpc_orbit_header_end(std::string_view line) {
+  line = trim_blanks(line);
+  return line.size() >= 10 && line.find_first_not_of('-') == std::string_view::npos;
+}
+
+NamedElements read_mpc_orbit_line(std::string_view line) {
+  if (line.size() < kLastElementColumn) {
+    throw LineFailure("orbit line cut short: " + std::to_string(line.size()) +
+                      " bytes, where the elements end in column 103");
+  }
+  if (blank_columns(line, 1, 7)) throw LineFailure("no designation in columns 1-7");
+  const std::string_view packed_epoch = columns(line, 21, 25);
+  const std::optional<PackedDate> epoch_date = unpack_date(packed_epoch);
+  if (!epoch_date) {
+    throw LineFailure("unknown packed date '" + one_line_reason(packed_epoch) +
+                      "' in columns 21-25");
+  }
+  NamedElements named;
+  OrbitalElements& elements = named.elements;
+  elements.epoch_jd_tdb = *julian_date(epoch_date->year, epoch_date->month, epoch_date->day);
+  const double mean_anomaly = number_in(line, kMeanAnomaly);
+  elements.argument_of_perihelion_deg = number_in(line, kPerihelionArgument);
+  elements.ascending_node_deg = number_in(line, kNode);
+  elements.inclination_deg = number_in(line, kInclination);
+  elements.eccentricity = number_in(line, kEccentricity);
+  const double mean_motion = number_in(line, kMeanMotion);
+  const double a = number_in(line, kSemiMajorAxis);
+  if (elements.eccentricity < 0) throw LineFailure("eccentricity below 0");
+  if (const std::optional<std::string> fault =
+          mean_anomaly_form_fault(a, elements.eccentricity, mean_motion)) {
+    throw LineFailure(*fault);
+  }
+  const PerihelionForm perihelion =
+      perihelion_form(a, elements.eccentricity, mean_anomaly, elements.epoch_jd_tdb, mean_motion);
+  elements.perihelion_distance_au = perihelion.perihelion_distance_au;
+  elements.perihelion_time_jd_tdb = perihelion.perihelion_time_jd;
+  if (!blank_columns(line, 9, 13)) {
+    elements.magnitude_law = OrbitalElements::MagnitudeLaw::kMinorPlanet;
+    elements.absolute_magnitude = number_in(line, Field{9, 13, "absolute magnitude H"});
+    elements.magnitude_slope = blank_columns(line, 15, 19)
+                                   ? kDefaultSlopeG
+                                   : number_in(line, Field{15, 19, "slope parameter G"});
+  }
+  if (const std::optional<std::string> fault = elements_fault(elements)) throw LineFailure(*fault);
+
+  const std::string_view printed = trim_blanks(columns(line, 167, 194));
+  const std::string_view packed = trim_blanks(columns(line, 1, 7));
+  // A line without its printed designation is shown by its unpacked one.
+  named.names.add_printed(printed);
+  if (const std::optional<long> number = unpack_number(packed)) {
+    named.names.add_printed("(" + std::to_string(*number) + ")");
+  } else if (const std::optional<std::string> designation =
+                 unpack_provisional_designation(packed)) {
+    named.names.add_printed(*designation);
+  }
+  named.names.add(packed);
+  elements.designation = named.names.shown();
+  return named;
+}
+
+}  // namespace quillmap

@@ -1,0 +1,194 @@
+#ifndef QUILLMAP_SERVICES_HORIZONS_TABLE_H_
+#define QUILLMAP_SERVICES_HORIZONS_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astronomy/equinox.h"
+#include "listing/line_recognition.h"
+#include "listing/numbered_lines.h"
+#include "listing/table_reader.h"
+#include "listing/table_row.h"
+#include "platform/file_system.h"
+
+namespace quillmap {
+
+// An observer table of JPL Horizons, as plain text or CSV, read row by row. The rows stand
+// between the lines "$$SOE" and "$$EOE" (trailing blanks allowed); lines between them
+// holding "Cut-off" are skipped, and so are rows dated B.C. Rows pasted alone (no "$$SOE",
+// a first line for which is_horizons_row holds) are a table that ends with the file.
+// The column heading is the last line above the first row that is neither blank nor
+// stars, when it holds "Date_" or "R.A._"; without one, the rows are read by their shape.
+//   Plain text: each heading word ends in the column where the field under it ends,
+//   so every field is taken from the span its heading gives, never by splitting the
+//   row on blanks (the presence flags after the date may be blank).
+//   CSV (a heading or rows holding commas): fields are split at commas and named by the
+//   heading's fields.
+//   No heading: the calendar date, a Julian date if one follows, the flags, then the
+//   first right ascension and declination (quantity 1, taken as ICRF); nothing else.
+// Positions: the astrometric pair (ICRF, J2000 or FK4/B1950) when there is one, else
+// an apparent one; in degrees or in hours, minutes and seconds as "RA format" says, or
+// as the rows show where it says nothing (they must agree). Magnitude: APmag, else
+// T-mag. Elongation: S-O-T. Dates: the calendar date (hour as printed), else the Julian
+// date turned into one.
+// A position that is not one ("n.a.", stars, out of range, 60 minutes, an exponent)
+// leaves the row's ra_hours and dec_degrees empty. A row that does not fit its table is
+// a LineFailure: a value past its heading's span or touching its neighbour, a tab or
+// control byte, a missing field, a row in degrees in a table in hours (or the reverse),
+// a date that is no date (Feb 30, 23:60). "table cut short": a last row without its line
+// end, a row shorter than its heading, no "$$EOE" before the end or the footer.
+// An answer of several tables (a second "$$SOE" after "$$EOE") is refused naming their
+// objects, unless `object` names one: it matches a table whose "Target body name:" (the
+// text before "{source:") equals it, ignoring ASCII case and blanks, whole or in one of
+// its parts: the name before "(", that name without its leading number, the name on
+// either side of a "/" ("1P/Halley"), or the text inside "(...)". So "Ceres", "1 ceres",
+// "1" and "A801AA" all name "1 Ceres (A801 AA)". A table without that line is taken.
+// To refuse an answer of several tables before any row is given, without `object` the
+// rows of a table that began at "$$SOE" are held (up to kMaxHeldRows, about 4.5 MB)
+// until its "$$EOE" and what follows are read; a row that fails the table is thrown
+// after the rows held before it are given. A longer table is given as it is read: a
+// second table after it then fails with the first table's rows already given.
+class HorizonsTable : public TableReader {
+ public:
+  static constexpr std::size_t kMaxHeldRows = 50000;
+
+  // Reads the header from `lines` up to the first row of the table `object` selects.
+  // Throws Failure when the answer holds no table, its reason Horizons' own message where
+  // one is found (in an answer, which has the line "API SOURCE: NASA/JPL Horizons API" or
+  // "Target body name:"), when the heading names no date or no right ascension and
+  // declination, when a table without a heading begins with a row no observer table
+  // writes (vectors, elements), or when `object` names none of its tables.
+  explicit HorizonsTable(std::unique_ptr<NumberedLines> lines,
+                         std::optional<std::string> object = std::nullopt);
+  ~HorizonsTable() override;
+
+  const TableRow* next_row() override;
+  std::uint64_t line_number() const override { return line_number_; }
+  std::optional<Equinox> equinox() const override { return equinox_; }
+
+  // Where each field stands: a byte span of a text row, or, in CSV, a field index
+  // (`first`).
+  struct Column {
+    std::size_t first = 0;
+    std::size_t end = 0;  // one past the last byte; unused in CSV
+  };
+  enum class Angles { kUnknown, kHms, kDegrees };
+  struct Layout {
+    bool headed = false;  // a heading gives the columns
+    bool csv = false;
+    Angles angles = Angles::kUnknown;  // kUnknown until the header or a row tells
+    std::optional<Column> calendar_date;
+    std::optional<Column> julian_date;
+    Column right_ascension;
+    Column declination;
+    bool pair_in_one_column = false;  // "R.A._____(ICRF)_____DEC"
+    std::optional<Column> magnitude;
+    std::optional<Column> elongation;
+    // In text, where the span of the first field after the date or dates starts: it
+    // begins with the presence flags.
+    std::size_t flags_first = 0;
+    // Text: one past the last byte of the last span read; CSV: the heading's fields.
+    std::size_t row_end = 0;
+    // CSV: bit i for each field i read, or 0 to split every field (one past the 64th read).
+    std::uint64_t csv_fields_wanted = 0;
+  };
+
+ private:
+  struct HeldRow {
+    TableRow row;
+    std::uint64_t line;
+  };
+
+  // The next row of the table as it is read, held or not.
+  const TableRow* read_next_row();
+  // Reads the header of the next table, up to its first row. False when the lines end
+  // first; `first_table` makes that a Failure with the answer's reason.
+  bool read_header(bool first_table);
+  // For a table without a heading: fails, before any row is given, when its first row is
+  // none an observer table writes (a table of vectors or elements).
+  void check_first_row();
+  // Reads on to the end of the table whose header was read (for a table not selected).
+  void skip_table();
+  // After the selected table: fails when a second table follows and no object was named,
+  // setting two_tables_.
+  void check_rest();
+  bool table_selected() const;
+  // The row on `line`, or false for a row to skip (B.C., no calendar date).
+  bool read_row(std::string_view line);
+  bool read_text_row(std::string_view line);
+  bool read_csv_row(std::string_view line);
+  // A CSV row of the usual shape read straight from the fields split (a calendar date,
+  // two-digit sexagesimal positions, plain decimals); false, with `row_` to be read the
+  // general way, for any other. Every byte it accepts is a digit, sign, point or blank,
+  // so it reads what the general way would.
+  bool read_usual_csv_row();
+  void set_hms_position(std::optional<double> hours, std::optional<double> degrees);
+  bool read_row_by_shape(std::string_view line);
+  void read_angles(std::string_view ra, std::string_view dec);
+  void read_pair(std::string_view pair);
+  void tell_angles(Angles shown);
+
+  std::unique_ptr<NumberedLines> lines_;
+  std::optional<std::string> object_;
+  Layout layout_;
+  std::optional<Equinox> equinox_;
+  std::string target_;                    // the table's "Target body name:", if it has one
+  std::vector<std::string> targets_;      // of every table met so far
+  std::optional<std::string> first_row_;  // a row that began a table without "$$SOE"
+  bool marked_ = false;                   // the table began at "$$SOE"
+  bool ended_ = false;
+  bool two_tables_ = false;  // a second table followed the first
+  std::uint64_t line_number_ = 0;
+  // The first table's rows, held until it ends (see the class comment).
+  bool holding_ = false;
+  bool give_held_ = false;
+  std::deque<HeldRow> held_;
+  std::optional<std::string> pending_failure_;  // thrown once the held rows are given
+  std::uint64_t pending_line_ = 0;
+  TableRow row_;
+  std::vector<std::string_view> fields_;  // CSV fields of the row being read
+  std::vector<std::string_view> words_;
+  std::vector<std::string_view> dec_words_;
+};
+
+// The table inside an answer of the Horizons API (a JSON object), read from `file` after
+// its first bytes `peeked` as a stream (nlohmann's SAX parser): only the string member
+// "result" is kept, never the document. Throws Failure whose reason is the text of the
+// member "error" (a string), "not a Horizons API answer" for anything else that is not
+// the API's object (its "signature" an object whose "source" is "NASA/JPL Horizons API",
+// its "result" a string), nesting deeper than kMaxJsonDepth or an answer larger than
+// `max_bytes` (kMaxJsonAnswerBytes) with a reason that says so, and as HorizonsTable does.
+// Line numbers are those of the lines of "result". A byte-order mark before it is skipped
+// and a byte 26 ends it. Memory: the text of "result", once (`JsonAnswerBytes` takes it
+// out of the parser's stream and decodes it into blocks, which are freed as they are
+// read).
+inline constexpr std::size_t kMaxJsonDepth = 64;
+inline constexpr std::size_t kMaxJsonAnswerBytes = std::size_t{1} << 30;
+std::unique_ptr<TableReader> open_horizons_json(InputFile& file, std::string peeked,
+                                                std::optional<std::string> object,
+                                                std::size_t max_bytes = kMaxJsonAnswerBytes);
+
+// True for a line laid out as a row of an observer table, exactly as Horizons writes
+// it: an optional blank, or "b" for B.C., then "YYYY-Mon-DD HH:MM" (four digits, an
+// English month of three letters, two digits each), optionally ":SS" and ".f" to
+// ".ffff", then the end of the line, a blank (text) or a comma (CSV). A fixed-column
+// listing's line ("YYYY MM DD HH") is none.
+bool is_horizons_row(std::string_view line);
+
+// True for the marker `marker` ("$$SOE" or "$$EOE") with blanks or tabs after it.
+bool is_horizons_marker(std::string_view line, std::string_view marker);
+
+// What `line` tells of a Horizons answer: a signature when it is the "$$SOE" marker,
+// begins "API SOURCE: NASA/JPL Horizons API", or begins "Target body name:" after a line
+// that began "Ephemeris / "; a row when is_horizons_row holds.
+Recognition recognise_horizons_line(std::string_view line, unsigned& memory);
+
+}  // namespace quillmap
+
+#endif  // QUILLMAP_SERVICES_HORIZONS_TABLE_H_

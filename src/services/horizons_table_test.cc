@@ -1,0 +1,904 @@
+#include "services/horizons_table.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "sources/listing_format.h"
+#include "testing/memory_file_system.h"
+#include "testing/source_test_support.h"
+#include "testing/table_reading.h"
+
+namespace quillmap {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr Equinox kJ2000{Equinox::Kind::kJulian, 2000.0};
+constexpr Equinox kB1950{Equinox::Kind::kBesselian, 1950.0};
+constexpr Equinox kOfDate{Equinox::Kind::kOfDate, 0.0};
+
+// A Horizons answer around a table: the API's first lines, the header with
+// `settings` ("RA format : ..." and the like), the heading, and the rows between
+// $$SOE and $$EOE (no $$EOE when `ended` is false).
+std::string horizons_answer(const std::string& settings, const std::string& heading,
+                            const Lines& rows, bool ended = true,
+                            const std::string& target = "1 Ceres (A801 AA)") {
+  const std::string stars(79, '*');
+  std::string answer =
+      "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n" + stars +
+      "\nEphemeris / API_USER Mon Jan  1 00:00:00 2024 Pasadena, USA      / Horizons\n" + stars +
+      "\nTarget body name: " + target +
+      "               {source: JPL#48}\n"
+      "Center body name: Earth (399)                     {source: DE441}\n" +
+      settings + stars + "\n" + heading + "\n" + stars + "\n$$SOE\n";
+  for (const std::string& row : rows) answer += row + "\n";
+  if (ended) answer += "$$EOE\n" + stars + "\nColumn meaning:\n";
+  return answer;
+}
+
+const std::string kHms = "RA format       : HMS\nTime format     : CAL\n";
+const std::string kDeg = "RA format       : DEG\nTime format     : CAL\n";
+const std::string kCsv =
+    "RA format       : HMS\nTime format     : CAL\n"
+    "Table format    : Comma Separated Values (spreadsheet)\n";
+
+// Plain text: each heading word ends where its field ends; the flags stand after the
+// date, in the span of the positions.
+const std::string kTextHeading =
+    " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC  APmag   S-brt    S-O-T /r";
+
+struct Case {
+  const char* what;
+  std::string answer;
+  Lines lines;
+  Equinox equinox = kJ2000;
+};
+
+}  // namespace
+
+TEST(HorizonsTable, TurnsEachRowIntoItsFixedColumnLine) {
+  const Case cases[] = {
+      {"text, HMS, no flags",
+       horizons_answer(
+           kHms, kTextHeading,
+           {" 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T"}),
+       {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0")}},
+      {"presence flags of one and two characters, and a third",
+       horizons_answer(
+           kHms, kTextHeading,
+           {" 2024-Jan-02 00:00 *m  19 47 08.10 -27 46 30.4   9.03   7.048  45.8710 /T",
+            " 2024-Jan-03 00:00 C   19 48 07.11 -27 43 03.0   9.04   7.049  45.1793 /L",
+            " 2024-Jan-04 00:00  m  19 49 06.12 -27 39 33.1   9.04   7.049  44.4876 /L",
+            " 2024-Jan-05 00:00 *mt 19 50 05.13 -27 36 00.7   9.06   7.051  43.7959 /T"}),
+       {fixed_line("2024 01 02 00", "19.7856", "-27.7751", "45.9", "9.0"),
+        fixed_line("2024 01 03 00", "19.8020", "-27.7175", "45.2", "9.0"),
+        fixed_line("2024 01 04 00", "19.8184", "-27.6592", "44.5", "9.0"),
+        fixed_line("2024 01 05 00", "19.8348", "-27.6002", "43.8", "9.1")}},
+      {"-00 keeps its sign, a zero has none, and n.a.",
+       horizons_answer(
+           kHms, kTextHeading,
+           {" 2024-Jan-01 06:30     19 46 09.09 -00 29 09.0   n.a.   7.047  46.5627 /T",
+            " 2024-Jan-01 07:00     19 46 09.09 +00 00 00.0   9.02    n.a.     n.a. /T",
+            " 2024-Jan-01 08:00     19 46 09.09 -00 00 00.1   9.02    n.a.     n.a. /T"}),
+       {fixed_line("2024 01 01 06", "19.7692", "-0.4858", "46.6", ""),
+        fixed_line("2024 01 01 07", "19.7692", "+0.0000", "", "9.0"),
+        fixed_line("2024 01 01 08", "19.7692", "+0.0000", "", "9.0")}},
+      {"a right ascension that rounds to 24 h is 0 h",
+       horizons_answer(
+           kHms, kTextHeading,
+           {" 2024-Jan-01 23:59     23 59 59.99 +10 00 00.0   9.02   7.047  46.5627 /T"}),
+       {fixed_line("2024 01 01 23", "0.0000", "+10.0000", "46.6", "9.0")}},
+      {"extra precision, seconds and their fractions dropped from the date",
+       horizons_answer(kHms, " Date__(UT)__HR:MN:SC.fff      R.A._______(ICRF)_______DEC    APmag",
+                       {" 2024-Jan-01 05:59:59.999     19 46 09.0912  -27 49 55.213    9.021"}),
+       {fixed_line("2024 01 01 05", "19.7692", "-27.8320", "", "9.0")}},
+      {"degrees",
+       horizons_answer(kDeg, " Date__(UT)__HR:MN     R.A.___(ICRF)___DEC  APmag",
+                       {" 2024-Jan-01 00:00     296.53787 -27.83200   9.02",
+                        " 2024-Jan-02 00:00 *m  188.70280   9.09829   8.46",
+                        " 2024-Jan-03 00:00     359.99999  -0.00001   8.46"}),
+       {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "9.0"),
+        fixed_line("2024 01 02 00", "12.5802", "+9.0983", "", "8.5"),
+        fixed_line("2024 01 03 00", "0.0000", "+0.0000", "", "8.5")}},
+      {"a comet's total magnitude, never the nuclear one",
+       horizons_answer(kHms, " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC   T-mag   N-mag",
+                       {" 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2   10.21   14.35",
+                        " 2024-Jan-02 00:00     19 46 09.09 -27 49 55.2  -12.34   14.35"}),
+       {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "10.2"),
+        fixed_line("2024 01 02 00", "19.7692", "-27.8320", "", "-12")}},
+      {"the astrometric pair is preferred, wherever it stands",
+       horizons_answer(kHms,
+                       " Date__(UT)__HR:MN     R.A.__(a-apparent)__DEC R.A._____(ICRF)_____DEC",
+                       {" 2024-Jan-01 00:00     01 00 00.00 +01 00 00.0 19 46 09.09 -27 49 55.2"}),
+       {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "")}},
+      {"an apparent pair alone is of the line's date",
+       horizons_answer(kHms, " Date__(UT)__HR:MN     R.A.__(a-apparent)__DEC",
+                       {" 2024-Jan-01 00:00     01 00 00.00 +01 00 00.0"}),
+       {fixed_line("2024 01 01 00", "1.0000", "+1.0000", "", "")},
+       kOfDate},
+      {"FK4/B1950",
+       horizons_answer(kHms, " Date__(UT)__HR:MN      R.A.__(FK4/B1950)__DEC",
+                       {" 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2"}),
+       {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "")},
+       kB1950},
+      {"calendar and Julian dates: the calendar's",
+       horizons_answer(kHms, " Date__(UT)__HR:MN Date_________JDUT     R.A._____(ICRF)_____DEC",
+                       {" 2024-Jan-01 07:00 2460310.791666667 *m  19 46 09.09 -27 49 55.2"}),
+       {fixed_line("2024 01 01 07", "19.7692", "-27.8320", "", "")}},
+      {"Julian dates only, through the calendar, rounded to the second first",
+       horizons_answer("RA format       : HMS\nTime format     : JD\n",
+                       " Date_________JDUT     R.A._____(ICRF)_____DEC",
+                       {" 2460310.541666667     19 46 09.09 -27 49 55.2",
+                        " 2460311.499999999     19 46 09.09 -27 49 55.2",
+                        " 2451544.500000000     19 46 09.09 -27 49 55.2",
+                        // Before the year 0 of the calendar: outside it, skipped.
+                        " 1230155.541666667     19 46 09.09 -27 49 55.2"}),
+       {fixed_line("2024 01 01 01", "19.7692", "-27.8320", "", ""),
+        fixed_line("2024 01 02 00", "19.7692", "-27.8320", "", ""),
+        fixed_line("2000 01 01 00", "19.7692", "-27.8320", "", "")}},
+      {"CSV: split at commas, flags in their own fields, /T after S-O-T",
+       horizons_answer(
+           kCsv, " Date__(UT)__HR:MN, , , R.A._(ICRF), DEC_(ICRF), APmag, S-brt,    S-O-T,/r,",
+           {" 2024-Jan-01 00:00, , , 19 46 09.09, -27 49 55.2,   9.02,  7.047,  "
+            "46.5627,/T,",
+            " 2024-Jan-02 00:00,*,m, 19 47 08.10, -00 29 09.0,   n.a.,  7.048,  "
+            "45.8710,/L,"}),
+       {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0"),
+        fixed_line("2024 01 02 00", "19.7856", "-0.4858", "45.9", "")}},
+      {"CSV in degrees, astrometric before apparent",
+       horizons_answer(kDeg + "Table format    : Comma Separated Values (spreadsheet)\n",
+                       " Date__(UT)__HR:MN, , , R.A._(a-app), DEC_(a-app), R.A._(ICRF), "
+                       "DEC_(ICRF), T-mag, N-mag,",
+                       {" 2024-Jan-01 00:00, , ,   15.00000,   1.00000,  296.53787, -27.83200,  "
+                        "11.38,  15.00,"}),
+       {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "11.4")}},
+      {"Cut-off lines and B.C. rows are skipped",
+       horizons_answer(
+           kHms, kTextHeading,
+           {">..... Daylight Cut-off Requested .....<",
+            "b2024-Jan-01 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T",
+            " 2024-Jan-02 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T"}),
+       {fixed_line("2024 01 02 00", "19.7692", "-27.8320", "46.6", "9.0")}},
+      {"rows outside 2000-2199 are dropped by the listing's rule",
+       horizons_answer(
+           kHms, kTextHeading,
+           {" 1999-Dec-31 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T"}),
+       {}},
+      {"an empty table", horizons_answer(kHms, kTextHeading, {}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kHorizons}) {
+      const SourceReading reading = read_source(c.answer, format);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.format, ListingFormat::kHorizons);
+      EXPECT_EQ(reading.lines, c.lines);
+      EXPECT_EQ(reading.equinox, c.equinox);
+    }
+  }
+}
+
+TEST(HorizonsTable, NumbersEachRowByItsLineOfTheAnswer) {
+  const std::string answer = horizons_answer(
+      kHms, kTextHeading,
+      {" 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T",
+       ">..... Daylight Cut-off Requested .....<",
+       " 2024-Jan-02 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T"});
+  const SourceReading reading = read_source(answer);
+  // The header takes 13 lines and $$SOE is line 14.
+  EXPECT_EQ(reading.line_numbers, (std::vector<std::uint64_t>{15, 17}));
+}
+
+TEST(HorizonsTable, ReadsTheSameWhateverTheLineEndsAndAByteOrderMark) {
+  const std::string answer =
+      horizons_answer(kCsv, " Date__(UT)__HR:MN, , , R.A._(ICRF), DEC_(ICRF), APmag,",
+                      {" 2024-Jan-01 00:00, , , 19 46 09.09, -27 49 55.2,   9.02,"});
+  const Lines expected = {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "9.0")};
+  std::string crlf, cr;
+  for (const char c : answer) {
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    cr += c == '\n' ? '\r' : c;
+  }
+  for (const std::string& variant : {crlf, cr, "\xEF\xBB\xBF" + answer, "\xEF\xBB\xBF" + crlf}) {
+    for (const std::size_t block : {1, 2, 3, 7, 4096}) {
+      const SourceReading reading = read_source(variant, ListingFormat::kAuto, block);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, expected);
+    }
+  }
+}
+
+TEST(HorizonsTable, ATableCutShortFailsAtItsEndAfterTheRowsBeforeIt) {
+  const std::string answer =
+      horizons_answer(kHms, kTextHeading,
+                      {" 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T",
+                       " 2024-Jan-02 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T"},
+                      false);
+  const SourceReading reading = read_source(answer);
+  EXPECT_EQ(reading.lines.size(), 2u);
+  EXPECT_TRUE(reading.line_failure);
+  EXPECT_EQ(reading.failure, "table cut short");
+  EXPECT_EQ(reading.failure_line, 16u);
+}
+
+TEST(HorizonsTable, ARowWithoutADateFailsOnItsLine) {
+  const std::string answer = horizons_answer(
+      kHms, kTextHeading,
+      {" 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T",
+       " 2024-Xyz-02 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T"});
+  const SourceReading reading = read_source(answer);
+  EXPECT_EQ(reading.lines.size(), 1u);
+  EXPECT_TRUE(reading.line_failure);
+  EXPECT_EQ(reading.failure, "row without a readable date");
+  EXPECT_EQ(reading.failure_line, 16u);
+}
+
+TEST(HorizonsTable, AnAnswerWithoutATableFailsWithHorizonsOwnMessage) {
+  const std::string stars(79, '*');
+  const struct {
+    const char* what;
+    std::string answer;
+    std::string reason;
+  } cases[] = {
+      {"Horizons' message after the object's page",
+       "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n" + stars +
+           "\nJPL/HORIZONS                  1 Ceres (A801 AA)            2024-Jan-01 00:00:00\n"
+           "Rec #:       1 (+COV) Soln.date: 2021-Apr-13_11:04:44   # obs: 1075 (1995-2021)\n"
+           "  Rotational period: unknown\n" +
+           stars +
+           "\n\n    No ephemeris for target \"1 Ceres (A801 AA)\" prior to A.D. 1600-JAN-01 "
+           "00:00:00.0000 TDB\n",
+       "No ephemeris for target \"1 Ceres (A801 AA)\" prior to A.D. 1600-JAN-01 00:00:00.0000 "
+       "TDB"},
+      {"an answer of Horizons' message alone",
+       "API VERSION: 1.1\nAPI SOURCE: NASA/JPL Horizons API\n\n"
+       "Cannot interpret date. Type \"?!\" or try YYYY-MMM-DD {HH:MN} format.\n",
+       "Cannot interpret date. Type \"?!\" or try YYYY-MMM-DD {HH:MN} format."},
+      {"a table without a date", horizons_answer(kHms, " R.A._____(ICRF)_____DEC", {}),
+       "the Horizons table has no date column"},
+      {"a table without positions", horizons_answer(kHms, " Date__(UT)__HR:MN   APmag", {}),
+       "the Horizons table has no right ascension and declination"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceReading reading = read_source(c.answer);
+    EXPECT_EQ(reading.format, ListingFormat::kHorizons);
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_FALSE(reading.line_failure);
+    EXPECT_TRUE(reading.lines.empty());
+  }
+}
+
+TEST(HorizonsTable, ReadsAnswersHorizonsWrote) {
+  const SourceReading ceres =
+      read_source(source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt"));
+  EXPECT_EQ(ceres.failure, "");
+  EXPECT_EQ(ceres.lines, Lines{fixed_line("2000 01 01 00", "12.5802", "+9.0983", "95.4", "8.5")});
+  EXPECT_EQ(ceres.line_numbers, std::vector<std::uint64_t>{77});
+  EXPECT_EQ(ceres.equinox, kJ2000);
+
+  const SourceReading no_magnitude =
+      read_source(source_file("data/astroquery/jplhorizons/no_H.txt"));
+  EXPECT_EQ(no_magnitude.failure, "");
+  EXPECT_EQ(no_magnitude.lines,
+            Lines{fixed_line("2021 09 23 00", "11.1768", "+6.8555", "14.0", "")});
+
+  // Answers of vectors, and of elements read as an observer table: refused before any
+  // row, as no observer table. (Told by its content, a table of elements is one.)
+  for (const char* other : {"data/astroquery/jplhorizons/ceres_vectors.txt",
+                            "data/astroquery/jplhorizons/ceres_elements.txt"}) {
+    SCOPED_TRACE(other);
+    const SourceReading reading = read_source(source_file(other), ListingFormat::kHorizons);
+    EXPECT_EQ(reading.failure,
+              "not a Horizons observer table: its rows begin with no calendar date");
+    EXPECT_FALSE(reading.line_failure);
+    EXPECT_TRUE(reading.lines.empty());
+  }
+
+  const SourceReading error =
+      read_source(source_file("data/astroquery/jplhorizons/tlist_error.txt"));
+  EXPECT_EQ(error.format, ListingFormat::kHorizons);
+  // The whole message, its second line too.
+  EXPECT_EQ(error.failure,
+            "BATVAR: no TLIST values found (or missing quotes) WLDINI: error loading "
+            "execution-control file.");
+}
+
+TEST(HorizonsJson, ReadsTheTableInTheResult) {
+  const std::string table = horizons_answer(
+      kHms, kTextHeading,
+      {" 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T"});
+  nlohmann::json answer;
+  answer["signature"] = {{"source", "NASA/JPL Horizons API"}, {"version", "1.2"}};
+  answer["result"] = table;
+  const Lines expected = {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0")};
+  for (const std::string& text :
+       {answer.dump(), answer.dump(2), "\xEF\xBB\xBF \r\n\t" + answer.dump(1),
+        answer.dump() + "\x1a trailing bytes"}) {
+    for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kHorizons}) {
+      for (const std::size_t block : {1, 5, 4096}) {
+        const SourceReading reading = read_source(text, format, block);
+        EXPECT_EQ(reading.format, ListingFormat::kHorizons);
+        EXPECT_EQ(reading.failure, "");
+        EXPECT_EQ(reading.lines, expected);
+        EXPECT_EQ(reading.line_numbers, std::vector<std::uint64_t>{15});
+        EXPECT_EQ(reading.equinox, kJ2000);
+      }
+    }
+  }
+}
+
+TEST(HorizonsJson, FailsWithTheErrorOrAsNotAnAnswer) {
+  const nlohmann::json signature = {{"source", "NASA/JPL Horizons API"}, {"version", "1.2"}};
+  const struct {
+    const char* what;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"an error member",
+       nlohmann::json{{"signature", signature},
+                      {"error", "Cannot interpret date.\nTry YYYY-MMM-DD."}}
+           .dump(),
+       "Cannot interpret date. Try YYYY-MMM-DD."},
+      {"a result without a table",
+       nlohmann::json{{"signature", signature},
+                      {"result",
+                       "API VERSION: 1.1\nAPI SOURCE: NASA/JPL Horizons API\n\n"
+                       "BATVAR: no TLIST values found (or missing quotes)\n"}}
+           .dump(),
+       "BATVAR: no TLIST values found (or missing quotes)"},
+      {"another service's object",
+       nlohmann::json{{"signature", {{"source", "NASA/JPL SBDB API"}}}, {"result", "x"}}.dump(),
+       "not a Horizons API answer"},
+      {"no signature", nlohmann::json{{"result", "$$SOE\n$$EOE\n"}}.dump(),
+       "not a Horizons API answer"},
+      {"a result that is not text", nlohmann::json{{"signature", signature}, {"result", 42}}.dump(),
+       "not a Horizons API answer"},
+      {"not JSON", "{ \"result\": ", "not a Horizons API answer"},
+      {"not an object after all", "{}[]", "not a Horizons API answer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceReading reading = read_source(c.text);
+    EXPECT_EQ(reading.format, ListingFormat::kHorizons);
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_TRUE(reading.lines.empty());
+  }
+}
+
+namespace {
+
+TableReading read_table(const std::string& text, std::optional<std::string> object = {}) {
+  try {
+    HorizonsTable table(std::make_unique<NumberedLines>(text), std::move(object));
+    return read_rows(table);
+  } catch (const Failure& failure) {
+    return failed_reading(failure);
+  }
+}
+
+// The JSON answer `text` read from a file handing out `block` bytes at a time, its first
+// `peeked` bytes already read.
+TableReading read_json(const std::string& text, std::optional<std::string> object = {},
+                       std::size_t max_bytes = kMaxJsonAnswerBytes, std::size_t peeked = 0,
+                       std::size_t block = 4096) {
+  MemoryFileSystem files(block);
+  files.add_file("A.JSON", text.substr(std::min(peeked, text.size())));
+  const auto file = files.open_for_reading("A.JSON");
+  try {
+    const auto table =
+        open_horizons_json(*file, text.substr(0, peeked), std::move(object), max_bytes);
+    return read_rows(*table);
+  } catch (const Failure& failure) {
+    return failed_reading(failure);
+  }
+}
+
+const std::string kGoodRow =
+    " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2   9.02   7.047  46.5627 /T";
+const std::string kGoodLine = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0");
+
+// kGoodRow with its 23 bytes of positions (columns 24-46) replaced.
+std::string with_pair(const std::string& pair) {
+  std::string row = kGoodRow;
+  return row.replace(23, 23, std::string(23 - pair.size(), ' ') + pair);
+}
+
+const std::string kDegHeading = " Date__(UT)__HR:MN     R.A.___(ICRF)___DEC  APmag";
+const std::string kCsvHeading =
+    " Date__(UT)__HR:MN, , , R.A._(ICRF), DEC_(ICRF), APmag, S-brt,    S-O-T,/r,";
+const std::string kCsvRow =
+    " 2024-Jan-01 00:00, , , 19 46 09.09, -27 49 55.2,   9.02,  7.047,  46.5627,/T,";
+
+}  // namespace
+
+TEST(HorizonsTable, APositionThatIsNoneLeavesTheRowWithoutOne) {
+  const std::string none_hms = fixed_line("2024 01 01 00", "", "", "46.6", "9.0");
+  const std::string none_deg = fixed_line("2024 01 01 00", "", "", "", "9.0");
+  const struct {
+    const char* what;
+    std::string answer;
+  } cases[] = {
+      {"n.a. for the pair", horizons_answer(kHms, kTextHeading, {with_pair("n.a.")})},
+      {"n.a. for each", horizons_answer(kHms, kTextHeading, {with_pair("n.a.        n.a.")})},
+      {"an overflow of stars",
+       horizons_answer(kHms, kTextHeading, {with_pair("** ** **.* *** ** **.*")})},
+      {"24 h", horizons_answer(kHms, kTextHeading, {with_pair("24 00 00.00 -27 49 55.2")})},
+      {"beyond -90", horizons_answer(kHms, kTextHeading, {with_pair("19 46 09.09 -90 00 00.1")})},
+      {"beyond +90", horizons_answer(kHms, kTextHeading, {with_pair("19 46 09.09 +91 00 00.0")})},
+      {"60 minutes", horizons_answer(kHms, kTextHeading, {with_pair("19 60 09.09 -27 49 55.2")})},
+      {"60 seconds", horizons_answer(kHms, kTextHeading, {with_pair("19 46 60.00 -27 49 55.2")})},
+      {"60 arcminutes",
+       horizons_answer(kHms, kTextHeading, {with_pair("19 46 09.09 -27 60 55.2")})},
+      {"360 degrees",
+       horizons_answer(kDeg, kDegHeading, {" 2024-Jan-01 00:00     360.00000 -27.83200   9.02"})},
+      {"an exponent",
+       horizons_answer(kDeg, kDegHeading, {" 2024-Jan-01 00:00     2.965E+02 -27.83200   9.02"})},
+      {"a declination in degrees beyond 90",
+       horizons_answer(kDeg, kDegHeading, {" 2024-Jan-01 00:00     296.53787 -90.00001   9.02"})},
+      {"CSV: n.a.", horizons_answer(kCsv, kCsvHeading,
+                                    {" 2024-Jan-01 00:00, , , n.a., n.a.,   9.02,  7.047,  "
+                                     "46.5627,/T,"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.answer);
+    EXPECT_EQ(reading.failure, "");
+    const bool degrees = c.answer.find("RA format       : DEG") != std::string::npos;
+    EXPECT_EQ(reading.lines, Lines{degrees ? none_deg : none_hms});
+    // Through the source the row is no record: it is left out, and counted.
+    const SourceReading through_source = read_source(c.answer);
+    EXPECT_TRUE(through_source.lines.empty());
+    EXPECT_EQ(through_source.left_out.count, 1u);
+  }
+}
+
+TEST(HorizonsTable, ARowThatDoesNotFitItsTableFailsAtItsLine) {
+  std::string tab = kGoodRow, nul = kGoodRow, del = kGoodRow, long_ra = kGoodRow,
+              wide_magnitude = kGoodRow;
+  tab[48] = '\t';
+  nul[30] = '\0';
+  del[3] = '\x7f';
+  long_ra.insert(34, "1");  // 09.091: the declination moves one column on
+  wide_magnitude.replace(46, 7, "-12.345");
+  const struct {
+    const char* what;
+    std::string answer;
+    std::string reason;
+  } cases[] = {
+      {"a value running past its span", horizons_answer(kHms, kTextHeading, {kGoodRow, long_ra}),
+       "row whose right ascension and declination runs past its column"},
+      {"a value touching its neighbour",
+       horizons_answer(kHms, kTextHeading, {kGoodRow, wide_magnitude}),
+       "row whose right ascension and declination runs past its column"},
+      {"a tab", horizons_answer(kHms, kTextHeading, {kGoodRow, tab}),
+       "row holding a tab or control byte"},
+      {"a NUL", horizons_answer(kHms, kTextHeading, {kGoodRow, nul}),
+       "row holding a tab or control byte"},
+      {"a DEL", horizons_answer(kHms, kTextHeading, {kGoodRow, del}),
+       "row holding a tab or control byte"},
+      {"a row with only a right ascension",
+       horizons_answer(kHms, kTextHeading, {kGoodRow, kGoodRow.substr(0, 34)}), "table cut short"},
+      {"a declination missing",
+       horizons_answer(kHms, kTextHeading, {kGoodRow, with_pair("19 46 09.09")}),
+       "row whose right ascension and declination do not fit their columns"},
+      {"a magnitude missing",
+       horizons_answer(kHms, kTextHeading,
+                       {kGoodRow, std::string(kGoodRow).replace(46, 7, 7, ' ')}),
+       "row without its magnitude"},
+      {"Feb 30",
+       horizons_answer(kHms, kTextHeading,
+                       {kGoodRow, std::string(kGoodRow).replace(6, 6, "Feb-30")}),
+       "row dated on a day or hour that is none"},
+      {"23:60",
+       horizons_answer(kHms, kTextHeading,
+                       {kGoodRow, std::string(kGoodRow).replace(13, 5, "23:60")}),
+       "row dated on a day or hour that is none"},
+      {"24:00",
+       horizons_answer(kHms, kTextHeading,
+                       {kGoodRow, std::string(kGoodRow).replace(13, 5, "24:00")}),
+       "row dated on a day or hour that is none"},
+      {"degrees where the header says HMS",
+       horizons_answer(kHms, kTextHeading, {kGoodRow, with_pair("296.53787 -27.83200")}),
+       "row in degrees where the table is in hours, minutes and seconds"},
+      {"HMS where the header says DEG",
+       horizons_answer(kDeg, kTextHeading, {with_pair("296.53787 -27.83200"), kGoodRow}),
+       "row in hours, minutes and seconds where the table is in degrees"},
+      {"CSV: a field missing",
+       horizons_answer(kCsv, kCsvHeading,
+                       {kCsvRow,
+                        " 2024-Jan-01 00:00, , , 19 46 09.09, ,   9.02,  7.047,  "
+                        "46.5627,/T,"}),
+       "row without its declination"},
+      {"CSV: a field more", horizons_answer(kCsv, kCsvHeading, {kCsvRow, kCsvRow + " 1,"}),
+       "row with more fields than its heading"},
+      {"CSV: a tab",
+       horizons_answer(kCsv, kCsvHeading, {kCsvRow, std::string(kCsvRow).replace(23, 1, "\t")}),
+       "row holding a tab or control byte"},
+      {"CSV: Feb 30",
+       horizons_answer(kCsv, kCsvHeading, {kCsvRow, std::string(kCsvRow).replace(6, 6, "Feb-30")}),
+       "row dated on a day or hour that is none"},
+      {"CSV: the date empty",
+       horizons_answer(kCsv, kCsvHeading, {kCsvRow, std::string(kCsvRow).replace(0, 18, "")}),
+       "row without its date"},
+      {"the date blank",
+       horizons_answer(kHms, kTextHeading,
+                       {kGoodRow, std::string(kGoodRow).replace(1, 17, 17, ' ')}),
+       "row without a readable date"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.answer);
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_TRUE(reading.line_failure);
+    // The header of CSV has one line more.
+    const bool csv = c.answer.find("Table format") != std::string::npos;
+    EXPECT_EQ(reading.failure_line, csv ? 17u : 16u);
+    EXPECT_EQ(reading.lines.size(), 1u);
+  }
+}
+
+TEST(HorizonsTable, BytesAbove127AreNoControlBytes) {
+  std::string row = kGoodRow;
+  row.replace(56, 5, "7.0\xC3\xA9");  // in S-brt, which is not read
+  const TableReading reading = read_table(horizons_answer(kHms, kTextHeading, {row}));
+  EXPECT_EQ(reading.failure, "");
+  EXPECT_EQ(reading.lines, Lines{kGoodLine});
+}
+
+TEST(HorizonsTable, RowsWithoutTheirHeaderAreReadByTheirShape) {
+  const std::string ceres = source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt");
+  const std::size_t row_start = ceres.find("\n 2000-Jan-01") + 1;
+  const std::string ceres_row = ceres.substr(row_start, ceres.find('\n', row_start) - row_start);
+  const std::string ceres_line = fixed_line("2000 01 01 00", "12.5802", "+9.0983", "", "");
+  const std::string position_only = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "");
+  const struct {
+    const char* what;
+    std::string text;
+    Lines lines;
+  } cases[] = {
+      {"$$SOE and $$EOE alone, text", "$$SOE\n" + kGoodRow + "\n$$EOE\n", {position_only}},
+      {"$$SOE and $$EOE alone, CSV", "$$SOE\n" + kCsvRow + "\n$$EOE\n", {position_only}},
+      {"a heading in degrees without its RA format",
+       kDegHeading + "\n$$SOE\n 2024-Jan-01 00:00     296.53787 -27.83200   9.02\n$$EOE\n",
+       {fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "9.0")}},
+      {"a CSV heading without its Table format",
+       kCsvHeading + "\n" + std::string(79, '*') + "\n$$SOE\n" + kCsvRow + "\n$$EOE\n",
+       {kGoodLine}},
+      {"rows alone", "\n" + kGoodRow + "\n" + kGoodRow + "\n", {position_only, position_only}},
+      {"rows alone without their leading blank", kGoodRow.substr(1) + "\n", {position_only}},
+      {"rows alone in CSV, with a Julian date, in degrees: a row Horizons wrote",
+       ceres_row + "\n",
+       {ceres_line}},
+      {"rows alone in degrees with flags and a Julian date",
+       " 2000-Jan-01 00:00 2451544.500000000 *m  188.70280   9.09829\n",
+       {ceres_line}},
+      {"rows alone, n.a.",
+       " 2024-Jan-01 00:00 *m  n.a. n.a.\n",
+       {fixed_line("2024 01 01 00", "", "", "", "")}},
+      {"rows alone, B.C. skipped",
+       "b2024-Jan-01 00:00  19 46 09.09 -27 49 55.2\n" + kGoodRow + "\n",
+       {position_only}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.text);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, c.lines);
+    EXPECT_EQ(reading.equinox, kJ2000);
+    // A table with its $$SOE is told by it, and read the same through the source.
+    if (c.text.find("$$SOE") != std::string::npos) {
+      const SourceReading source = read_source(c.text);
+      EXPECT_EQ(source.format, ListingFormat::kHorizons);
+      EXPECT_EQ(source.lines, c.lines);
+    }
+  }
+
+  const struct {
+    const char* what;
+    std::string text;
+    std::string reason;
+  } refused[] = {
+      {"rows that change from HMS to degrees",
+       kGoodRow + "\n 2024-Jan-02 00:00     296.53787 -27.83200\n",
+       "row in degrees where the table is in hours, minutes and seconds"},
+      {"RA format DEG over rows in HMS", kDeg + "$$SOE\n" + kGoodRow + "\n$$EOE\n",
+       "row in hours, minutes and seconds where the table is in degrees"},
+      {"Table format CSV over rows in text", kCsv + "$$SOE\n" + kGoodRow + "\n$$EOE\n",
+       "row in plain text where the table is CSV"},
+      {"a row with a right ascension only", kGoodRow + "\n" + kGoodRow.substr(0, 34) + "\n",
+       "row without its right ascension or declination"},
+      {"a row with a tab", kGoodRow + "\n" + std::string(kGoodRow).replace(22, 1, "\t") + "\n",
+       "row holding a tab or control byte"},
+      {"a line that is no row", kGoodRow + "\nthe end\n", "row without a readable date"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.text);
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_TRUE(reading.line_failure);
+  }
+}
+
+TEST(HorizonsTable, TellsTheRowsHorizonsWrites) {
+  for (const char* row :
+       {" 2024-Jan-01 00:00", "2024-Jan-01 00:00", "b2024-Jan-01 00:00  x", " 2024-Dec-31 23:59:59",
+        " 2024-Jan-01 00:00:59.1234 19", " 2024-Jan-01 00:00:00.000, 2451544.5,", kGoodRow.c_str(),
+        kCsvRow.c_str()}) {
+    EXPECT_TRUE(is_horizons_row(row)) << row;
+  }
+  for (const char* line :
+       {"", "2024 01 01 00       19.7692", "  2024-Jan-01 00:00", " 2024-jan-01 00:00",
+        " 2024-JAN-01 00:00", " 2024-Foo-01 00:00", " 2024-Jan-1 00:00", " 24-Jan-01 00:00",
+        " 2024-Jan-01 0:00", " 2024-Jan-01 00:00x", " 2024-Jan-01 00:00:5",
+        " 2024-Jan-01 00:00:59.12345", " 2024-Jan-01T00:00", "$$SOE",
+        " 2460310.541666667     19 46 09.09 -27 49 55.2"}) {
+    EXPECT_FALSE(is_horizons_row(line)) << line;
+  }
+  EXPECT_TRUE(is_horizons_marker("$$SOE", "$$SOE"));
+  EXPECT_TRUE(is_horizons_marker("$$EOE  \t ", "$$EOE"));
+  EXPECT_FALSE(is_horizons_marker(" $$SOE", "$$SOE"));
+  EXPECT_FALSE(is_horizons_marker("$$SOEx", "$$SOE"));
+}
+
+TEST(HorizonsTable, AnAnswerOfTwoTablesIsRefusedBeforeAnyRowUnlessTheObjectNamesOne) {
+  const std::string pallas_row =
+      " 2024-Jan-01 00:00     01 00 00.00 +01 00 00.0   9.02   7.047  46.5627 /T";
+  const std::string pallas_line = fixed_line("2024 01 01 00", "1.0000", "+1.0000", "46.6", "9.0");
+  const std::string answer =
+      horizons_answer(kHms, kTextHeading, {kGoodRow, kGoodRow}) +
+      horizons_answer(kHms, kTextHeading, {pallas_row}, true, "2 Pallas (A802 FA)");
+  const std::string two_tables =
+      "the answer holds two tables, of 1 Ceres (A801 AA) and of 2 Pallas (A802 FA): name one "
+      "with --object";
+  // The first answer takes 17 lines and its footer 2; $$SOE of the second is line 33.
+  const struct {
+    const char* object;
+    Lines lines;
+    std::vector<std::uint64_t> line_numbers;
+    std::string failure;
+    std::uint64_t failure_line;
+  } cases[] = {
+      {nullptr, {}, {}, two_tables, 33},
+      {"Ceres", {kGoodLine, kGoodLine}, {15, 16}, "", 0},
+      {"1 ceres", {kGoodLine, kGoodLine}, {15, 16}, "", 0},
+      {"1", {kGoodLine, kGoodLine}, {15, 16}, "", 0},
+      {"a801aa", {kGoodLine, kGoodLine}, {15, 16}, "", 0},
+      {"1  Ceres (A801 AA)", {kGoodLine, kGoodLine}, {15, 16}, "", 0},
+      {"Pallas", {pallas_line}, {34}, "", 0},
+      {"2 PALLAS", {pallas_line}, {34}, "", 0},
+      {"A802 FA", {pallas_line}, {34}, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object ? c.object : "no object");
+    const TableReading reading =
+        read_table(answer, c.object ? std::optional<std::string>(c.object) : std::nullopt);
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.line_failure, !c.failure.empty());
+    EXPECT_EQ(reading.failure_line, c.failure_line);
+    EXPECT_EQ(reading.lines, c.lines);
+    EXPECT_EQ(reading.line_numbers, c.line_numbers);
+  }
+  // Through the source: no row reaches the catalog.
+  const SourceReading source = read_source(answer, ListingFormat::kHorizons);
+  EXPECT_EQ(source.failure, two_tables);
+  EXPECT_TRUE(source.lines.empty());
+  for (const char* object : {"Vesta", "Cere", "2 Ceres", "A801"}) {
+    SCOPED_TRACE(object);
+    EXPECT_EQ(read_table(answer, object).failure,
+              "the answer holds no table of " + std::string(object) +
+                  ": it holds 1 Ceres (A801 AA); 2 Pallas (A802 FA)");
+  }
+  // A comet's name on either side of its "/".
+  const std::string halley = horizons_answer(kHms, kTextHeading, {kGoodRow}, true, "1P/Halley");
+  EXPECT_EQ(read_table(halley, "halley").lines, Lines{kGoodLine});
+  EXPECT_EQ(read_table(halley, "1P").lines, Lines{kGoodLine});
+  EXPECT_EQ(read_table(halley, "Encke").failure,
+            "the answer holds no table of Encke: it holds 1P/Halley");
+}
+
+TEST(HorizonsTable, ACsvRowOfManyFieldsIsCountedWhole) {
+  // Fields after the last one read are only counted: past 255 blocks of sixteen bytes too.
+  std::string heading = kCsvHeading, row = kCsvRow;
+  for (int i = 0; i < 700; ++i) {
+    heading += " x" + std::to_string(i) + ",";
+    row += " 1.2345,";
+  }
+  const std::string line = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0");
+  const struct {
+    const char* what;
+    std::string row;
+    std::string failure;
+  } cases[] = {
+      {"as many fields as the heading", row, ""},
+      {"one more", row + " 1,", "row with more fields than its heading"},
+      {"one fewer", row.substr(0, row.size() - 8), "table cut short"},
+      {"a comma in the last block", row.substr(0, row.size() - 8) + ",,",
+       "row with more fields than its heading"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(horizons_answer(kCsv, heading, {c.row}));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.failure.empty() ? Lines{line} : Lines{});
+  }
+}
+
+TEST(HorizonsTable, HeldRowsAreGivenBeforeARowThatFailsTheTable) {
+  std::string feb_30 = kGoodRow;
+  feb_30.replace(6, 6, "Feb-30");
+  const std::string answer = horizons_answer(kHms, kTextHeading, {kGoodRow, kGoodRow, feb_30});
+  const TableReading reading = read_table(answer);
+  EXPECT_EQ(reading.lines, (Lines{kGoodLine, kGoodLine}));
+  EXPECT_EQ(reading.line_numbers, (std::vector<std::uint64_t>{15, 16}));
+  EXPECT_EQ(reading.failure, "row dated on a day or hour that is none");
+  EXPECT_TRUE(reading.line_failure);
+  EXPECT_EQ(reading.failure_line, 17u);
+}
+
+TEST(HorizonsTable, AFirstTableTooLongToHoldIsGivenAndASecondAfterItStillFails) {
+  Lines rows(HorizonsTable::kMaxHeldRows + 1, kGoodRow);
+  const std::string answer =
+      horizons_answer(kHms, kTextHeading, rows) +
+      horizons_answer(kHms, kTextHeading, {kGoodRow}, true, "2 Pallas (A802 FA)");
+  const TableReading reading = read_table(answer);
+  ASSERT_EQ(reading.lines.size(), HorizonsTable::kMaxHeldRows + 1);
+  EXPECT_EQ(reading.line_numbers.front(), 15u);
+  EXPECT_EQ(reading.line_numbers.back(), 15u + HorizonsTable::kMaxHeldRows);
+  EXPECT_TRUE(reading.failure.starts_with("the answer holds two tables"));
+  EXPECT_EQ(reading.failure_line, 15u + HorizonsTable::kMaxHeldRows + 17);
+  // One table of that length alone is read whole.
+  EXPECT_EQ(read_table(horizons_answer(kHms, kTextHeading, rows)).lines.size(), rows.size());
+}
+
+TEST(HorizonsTable, ATableCutShortFailsAtItsLineAndTheCutRowIsNoRecord) {
+  const std::string whole = horizons_answer(kHms, kTextHeading, {kGoodRow, kGoodRow});
+  const std::size_t second_row = whole.rfind(kGoodRow);
+  const std::string stars(79, '*');
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t rows;
+    std::uint64_t line;
+  } cases[] = {
+      {"cut inside the last row", whole.substr(0, second_row + 40), 1, 16},
+      {"cut after the last row, before its line end", whole.substr(0, second_row + kGoodRow.size()),
+       1, 16},
+      {"no $$EOE before the end", whole.substr(0, second_row + kGoodRow.size() + 1), 2, 16},
+      {"no $$EOE before the footer",
+       horizons_answer(kHms, kTextHeading, {kGoodRow, stars, "Column meaning:"}, false), 1, 16},
+      {"a row shorter than its heading",
+       horizons_answer(kHms, kTextHeading, {kGoodRow, kGoodRow.substr(0, 60)}), 1, 16},
+      {"a CSV row cut", horizons_answer(kCsv, kCsvHeading, {kCsvRow, kCsvRow.substr(0, 40)}), 1,
+       17},
+      {"rows alone, the last without its line end", kGoodRow + "\n" + kGoodRow, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.text);
+    EXPECT_EQ(reading.failure, "table cut short");
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure_line, c.line);
+    EXPECT_EQ(reading.lines.size(), c.rows);
+    // Through the source too, in reads of any size, and with CR LF.
+    for (const std::size_t block : {1, 3, 7, 4096}) {
+      const SourceReading source = read_source(c.text, ListingFormat::kHorizons, block);
+      EXPECT_EQ(source.failure, "table cut short");
+      EXPECT_EQ(source.lines.size(), c.rows);
+    }
+  }
+  // The markers may have blanks after them.
+  std::string blanks = whole;
+  blanks.replace(blanks.find("$$SOE\n"), 6, "$$SOE  \n");
+  blanks.replace(blanks.find("$$EOE\n"), 6, "$$EOE\t \n");
+  EXPECT_EQ(read_table(blanks).failure, "");
+  EXPECT_EQ(read_table(blanks).lines.size(), 2u);
+}
+
+TEST(HorizonsTable, ShowsTheServicesMessageWholeWithItsHint) {
+  const std::string stars(79, '*');
+  std::string list;
+  for (int i = 0; i < 200; ++i) list += "   " + std::to_string(1000 + i) + "    Mars Trojan\n";
+  const std::string answer =
+      "API VERSION: 1.1\nAPI SOURCE: NASA/JPL Horizons API\n\n" + stars +
+      "\n Multiple major-bodies match string \"MARS*\"\n\n  ID#  Name\n" + list +
+      "\n   Number of matches = 200. Use ID# to make unique selection.\n" + stars + "\n";
+  const TableReading reading = read_table(answer);
+  EXPECT_TRUE(
+      reading.failure.starts_with("Multiple major-bodies match string \"MARS*\" ID# Name 1000 "
+                                  "Mars Trojan 1001 Mars Trojan"));
+  EXPECT_TRUE(
+      reading.failure.ends_with(" ... Number of matches = 200. Use ID# to make unique selection."));
+  EXPECT_LE(reading.failure.size(), 1100u);
+  EXPECT_TRUE(is_one_line_reason(reading.failure));
+}
+
+TEST(HorizonsJson, ReadsTheResultAsAStreamWhateverTheReads) {
+  const std::string pallas_row =
+      " 2024-Jan-01 00:00     01 00 00.00 +01 00 00.0   9.02   7.047  46.5627 /T";
+  const nlohmann::json signature = {{"source", "NASA/JPL Horizons API"}, {"version", "1.2"}};
+  const nlohmann::json answer = {
+      {"signature", signature},
+      {"result", horizons_answer(kHms, kTextHeading, {kGoodRow}) +
+                     horizons_answer(kHms, kTextHeading, {pallas_row}, true, "2 Pallas (A802 FA)")},
+      {"padding", {{"deep", {{"deeper", {1, 2, {{"x", nullptr}}}}}}}}};
+  const std::string text = "\xEF\xBB\xBF" + answer.dump(1);
+  for (const std::size_t peeked : {0, 1, 2, 3, 40}) {
+    for (const std::size_t block : {1, 2, 5, 4096}) {
+      const TableReading reading = read_json(text, "Pallas", kMaxJsonAnswerBytes, peeked, block);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines,
+                Lines{fixed_line("2024 01 01 00", "1.0000", "+1.0000", "46.6", "9.0")});
+      EXPECT_EQ(reading.line_numbers, std::vector<std::uint64_t>{33});
+    }
+  }
+  // Without the object: refused once the second table shows.
+  EXPECT_TRUE(read_json(text).failure.starts_with("the answer holds two tables"));
+}
+
+TEST(HorizonsJson, RefusesWhatIsNoAnswerBeforeItCanExhaustStackOrMemory) {
+  const nlohmann::json signature = {{"source", "NASA/JPL Horizons API"}};
+  const std::string table = horizons_answer(kHms, kTextHeading, {kGoodRow});
+  const auto with = [&](const std::string& member) {
+    return "{\"signature\": " + signature.dump() + ", " + member + "}";
+  };
+  const std::string deep_array = std::string(100000, '[') + std::string(100000, ']');
+  std::string nested_63 = "1";
+  for (int i = 0; i < 62; ++i) nested_63 = "[" + nested_63 + "]";
+  std::string long_error;
+  for (int i = 0; i < 300; ++i) long_error += "Cannot find object " + std::to_string(i) + ".\n";
+  long_error += "Try a designation instead.";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"an error that is a number", with("\"error\": 42"), "not a Horizons API answer"},
+      {"an error that is an object", with("\"error\": {\"text\": \"x\"}"),
+       "not a Horizons API answer"},
+      {"a signature that is text", "{\"signature\": \"NASA/JPL Horizons API\", \"result\": \"x\"}",
+       "not a Horizons API answer"},
+      {"a signature that is an array", "{\"signature\": [1], \"result\": \"x\"}",
+       "not a Horizons API answer"},
+      {"a result that is an array", with("\"result\": [\"$$SOE\"]"), "not a Horizons API answer"},
+      {"a result that is null", with("\"result\": null"), "not a Horizons API answer"},
+      {"an array, not an object", "[" + signature.dump() + "]", "not a Horizons API answer"},
+      {"nesting far too deep", "{\"x\": " + deep_array + "}",
+       "the Horizons API answer nests deeper than 64 levels"},
+      {"nesting too deep in another member",
+       with("\"result\": " + nlohmann::json(table).dump() + ", \"x\": " + std::string(64, '[') +
+            std::string(64, ']')),
+       "the Horizons API answer nests deeper than 64 levels"},
+      {"a long error, whole, with its last line",
+       with("\"error\": " + nlohmann::json(long_error).dump()), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_json(c.text);
+    if (c.reason.empty()) {
+      EXPECT_TRUE(reading.failure.starts_with("Cannot find object 0. Cannot find object 1."));
+      EXPECT_TRUE(reading.failure.ends_with("... Try a designation instead."));
+      EXPECT_LE(reading.failure.size(), 1100u);
+    } else {
+      EXPECT_EQ(reading.failure, c.reason);
+    }
+    EXPECT_TRUE(reading.lines.empty());
+  }
+  // 64 levels are an answer still.
+  EXPECT_EQ(read_json(with("\"result\": " + nlohmann::json(table).dump() + ", \"x\": [" +
+                           nested_63 + "]"))
+                .lines,
+            Lines{kGoodLine});
+  // Larger than the limit: refused, with the limit.
+  const std::string large = with("\"result\": " + nlohmann::json(table).dump() + ", \"x\": \"" +
+                                 std::string(2 << 20, 'x') + "\"");
+  EXPECT_EQ(read_json(large, std::nullopt, 1 << 20).failure,
+            "the Horizons API answer is larger than 1 MiB");
+  EXPECT_EQ(read_json(large, std::nullopt, 4 << 20).failure, "");
+}
+
+}  // namespace quillmap

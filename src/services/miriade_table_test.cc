@@ -1,0 +1,577 @@
+#include "services/miriade_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/failure_and_stop.h"
+#include "listing/table_row.h"
+#include "sources/listing_format.h"
+#include "testing/memory_file_system.h"
+#include "testing/source_test_support.h"
+#include "testing/table_reading.h"
+
+namespace quillmap {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Reads `contents`, the file handing out `block` bytes at a time after `peeked` of its
+// first bytes were read by whoever told its format.
+TableReading read_answer(const std::string& contents, std::size_t block = 4096,
+                         std::size_t peeked = 0, std::optional<std::string> object = std::nullopt) {
+  MemoryFileSystem files(block);
+  files.add_file("A.XML", contents.substr(std::min(peeked, contents.size())));
+  const auto file = files.open_for_reading("A.XML");
+  try {
+    MiriadeTable table(*file, contents.substr(0, peeked), object);
+    TableReading reading = read_rows(table);
+    EXPECT_EQ(reading.equinox, (Equinox{Equinox::Kind::kJulian, 2000.0}));
+    return reading;
+  } catch (const Failure& failure) {
+    return failed_reading(failure);
+  }
+}
+
+std::string imcce_file(const std::string& name) {
+  return source_file("data/astroquery/imcce/" + name);
+}
+
+const std::string kHeader =
+    "<?xml version='1.0' encoding='UTF-8'?>\n"
+    "<vot:VOTABLE version='1.3' xmlns:vot='http://www.ivoa.net/xml/VOTable/v1.3'>\n"
+    "<vot:COOSYS ID='EphRefFrame' system='eq_FK5' equinox='J2000'/>\n"
+    "<vot:INFO ID='supplier' name='supplier' value='Provided by IMCCE/CNRS/OBSPM' />\n"
+    "<vot:RESOURCE name='Miriade.ephemcc'>\n"
+    "<vot:TABLE name='Miriade.ephemcc.results' nrows='2'>\n";  // lines 1-6
+
+const std::string kParams =
+    "<vot:PARAM ID='targetname' name='targetName' datatype='char' value='Don Quixote' />\n"
+    "<vot:PARAM name='Time_Scale' datatype='char' value='UTC' />\n"
+    "<vot:PARAM name='frameType' datatype='char' value='Astrometric J2000' />\n";  // 7-9
+
+const std::string kFields =
+    "<vot:FIELD ID='epoch' name='Date' ucd='time.epoch' datatype='double'/>\n"
+    "<vot:FIELD ID='ra' name='RA' ucd='pos.eq.ra' ref='EphRefFrame' unit='\"h:m:s\"'/>\n"
+    "<vot:FIELD ID='dec' name='DEC' ucd='pos.eq.dec' ref='EphRefFrame' unit='\"d:m:s\"'/>\n"
+    "<vot:FIELD ID='mv' name='Mv' ucd='em.opt.V' datatype='float'/>\n"
+    "<vot:FIELD ID='elongation' name='Elongation' ucd='pos.angDistance'/>\n"
+    "<vot:FIELD ID='dracosdec' name='dRAcosDEC' ucd='pos.eq.ra;arith.rate'/>\n";  // 10-15
+
+// A row of the table of kFields.
+std::string row(const std::string& jd, const std::string& ra, const std::string& dec,
+                const std::string& mv = " 18.72", const std::string& elongation = " 87.55") {
+  return "<vot:TR><vot:TD>" + jd + "</vot:TD><vot:TD>" + ra + "</vot:TD><vot:TD>" + dec +
+         "</vot:TD><vot:TD>" + mv + "</vot:TD><vot:TD>" + elongation +
+         "</vot:TD><vot:TD>0.5E+00</vot:TD></vot:TR>\n";
+}
+
+const std::string kRowsStart = "<vot:DATA>\n<vot:TABLEDATA>\n";  // lines 16-17; rows from 18
+const std::string kEnd =
+    "</vot:TABLEDATA>\n</vot:DATA>\n</vot:TABLE>\n</vot:RESOURCE>\n</vot:VOTABLE>\n";
+
+std::string answer(const std::vector<std::string>& rows, const std::string& params = kParams,
+                   const std::string& fields = kFields) {
+  std::string text = kHeader + params + fields + kRowsStart;
+  for (const std::string& r : rows) text += r;
+  return text + kEnd;
+}
+
+const std::string kRow1 = row(" 2458516.42957271542", "01 37  2.87184", "+43 35 17.4235");
+const std::string kLine1 = fixed_line("2019 02 01 22", "1.6175", "+43.5882", "87.5", "18.7");
+// 2451545.0 is 2000-01-01 12:00; this is 12:59:59.6, in the hour 13 once rounded.
+const std::string kRow2 =
+    row("2451545.04166203704", "23 59 59.999", "-00 29 09.0", " -1.5", "180.0");
+const std::string kLine2 = fixed_line("2000 01 01 13", "0.0000", "-0.4858", "180.0", "-1.5");
+
+}  // namespace
+
+TEST(MiriadeTable, ReadsTheAnswersOfTheServiceOrRefusesThemWithTheirReason) {
+  const struct {
+    const char* file;
+    Lines lines;
+    std::uint64_t line;
+    std::string failure;
+  } cases[] = {
+      {"3552_coordtype1.dat",
+       {fixed_line("2019 02 01 22", "1.6175", "+43.5882", "87.5", "18.7")},
+       62,
+       ""},
+      {"3552_coordtype2.dat",
+       {},
+       0,
+       "the answer holds rectangular coordinates (X, Y, Z), not equatorial RA and Dec: ask "
+       "Miriade for spherical equatorial coordinates (-tcoor=1)"},
+      {"3552_coordtype3.dat",
+       {},
+       0,
+       "the answer holds local coordinates (azimuth, elevation), not equatorial RA and Dec: ask "
+       "Miriade for spherical equatorial coordinates (-tcoor=1)"},
+      {"3552_coordtype4.dat",
+       {},
+       0,
+       "the answer holds hour-angle coordinates (hour angle, declination), not equatorial RA and "
+       "Dec: ask Miriade for spherical equatorial coordinates (-tcoor=1)"},
+      // Coordinates "dedicated to the observation": RAJ2000 and DECJ2000 beside the hour
+      // angle, a second declination and the azimuth.
+      {"3552_coordtype5.dat",
+       {fixed_line("2019 02 01 22", "1.6174", "+43.5878", "87.5", "18.7")},
+       91,
+       ""},
+      {"3552_coordtype6.dat",
+       {fixed_line("2019 02 01 22", "1.6176", "+43.5880", "87.5", "18.7")},
+       77,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string contents = imcce_file(c.file);
+    ASSERT_FALSE(contents.empty());
+    for (const std::size_t block : {1, 100, 65536}) {
+      for (const std::size_t peeked : {0, 1, 700}) {
+        const TableReading reading = read_answer(contents, block, peeked);
+        EXPECT_EQ(reading.failure, c.failure);
+        EXPECT_FALSE(reading.line_failure);
+        EXPECT_EQ(reading.lines, c.lines);
+        if (!c.lines.empty()) {
+          EXPECT_EQ(reading.line_numbers.front(), c.line);
+        }
+      }
+    }
+  }
+}
+
+TEST(MiriadeTable, ReadsEachRowByItsFieldsAndNumbersItByItsLine) {
+  const TableReading reading = read_answer(answer({kRow1, kRow2}));
+  EXPECT_EQ(reading.failure, "");
+  EXPECT_EQ(reading.lines, (Lines{kLine1, kLine2}));
+  EXPECT_EQ(reading.line_numbers, (std::vector<std::uint64_t>{18, 19}));
+
+  // The same fields in another order, with a field the reader does not use first, and
+  // without magnitude or elongation: the date and position are still found by name.
+  const std::string shuffled =
+      "<vot:FIELD ID='target' name='Target' ucd='meta.id'/>\n"
+      "<vot:FIELD ID='dec' name='DEC' ucd='pos.eq.dec;meta.main' ref='EphRefFrame' "
+      "unit='\"d:m:s\"'/>\n"
+      "<vot:FIELD ID='lst' name='LST' ucd='time.epoch' unit='h'/>\n"
+      "<vot:FIELD ID='epoch' name='Date' ucd='time.epoch'/>\n"
+      "<vot:FIELD ID='ra' name='RA' ucd='pos.eq.ra;meta.main' ref='EphRefFrame' "
+      "unit='\"h:m:s\"'/>\n";
+  const std::string shuffled_row =
+      "<vot:TR><vot:TD>Don Quixote</vot:TD><vot:TD>+43 35 17.4235</vot:TD><vot:TD>7.26849"
+      "</vot:TD><vot:TD> 2458516.42957271542</vot:TD><vot:TD>01 37  2.87184</vot:TD></vot:TR>\n";
+  EXPECT_EQ(read_answer(answer({shuffled_row}, kParams, shuffled)).lines,
+            (Lines{fixed_line("2019 02 01 22", "1.6175", "+43.5882", "", "")}));
+
+  // Positions in degrees, and a VOTable without a namespace prefix, with ICRS.
+  const std::string plain =
+      "<VOTABLE version='1.4' xmlns='http://www.ivoa.net/xml/VOTable/v1.3'>\n"
+      "<COOSYS ID='icrs' system='ICRS'/>\n<RESOURCE name='Miriade.ephemcc'><TABLE>\n"
+      "<FIELD name='Date' ucd='time.epoch'/>\n"
+      "<FIELD name='RA' ucd='pos.eq.ra' ref='icrs' unit='deg'/>\n"
+      "<FIELD name='DEC' ucd='pos.eq.dec' ref='icrs' unit='deg'/>\n"
+      "<FIELD name='VMag' ucd='phot.mag;em.opt.V'/>\n"
+      "<DATA><TABLEDATA>\n"
+      "<TR><TD>2451545.0</TD><TD>24.26196</TD><TD>-5.855</TD><TD>8.9</TD></TR>\n"
+      "</TABLEDATA></DATA></TABLE></RESOURCE></VOTABLE>\n";
+  const TableReading degrees = read_answer(plain);
+  EXPECT_EQ(degrees.failure, "");
+  EXPECT_EQ(degrees.lines, (Lines{fixed_line("2000 01 01 12", "1.6175", "-5.8550", "", "8.9")}));
+  EXPECT_EQ(degrees.line_numbers, (std::vector<std::uint64_t>{9}));
+}
+
+TEST(MiriadeTable, TurnsTheJulianDateIntoTheHourThatHoldsIt) {
+  const struct {
+    const char* jd;
+    const char* date;  // "" for a row skipped; nullptr for no readable date
+  } cases[] = {
+      {"2451544.5", "2000 01 01 00"},
+      {"2451544.541666667", "2000 01 01 01"},   // 01:00:00.00003
+      {"2451544.54165972", "2000 01 01 00"},    // 00:59:59.4
+      {" 2451544.54165972 ", "2000 01 01 00"},  // blanks around
+      {"2451545.49999537", "2000 01 02 00"},    // 23:59:59.6, rounded into the next day
+      {"2488069.5", "2100 01 01 00"},           // a year the calendar has, beyond 2099
+      {"2451545", "2000 01 01 12"},             // no point
+      {"5373484.5", ""},                        // year 10000: skipped
+      {"", nullptr},
+      {"n.a.", nullptr},
+      {"-2451545.0", nullptr},
+      {"2.451545E+06", nullptr},
+      {"2451545.0.5", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jd);
+    const TableReading reading = read_answer(answer({row(c.jd, "01 00 00.0", "+10 00 00.0")}));
+    if (c.date == nullptr) {
+      EXPECT_EQ(reading.failure, "row without a readable date");
+      EXPECT_TRUE(reading.line_failure);
+      EXPECT_EQ(reading.failure_line, 18u);
+    } else if (*c.date == '\0') {
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_TRUE(reading.lines.empty());
+    } else {
+      EXPECT_EQ(reading.failure, "");
+      ASSERT_EQ(reading.lines.size(), 1u);
+      EXPECT_EQ(reading.lines[0].substr(0, 13), c.date);
+    }
+  }
+}
+
+TEST(MiriadeTable, LeavesAPositionThatCannotBeReadOrIsOffTheSkyEmpty) {
+  const struct {
+    const char* ra;
+    const char* dec;
+    const char* mv;
+    std::string line;
+  } cases[] = {
+      {"24 00 00.0", "+10 00 00", " 18.72",
+       fixed_line("2019 02 01 22", "", "+10.0000", "87.5", "18.7")},
+      {"25 00 00.0", "+10 00 00", " 18.72",
+       fixed_line("2019 02 01 22", "", "+10.0000", "87.5", "18.7")},
+      {"01 60 00.0", "+10 00 00", " 18.72",
+       fixed_line("2019 02 01 22", "", "+10.0000", "87.5", "18.7")},
+      {"01 00 60.0", "+10 00 00", " 18.72",
+       fixed_line("2019 02 01 22", "", "+10.0000", "87.5", "18.7")},
+      {"01 00", "+10 00 00", " 18.72", fixed_line("2019 02 01 22", "", "+10.0000", "87.5", "18.7")},
+      {"-01 00 00.0", "+10 00 00", " 18.72",
+       fixed_line("2019 02 01 22", "", "+10.0000", "87.5", "18.7")},
+      {"01 00 00.0", "+90 00 01", " 18.72",
+       fixed_line("2019 02 01 22", "1.0000", "", "87.5", "18.7")},
+      {"01 00 00.0", "-91 00 00", " 18.72",
+       fixed_line("2019 02 01 22", "1.0000", "", "87.5", "18.7")},
+      {"01 00 00.0", "+1.0E+01", " 18.72",
+       fixed_line("2019 02 01 22", "1.0000", "", "87.5", "18.7")},
+      {"01 00 00.0", "&#8722;10 00 00", " 18.72",
+       fixed_line("2019 02 01 22", "1.0000", "", "87.5", "18.7")},
+      {"n.a.", "", " 18.72", fixed_line("2019 02 01 22", "", "", "87.5", "18.7")},
+      // The pole and 0 h are on the sky; a magnitude that cannot be read is left empty.
+      {"00 00 00.0", "+90 00 00", "n.a.",
+       fixed_line("2019 02 01 22", "0.0000", "+90.0000", "87.5", "")},
+      {"01 00 00.0", "-00 30 00", "1.8E+01",
+       fixed_line("2019 02 01 22", "1.0000", "-0.5000", "87.5", "")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ra) + " / " + c.dec);
+    const TableReading reading =
+        read_answer(answer({row("2458516.42957271542", c.ra, c.dec, c.mv, "87.55")}));
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, (Lines{c.line}));
+  }
+  // A cell far longer than any value is read as no value, and not held.
+  const TableReading long_cell =
+      read_answer(answer({row("2458516.42957271542", std::string(10'000'000, '1'), "+10 00 00")}));
+  EXPECT_EQ(long_cell.failure, "");
+  EXPECT_EQ(long_cell.lines, (Lines{fixed_line("2019 02 01 22", "", "+10.0000", "87.5", "18.7")}));
+}
+
+TEST(MiriadeTable, ARowThatDoesNotFitItsTableIsAFailureOfItsLine) {
+  const std::string five_cells =
+      "<vot:TR><vot:TD>2451545.0</vot:TD><vot:TD>01 00 00</vot:TD><vot:TD>+10 00 00</vot:TD>"
+      "<vot:TD>1</vot:TD><vot:TD>2</vot:TD></vot:TR>\n";
+  const std::string seven_cells =
+      "<vot:TR><vot:TD>2451545.0</vot:TD><vot:TD>01 00 00</vot:TD><vot:TD>+10 00 00</vot:TD>"
+      "<vot:TD>1</vot:TD><vot:TD>2</vot:TD><vot:TD>3</vot:TD><vot:TD>4</vot:TD></vot:TR>\n";
+  const std::string nested =
+      "<vot:TR><vot:TD>2451545.0</vot:TD><vot:TD><vot:TD>01 00 00</vot:TD></vot:TD></vot:TR>\n";
+  const std::string other = "<vot:TR><vot:FIELD/></vot:TR>\n";
+  const struct {
+    const char* what;
+    std::string bad_row;
+    std::string failure;
+  } cases[] = {
+      {"a cell missing", five_cells, "a row of 5 cells in a table of 6 fields"},
+      {"a cell too many", seven_cells, "a row of 7 cells in a table of 6 fields"},
+      {"a cell inside a cell", nested, "an element <TD> inside a cell"},
+      {"another element in a row", other, "an element <FIELD> inside a row"},
+      {"an empty row", "<vot:TR/>\n", "a row of 0 cells in a table of 6 fields"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_answer(answer({kRow1, c.bad_row, kRow2}));
+    EXPECT_EQ(reading.lines, (Lines{kLine1}));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure_line, 19u);
+  }
+  const TableReading among = read_answer(answer({kRow1, "<vot:INFO/>\n"}));
+  EXPECT_EQ(among.failure, "an element <INFO> among the rows");
+  EXPECT_EQ(among.failure_line, 19u);
+}
+
+TEST(MiriadeTable, AnAnswerWithoutATableItCanReadIsRefusedWithItsReason) {
+  const std::string ecliptic_frame =
+      "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+      "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='ecl' unit='\"h:m:s\"'/>\n"
+      "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='ecl' unit='\"d:m:s\"'/>\n"
+      "<vot:COOSYS ID='ecl' system='ecl_FK5' equinox='J2000'/>\n";
+  const std::string ecliptic_fields =
+      "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+      "<vot:FIELD name='Longitude' ucd='pos.ecliptic.lon' unit='\"d:m:s\"'/>\n"
+      "<vot:FIELD name='Latitude' ucd='pos.ecliptic.lat' unit='\"d:m:s\"'/>\n";
+  const std::string fk4 =
+      "<vot:COOSYS ID='fk4' system='eq_FK4' equinox='B1950'/>\n"
+      "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+      "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='fk4' unit='\"h:m:s\"'/>\n"
+      "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='fk4' unit='\"d:m:s\"'/>\n";
+  const std::string no_frame =
+      "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+      "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='none' unit='\"h:m:s\"'/>\n"
+      "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='none' unit='\"d:m:s\"'/>\n";
+  const std::string radians =
+      "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+      "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='EphRefFrame' unit='rad'/>\n"
+      "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='EphRefFrame' unit='\"d:m:s\"'/>\n";
+  const std::string no_date =
+      "<vot:FIELD name='LST' ucd='time.epoch'/>\n"
+      "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='EphRefFrame' unit='\"h:m:s\"'/>\n"
+      "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='EphRefFrame' unit='\"d:m:s\"'/>\n";
+  const std::string only_rates =
+      "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+      "<vot:FIELD name='dRAcosDEC' ucd='pos.eq.ra;arith.rate'/>\n"
+      "<vot:FIELD name='dDEC' ucd='pos.eq.dec;arith.rate'/>\n";
+  const std::string ecliptic_reason =
+      "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for the "
+      "equator as the reference plane (-rplane=1)";
+  const struct {
+    const char* what;
+    std::string contents;
+    std::string reason;
+  } cases[] = {
+      {"an ecliptic frame", answer({}, kParams, ecliptic_frame), ecliptic_reason},
+      {"ecliptic fields", answer({}, kParams, ecliptic_fields), ecliptic_reason},
+      {"the ecliptic in the parameters",
+       answer({}, kParams + "<vot:PARAM name='Coordinates' value='Ecliptic' />\n"),
+       ecliptic_reason},
+      {"apparent positions",
+       answer({}, "<vot:PARAM name='frameType' value='Apparent of the date' />\n"),
+       "positions of the frame 'Apparent of the date', not J2000: ask Miriade for astrometric "
+       "J2000 (-teph=1)"},
+      {"B1950", answer({}, kParams, fk4),
+       "RA and Dec in the frame eq_FK4 B1950, not equatorial J2000: ask Miriade for "
+       "astrometric J2000 (-teph=1)"},
+      {"no frame", answer({}, kParams, no_frame), "RA and Dec without their frame (a COOSYS)"},
+      {"dates in TT", answer({}, "<vot:PARAM name='Time_Scale' value='TT' />\n"),
+       "dates in TT, not UTC: ask Miriade for UTC (-tscale=UTC)"},
+      {"an angle in radians", answer({}, kParams, radians),
+       "the field RA in the unit 'rad', not h:m:s or deg"},
+      {"no date", answer({}, kParams, no_date), "a table without its Date field (time.epoch)"},
+      {"only rates of motion", answer({}, kParams, only_rates),
+       "the answer holds coordinates, not equatorial RA and Dec: ask Miriade for spherical "
+       "equatorial coordinates (-tcoor=1)"},
+      {"binary rows",
+       kHeader + kParams + kFields + "<vot:DATA><vot:BINARY><vot:STREAM/></vot:BINARY>" +
+           "</vot:DATA></vot:TABLE></vot:RESOURCE></vot:VOTABLE>",
+       "the table's rows are encoded as BINARY, not written out in TABLEDATA"},
+      {"no table",
+       "<vot:VOTABLE xmlns:vot='http://www.ivoa.net/xml/VOTable/v1.3'><vot:RESOURCE/>"
+       "</vot:VOTABLE>",
+       "a VOTable without an ephemeris table"},
+      {"not a VOTable", "<html><body>Miriade</body></html>",
+       "not a Miriade answer: an XML document of <html>, not a VOTable"},
+      {"not XML", "2000 01 01 00    1.0000  +10.0000\n",
+       "not a Miriade answer: malformed XML at line 1: syntax error"},
+      {"an empty file", "", "not a Miriade answer: malformed XML at line 1: no element found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_answer(c.contents);
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_FALSE(reading.line_failure);
+    EXPECT_TRUE(reading.lines.empty());
+  }
+}
+
+TEST(MiriadeTable, AnErrorStatusGivesTheServicesMessage) {
+  const struct {
+    const char* what;
+    std::string contents;
+    std::string reason;
+  } cases[] = {
+      {"an answer of the message alone",
+       "<?xml version='1.0' encoding='UTF-8'?>\n"
+       "<vot:VOTABLE version='1.3' xmlns:vot='http://www.ivoa.net/xml/VOTable/v1.3'>\n"
+       "<vot:INFO name=\"QUERY_STATUS\" value=\"ERROR\">ERROR:> Unknown target:\n"
+       "  a:Nothing   (see the manual)</vot:INFO>\n"
+       "</vot:VOTABLE>\n",
+       "Unknown target: a:Nothing (see the manual)"},
+      {"a message without its mark, in a resource",
+       kHeader + "<vot:INFO name='QUERY_STATUS' value='ERROR'>the epoch is out of range</vot:INFO>",
+       "the epoch is out of range"},
+      {"no message",
+       "<VOTABLE><INFO name='QUERY_STATUS' value='ERROR'/><RESOURCE><TABLE/></RESOURCE></VOTABLE>",
+       "Miriade reports an error without a message"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_answer(c.contents, 3);
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_FALSE(reading.line_failure);
+  }
+  // A status of OK is no failure.
+  const std::string ok = "<vot:INFO name='QUERY_STATUS' value='OK'>fine</vot:INFO>\n";
+  EXPECT_EQ(read_answer(answer({kRow1}, kParams + ok)).lines, (Lines{kLine1}));
+}
+
+TEST(MiriadeTable, MalformedXmlIsRefusedWithExpatsMessageAndLine) {
+  std::string in_header = answer({kRow1});
+  in_header.replace(in_header.find("</vot:TABLE>"), 12, "</vot:TABLEX>");
+  const TableReading header =
+      read_answer(kHeader + "<vot:PARAM name='a' value='1'>\n</vot:FIELD>\n");
+  EXPECT_EQ(header.failure, "malformed XML at line 8: mismatched tag");
+  EXPECT_FALSE(header.line_failure);
+
+  const TableReading rows =
+      read_answer(answer({kRow1, "<vot:TR><vot:TD>1 < 2</vot:TD></vot:TR>\n"}));
+  EXPECT_EQ(rows.lines, (Lines{kLine1}));
+  EXPECT_EQ(rows.failure, "malformed XML: not well-formed (invalid token)");
+  EXPECT_TRUE(rows.line_failure);
+  EXPECT_EQ(rows.failure_line, 19u);
+
+  const TableReading after = read_answer(in_header);
+  EXPECT_EQ(after.lines, (Lines{kLine1}));
+  EXPECT_EQ(after.failure, "malformed XML: mismatched tag");
+  EXPECT_EQ(after.failure_line, 21u);
+}
+
+TEST(MiriadeTable, AnAnswerCutShortIsAFailureAndItsCutRowNoRow) {
+  const std::string whole = answer({kRow1, kRow2});
+  const std::size_t second_row = whole.find(kRow2);
+  const struct {
+    const char* what;
+    std::size_t size;
+    Lines lines;
+    std::uint64_t line;
+  } cases[] = {
+      {"inside a cell", second_row + 30, {kLine1}, 19},
+      {"inside a tag", second_row + 3, {kLine1}, 19},
+      {"before the row's end tag", second_row + kRow2.size() - 12, {kLine1}, 19},
+      {"after the last row", second_row + kRow2.size(), {kLine1, kLine2}, 20},
+      {"before the document's end tag", whole.size() - 17, {kLine1, kLine2}, 23},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_answer(whole.substr(0, c.size), 5);
+    EXPECT_EQ(reading.lines, c.lines);
+    EXPECT_EQ(reading.failure, "table cut short");
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure_line, c.line);
+  }
+  const TableReading header = read_answer(whole.substr(0, whole.find("<vot:FIELD")));
+  EXPECT_EQ(header.failure, "answer cut short before its table at line 10");
+  EXPECT_FALSE(header.line_failure);
+}
+
+TEST(MiriadeTable, ATableWithoutRowsIsEmpty) {
+  for (const std::string& contents :
+       {answer({}), kHeader + kParams + kFields + "</vot:TABLE></vot:RESOURCE></vot:VOTABLE>",
+        kHeader + kParams + kFields + "<vot:DATA><vot:TABLEDATA/></vot:DATA>" + kEnd.substr(29)}) {
+    const TableReading reading = read_answer(contents);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_TRUE(reading.lines.empty());
+  }
+}
+
+TEST(MiriadeTable, AnAnswerOfSeveralTargetsIsRefusedUnlessOneIsSelected) {
+  const std::string second_table =
+      "<vot:TABLE>\n"
+      "<vot:PARAM name='targetNumber' value='1' />\n"
+      "<vot:PARAM name='targetName' value='Ceres' />\n" +
+      kFields + kRowsStart + kRow2 + "</vot:TABLEDATA>\n</vot:DATA>\n</vot:TABLE>\n";
+  std::string two = answer({kRow1});
+  two.insert(two.find("</vot:RESOURCE>"), second_table);
+
+  const TableReading both = read_answer(two);
+  EXPECT_EQ(both.lines, (Lines{kLine1}));
+  EXPECT_EQ(both.failure,
+            "an answer of several targets (Don Quixote, Ceres): --object=NAME selects one");
+  EXPECT_TRUE(both.line_failure);
+  EXPECT_EQ(both.failure_line, 32u);
+
+  for (const char* name : {"ceres", "1", "1 Ceres"}) {
+    SCOPED_TRACE(name);
+    const TableReading ceres = read_answer(two, 4096, 0, name);
+    EXPECT_EQ(ceres.failure, "");
+    EXPECT_EQ(ceres.lines, (Lines{kLine2}));
+  }
+  EXPECT_EQ(read_answer(two, 4096, 0, "DON QUIXOTE").lines, (Lines{kLine1}));
+  EXPECT_EQ(read_answer(two, 4096, 0, "Pallas").failure,
+            "the answer holds no target named Pallas (it holds Don Quixote, Ceres)");
+}
+
+TEST(MiriadeTable, KeepsMemoryBoundedOnAnyInput) {
+  // A token that expat would have to hold whole, and nesting without end.
+  const TableReading comment =
+      read_answer(kHeader + "<!--" + std::string(3 << 20, 'x') + "-->" + kParams + kFields, 65536);
+  EXPECT_EQ(comment.failure,
+            "an XML token (a tag, a comment or a declaration) over 1048576 bytes at line 7");
+  std::string deep = kHeader;
+  for (int i = 0; i < 100; ++i) deep += "<a>";
+  EXPECT_EQ(read_answer(deep).failure, "XML nested deeper than 32 elements at line 7");
+  // Many rows are read one at a time: the last one as the first.
+  std::vector<std::string> rows(20'000, kRow1);
+  rows.push_back(kRow2);
+  const TableReading many = read_answer(answer(rows), 65536);
+  EXPECT_EQ(many.failure, "");
+  ASSERT_EQ(many.lines.size(), rows.size());
+  EXPECT_EQ(many.lines.back(), kLine2);
+  EXPECT_EQ(many.line_numbers.back(), 18u + 20'000u);
+}
+
+TEST(MiriadeTable, IsToldByTheStartOfItsAnswer) {
+  for (int i = 1; i <= 6; ++i) {
+    const std::string contents = imcce_file("3552_coordtype" + std::to_string(i) + ".dat");
+    EXPECT_TRUE(is_miriade_answer(contents)) << i;
+    EXPECT_TRUE(is_miriade_answer(contents.substr(0, 700))) << i;  // up to the supplier INFO
+  }
+  EXPECT_TRUE(is_miriade_answer(
+      "<VOTABLE><RESOURCE name='Miriade.ephemcc'><INFO name='QUERY_STATUS' value='ERROR'/>"));
+  const struct {
+    const char* what;
+    std::string first_bytes;
+  } not_miriade[] = {
+      {"an MPC page", source_file("data/astroquery/mpc/2P_ephemeris_500-a-t.html")},
+      {"a Horizons answer", source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt")},
+      {"a fixed-column listing", source_file("examples/PALLAS.TXT")},
+      {"another service's VOTable",
+       "<?xml version='1.0'?>\n<VOTABLE><RESOURCE type='results'><INFO name='QUERY_STATUS' "
+       "value='OK'/><TABLE><FIELD name='RA'/></TABLE></RESOURCE></VOTABLE>"},
+      {"a mark only after the first table",
+       "<VOTABLE><RESOURCE><TABLE/></RESOURCE><RESOURCE name='Miriade.ephemcc'/></VOTABLE>"},
+      {"the mark outside a VOTable", "<html><INFO value='Provided by IMCCE'/></html>"},
+      {"malformed before the mark", "<VOTABLE><a></b><RESOURCE name='Miriade.ephemcc'/></VOTABLE>"},
+      {"cut before the mark", imcce_file("3552_coordtype1.dat").substr(0, 400)},
+      {"the mark in a text", "<VOTABLE><DESCRIPTION>Miriade.ephemcc IMCCE</DESCRIPTION>"},
+  };
+  for (const auto& c : not_miriade) EXPECT_FALSE(is_miriade_answer(c.first_bytes)) << c.what;
+}
+
+TEST(MiriadeTable, IsReadThroughItsFormatNameAndByItsContent) {
+  EXPECT_EQ(parse_listing_format("miriade"), ListingFormat::kMiriade);
+  EXPECT_EQ(parse_listing_format("Miriade"), std::nullopt);
+  const std::string contents = imcce_file("3552_coordtype1.dat");
+  for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kMiriade}) {
+    for (const std::size_t block : {1, 4096}) {
+      const SourceReading reading = read_source(contents, format, block);
+      EXPECT_EQ(reading.format, ListingFormat::kMiriade);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, (Lines{kLine1}));
+      EXPECT_EQ(reading.line_numbers, (std::vector<std::uint64_t>{62}));
+    }
+  }
+  // With a byte-order mark before it.
+  EXPECT_EQ(read_source("\xEF\xBB\xBF" + contents).lines, (Lines{kLine1}));
+  // Forced on an MPC page, it says why it cannot read it: its HTML is no XML.
+  EXPECT_EQ(read_source(source_file("data/astroquery/mpc/2P_ephemeris_500-a-t.html"),
+                        ListingFormat::kMiriade)
+                .failure,
+            "not a Miriade answer: malformed XML at line 1: syntax error");
+  // So on a JSON answer.
+  EXPECT_EQ(read_source("{\"result\": \"\"}", ListingFormat::kMiriade).failure,
+            "not a Miriade answer: malformed XML at line 1: not well-formed (invalid token)");
+}
+
+}  // namespace quillmap

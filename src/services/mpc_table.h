@@ -1,0 +1,158 @@
+#ifndef QUILLMAP_SERVICES_MPC_TABLE_H_
+#define QUILLMAP_SERVICES_MPC_TABLE_H_
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listing/line_recognition.h"
+#include "listing/numbered_lines.h"
+#include "listing/table_reader.h"
+#include "listing/table_row.h"
+
+namespace quillmap {
+
+// A page of the Minor Planet Center's ephemeris service, or its table pasted as
+// text, read row by row. A page whose first byte that is not blank is '<' is HTML:
+// the table stands inside <pre>, tags are removed and entities decoded (&#8722; is a
+// minus sign, &#160; a blank, as their UTF-8 forms are in any text).
+//
+// A table begins at its heading ("R.A. (J2000) Decl."), or, pasted without it, at its
+// first line laid out as a row (as is_mpc_row, stars allowed for the position). In a
+// table every line that begins "YYYY MM DD" is a row, read in its columns (1-based):
+//   1-17 "YYYY MM DD hhmmss" (the hour is kept; a date or time that does not exist
+//        is a LineFailure "row without a readable date");
+//   19-38 the position, in one of the service's display options:
+//        "HH MM SS.s sDD MM SS" (sexagesimal, the service's default: RA to 0.1 s,
+//        Dec to 1"), "HH MM SS.ss sDD MM SS.s" (19-41, to 0.01 s and 0.1"; every
+//        later column then moves 3 to the right), "HH MM.m sDD MM" (to 0.1 min and
+//        1'), or decimal units: hours ending in column 27, degrees ending in 36;
+//   57-61 the elongation, with a blank on each side; 70-73 the magnitude (V, or m1
+//        for a comet), with a blank before it: the motion that follows may fill the
+//        columns from 74 on.
+// A position whose value cannot be read ("** ** **.*", 60 seconds, 24 h or more, a
+// declination beyond 90 degrees, an exponent) is left empty; a position laid out in
+// none of these forms, or a tab or control byte in a row, is a LineFailure "row that
+// does not fit the MPC table". An elongation or magnitude that holds no number
+// ("****", "N/A") or runs into the gap beside it is missing. Positions are J2000.
+//
+// A table cut short is LineFailure "table cut short" at its line, the cut row no
+// row: a last row without its line end, a row of a table with a heading that ends
+// before the magnitude's columns, a page whose <pre> is never closed.
+//
+// The object of a table is the name the page prints in bold above it ("2P/Encke",
+// "1994 XG") and the designation on the line above its heading ("0002P",
+// "J94X00G"). `object` (--object) chooses the first table whose object it names, case
+// and blanks ignored; a bold name also answers to each part of it split at '/' and
+// at a closing parenthesis, without the parentheses ("2P", "Encke"; "433", "Eros").
+// A page of several tables without `object` is refused (Failure) with their names;
+// so is a page where `object` names none of its tables. To refuse a page of several
+// tables before any row is given, the rows of the first are held (up to
+// kMaxHeldRows) until the page ends.
+class MpcTable : public TableReader {
+ public:
+  static constexpr std::size_t kMaxHeldRows = 50000;
+
+  // `object` (--object) selects one object of an answer that holds several.
+  explicit MpcTable(std::unique_ptr<NumberedLines> lines,
+                    std::optional<std::string> object = std::nullopt);
+  ~MpcTable() override;
+
+  // Throws Failure at the end of a page without a table, its reason the page's
+  // message ("No object found with the name ...") where one is found ("not an MPC
+  // ephemeris page" when neither the service's title nor a heading is there). A
+  // heading without rows is an empty table: nullptr, no failure.
+  const TableRow* next_row() override;
+  std::uint64_t line_number() const override { return line_number_; }
+  std::optional<Equinox> equinox() const override {
+    return Equinox{Equinox::Kind::kJulian, 2000.0};
+  }
+
+ private:
+  struct HeldRow {
+    TableRow row;
+    std::uint64_t line;
+  };
+  enum class Rows { kHeld, kGiven, kSkipped };
+  struct Table {
+    std::string name;  // for a reason: "2P/Encke (0002P)", or "the table at line N"
+    bool named = false;
+    bool matches = false;  // object_ names it
+  };
+
+  // Reads on to the next row of a table whose rows are kept, into row_; false at the
+  // end of the page.
+  bool read_row();
+  // Turns the line just read into table_text_ (and page_text_ in HTML).
+  void take_line(std::string_view line);
+  // Starts a table at the current line, with or without its heading.
+  void begin_table(bool with_heading);
+  // The checks at the end of the page; throws when it is refused.
+  void finish_page();
+  // Reads the row in `text` into row_. Throws LineFailure when it does not fit.
+  void read_row_fields(std::string_view text);
+  // Splits `line` into its text inside <pre> (table_text_) and outside (page_text_).
+  void strip_tags(std::string_view line);
+  // Reads the tag that starts at `line[i]` ('<'), or goes on with one begun on an
+  // earlier line; returns the index after it.
+  std::size_t read_tag(std::string_view line, std::size_t i);
+  // Notes what a line outside the table may tell about a page without rows.
+  void note_page_text(std::string_view text);
+  [[noreturn]] void fail_at_line(const char* reason);
+
+  std::unique_ptr<NumberedLines> lines_;
+  std::optional<std::string> object_;
+  std::optional<bool> html_;  // known at the first line that is not blank
+  bool in_tag_ = false;
+  bool in_pre_ = false;
+  bool in_bold_ = false;
+  std::string tag_name_;  // the name of the tag being read, up to 8 bytes
+  bool tag_name_done_ = false;
+  bool title_seen_ = false;
+  std::string table_text_;
+  std::string page_text_;
+  std::string bold_text_;    // the last bold text outside <pre>
+  std::string designation_;  // the first word of the last table line that is no row
+  std::string message_;
+
+  std::size_t table_count_ = 0;
+  Table first_table_;
+  std::string table_names_;     // "2P/Encke, (433) Eros", for a reason
+  Rows rows_ = Rows::kSkipped;  // what becomes of the current table's rows
+  bool table_has_heading_ = false;
+  bool chosen_ = false;      // a table that object_ names has begun
+  bool rows_given_ = false;  // a row has been given
+  bool page_ended_ = false;
+  std::deque<HeldRow> held_;
+  bool give_held_ = false;  // the held rows are given: the page ended, or they grew too many
+  std::optional<std::string> pending_failure_;  // thrown once the held rows are given
+  std::uint64_t pending_line_ = 0;
+  std::uint64_t line_number_ = 0;
+  TableRow row_;
+  std::vector<std::string_view> words_;
+};
+
+// True for a line laid out as a row of the table: "YYYY MM DD hhmmss" in columns
+// 1-17, a blank, and a readable position from column 19 in one of the forms above
+// (sexagesimal "HH MM SS.s sDD MM SS", "HH MM SS.ss sDD MM SS.s", "HH MM.m sDD MM",
+// or decimal hours and degrees). A fixed-column listing's data line ("YYYY MM DD HH"
+// and blanks in 14-19) is none.
+bool is_mpc_row(std::string_view line);
+
+// What `line` tells of an MPC page: a signature when it holds the service's title
+// ("Minor Planet Ephemeris Service" or "Minor Planet Ephemerides"), a heading when it
+// holds "R.A. (J2000) Decl.", a row when is_mpc_row holds.
+Recognition recognise_mpc_line(std::string_view line, unsigned& memory);
+
+// `text` with the HTML entities &amp; &lt; &gt; &quot; &apos; &nbsp; &minus; and &#N;
+// or &#xH; decoded to their bytes (the no-break space U+00A0 a blank, the minus sign
+// U+2212 '-', another character above 255 '?'); anything else stays as it stands.
+std::string decode_entities(std::string_view text);
+
+}  // namespace quillmap
+
+#endif  // QUILLMAP_SERVICES_MPC_TABLE_H_

@@ -1,0 +1,564 @@
+#include "services/mpc_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/failure_and_stop.h"
+#include "listing/numbered_lines.h"
+#include "sources/listing_format.h"
+#include "testing/source_test_support.h"
+#include "testing/table_reading.h"
+
+namespace quillmap {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr Equinox kJ2000{Equinox::Kind::kJulian, 2000.0};
+
+const std::string kHeading =
+    "Date       UT      R.A. (J2000) Decl.    Delta     r     El.    Ph.   m1     Sky Motion\n"
+    "            h m s                                                            \"/hr     "
+    "P.A.\n";
+
+// The table as a user pastes it from the page.
+std::string pasted(const Lines& rows) {
+  std::string text = "0002P\n" + kHeading;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+// The same table inside the service's page.
+std::string page(const Lines& rows) {
+  std::string text =
+      " <html>\n <head>\n <title>Minor Planet Ephemeris Service: Query Results</title>\n"
+      " </head>\n <body>\n <h1>Minor Planet Ephemeris Service: Query Results</h1>\n"
+      " <p><pre>\n" +
+      pasted(rows) + "</pre>\n </body>\n </html>\n";
+  return text;
+}
+
+const Lines kRows = {
+    "2018 07 30 174614 23 06 24.8 -05 08 06   3.181   4.026  141.6   9.0  22.6   27.93    251.6",
+    // Stars for the magnitude, and a right ascension that rounds to 24 h.
+    "2018 07 31 000000 23 59 59.9 -00 29 09   3.173   4.028  142.7   8.8  ****   28.54    251.5",
+    // N/A for the elongation.
+    "2018 08 01 235959 00 00 00.0 +89 59 59   3.165   4.029    N/A   8.5  22.6   29.15    251.4",
+    // A fast motion fills its columns up to the magnitude's: V stands whole in its own.
+    "2018 08 02 120000 23 04 13.0 -05 19 07   3.157   4.030  145.0   8.3  22.61234.56    251.4",
+    // Stars across the phase angle and the magnitude.
+    "2018 08 03 120000 23 04 13.0 -05 19 07   3.157   4.030  145.0  ********   29.74    251.4",
+};
+
+const Lines kLines = {
+    fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"),
+    fixed_line("2018 07 31 00", "0.0000", "-0.4858", "142.7", ""),
+    fixed_line("2018 08 01 23", "0.0000", "+89.9997", "", "22.6"),
+    fixed_line("2018 08 02 12", "23.0703", "-5.3186", "145.0", "22.6"),
+    fixed_line("2018 08 03 12", "23.0703", "-5.3186", "145.0", ""),
+};
+
+TableReading read_table(const std::string& text, std::optional<std::string> object = std::nullopt) {
+  MpcTable table(std::make_unique<NumberedLines>(text), std::move(object));
+  return read_rows(table);
+}
+
+// `row` with its position (columns 19-38) made `position`, padded to 20 columns.
+std::string with_position(const std::string& row, const std::string& position) {
+  std::string padded = position;
+  if (padded.size() < 20) padded.resize(20, ' ');
+  return row.substr(0, 18) + padded + row.substr(38);
+}
+
+// The same value to the precision the forms print it.
+void expect_value(const std::optional<double>& actual, std::optional<double> expected,
+                  double tolerance = 1e-9) {
+  ASSERT_EQ(actual.has_value(), expected.has_value());
+  if (expected) {
+    EXPECT_NEAR(*actual, *expected, tolerance);
+  }
+}
+
+}  // namespace
+
+TEST(MpcTable, TurnsEachRowIntoItsFixedColumnLine) {
+  std::string crlf;
+  for (const char c : page(kRows)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"pasted text", pasted(kRows)},
+      {"a page", page(kRows)},
+      {"a page with CR LF and a byte-order mark", "\xEF\xBB\xBF" + crlf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kMpc}) {
+      for (const std::size_t block : {1, 3, 4096}) {
+        const SourceReading reading = read_source(c.text, format, block);
+        EXPECT_EQ(reading.format, ListingFormat::kMpc);
+        EXPECT_EQ(reading.failure, "");
+        EXPECT_EQ(reading.lines, kLines);
+        EXPECT_EQ(reading.equinox, kJ2000);
+      }
+    }
+  }
+}
+
+TEST(MpcTable, NumbersEachRowByItsLineOfThePage) {
+  const SourceReading reading = read_source(page({kRows[0], kRows[1]}));
+  EXPECT_EQ(reading.line_numbers, (std::vector<std::uint64_t>{11, 12}));
+}
+
+TEST(MpcTable, RemovesTagsAndDecodesEntitiesInThePage) {
+  const std::string text =
+      "<html><title>Minor Planet Ephemerides</title><body><pre>\n"
+      "Date       UT      R.A.&nbsp;(J2000)&#32;Decl.    Delta     r     El.    Ph.   V\n"
+      "<b>2018 07 30 174614</b> 23 06 24.8 -05 08 06   3.181   4.026  141.6   9.0  22.6   27.93  "
+      "  251.6 <a href=\"https://example.org/map?a=1&amp;b=2\"\n"
+      ">Map</a>\n"
+      "2018 07 31 000000 23 59 59.9 -00 29 09   3.173   4.028  142.7   8.8  22.6 <a\n"
+      "href=\"x\">Map</a>\n"
+      "</pre>\n"
+      "2018 07 31 000000 23 59 59.9 -00 29 09   3.173   4.028  142.7   8.8  22.6 outside\n"
+      "</body></html>\n";
+  const SourceReading reading = read_source(text);
+  EXPECT_EQ(reading.failure, "");
+  EXPECT_EQ(reading.lines,
+            (Lines{fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"),
+                   fixed_line("2018 07 31 00", "0.0000", "-0.4858", "142.7", "22.6")}));
+}
+
+TEST(MpcTable, ReadsPagesTheServiceWrote) {
+  const SourceReading comet =
+      read_source(source_file("data/astroquery/mpc/2P_ephemeris_500-a-t.html"));
+  EXPECT_EQ(comet.failure, "");
+  ASSERT_EQ(comet.lines.size(), 21u);
+  EXPECT_EQ(comet.lines.front(),
+            fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"));
+  EXPECT_EQ(comet.lines.back(), fixed_line("2018 08 19 17", "22.8261", "-6.5689", "165.2", "22.3"));
+  EXPECT_EQ(comet.line_numbers.front(), 23u);
+
+  const SourceReading asteroid =
+      read_source(source_file("data/astroquery/mpc/1994XG_ephemeris_500-a-t.html"));
+  EXPECT_EQ(asteroid.failure, "");
+  ASSERT_EQ(asteroid.lines.size(), 21u);
+  EXPECT_EQ(asteroid.lines.front(),
+            fixed_line("2018 07 30 17", "4.8314", "+23.5356", "53.3", "22.6"));
+  EXPECT_EQ(asteroid.lines.back(),
+            fixed_line("2018 08 19 17", "5.4377", "+23.1503", "64.2", "22.7"));
+}
+
+TEST(MpcTable, ReadsTheSamePositionsWhateverFollowsTheMagnitude) {
+  const SourceReading total =
+      read_source(source_file("data/astroquery/mpc/2P_ephemeris_500-a-t.html"));
+  const SourceReading coordinate =
+      read_source(source_file("data/astroquery/mpc/2P_ephemeris_500-a-c.html"));
+  EXPECT_EQ(coordinate.failure, "");
+  EXPECT_EQ(coordinate.lines, total.lines);
+
+  const SourceReading topocentric =
+      read_source(source_file("data/astroquery/mpc/2P_ephemeris_G37-a-t.html"));
+  EXPECT_EQ(topocentric.failure, "");
+  ASSERT_EQ(topocentric.lines.size(), 21u);
+  EXPECT_EQ(topocentric.lines.front(),
+            fixed_line("2018 07 30 17", "23.1069", "-5.1356", "141.6", "22.6"));
+}
+
+TEST(MpcTable, APageWithoutATableFailsWithItsMessage) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"the service's page for an unknown name",
+       source_file("data/astroquery/mpc/testfail_ephemeris_500-a-t.html"),
+       "No object found with the name test fail, please reenter it (or use the designation)."},
+      {"a page without current elements",
+       "<html><head><title>Minor Planet Ephemeris Service: Query Results</title></head>\n"
+       "<body><h1>Minor Planet Ephemeris Service: Query Results</h1>\n"
+       "<p>No current elements found for 2099&nbsp;XX.\n</body></html>\n",
+       "No current elements found for 2099 XX."},
+      {"a page of position vectors", source_file("data/astroquery/mpc/2P_ephemeris_500-G-t.html"),
+       "the MPC page holds no ephemeris table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceReading reading = read_source(c.text);
+    EXPECT_EQ(reading.format, ListingFormat::kMpc);
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_FALSE(reading.line_failure);
+    EXPECT_TRUE(reading.lines.empty());
+  }
+}
+
+TEST(MpcTable, ARowWithoutAReadableDateFailsOnItsLine) {
+  const SourceReading reading =
+      read_source(pasted({kRows[0],
+                          "2018 13 30 174614 23 06 24.8 -05 08 06   3.181   4.026  141.6   9.0  "
+                          "22.6   27.93    251.6"}));
+  EXPECT_EQ(reading.lines.size(), 1u);
+  EXPECT_TRUE(reading.line_failure);
+  EXPECT_EQ(reading.failure, "row without a readable date");
+  EXPECT_EQ(reading.failure_line, 5u);
+}
+
+TEST(DecodeEntities, DecodesTheNamedAndNumberedOnes) {
+  EXPECT_EQ(decode_entities("a&amp;b&lt;c&gt;d&quot;e&apos;f&nbsp;g"), "a&b<c>d\"e'f g");
+  EXPECT_EQ(decode_entities("&#65;&#x42;&#X43;&#946;"), "ABC?");
+  EXPECT_EQ(decode_entities("&#176;"), "\xB0");
+  EXPECT_EQ(decode_entities("&unknown; &amp &; &#; &#xZZ; &#12345678;"),
+            "&unknown; &amp &; &#; &#xZZ; &#12345678;");
+}
+
+TEST(MpcTable, APositionThatCannotBeReadIsLeftEmpty) {
+  const std::optional<double> none;
+  const struct {
+    const char* what;
+    std::string position;
+    std::optional<double> ra;
+    std::optional<double> dec;
+  } cases[] = {
+      {"a position that reads", "23 06 24.8 -05 08 06", 23.1069, -5.135},
+      {"stars", "** ** **.* ** ** **", none, none},
+      {"60 seconds of time", "23 06 60.0 -05 08 06", none, -5.135},
+      {"60 seconds of arc", "23 06 24.8 -05 08 60", 23.1069, none},
+      {"24 hours", "24 00 00.0 -05 08 06", none, -5.135},
+      {"the last second before 24 hours", "23 59 59.9 -05 08 06", 23.99997, -5.135},
+      {"a declination beyond 90 degrees", "23 06 24.8 +90 00 01", 23.1069, none},
+      {"the pole", "23 06 24.8 +90 00 00", 23.1069, 90.0},
+      {"the south pole", "23 06 24.8 -90 00 00", 23.1069, -90.0},
+      {"decimal hours of 24", "  24.0000  -05.135  ", none, -5.135},
+      {"decimal degrees beyond 90", "  23.1069  +90.001  ", 23.1069, none},
+      {"decimal stars", "  **.****  ***.***  ", none, none},
+  };
+  const std::string row = kRows[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(pasted({with_position(row, c.position)}));
+    EXPECT_EQ(reading.failure, "");
+    ASSERT_EQ(reading.rows.size(), 1u);
+    expect_value(reading.rows[0].ra_hours, c.ra, 1e-4);
+    expect_value(reading.rows[0].dec_degrees, c.dec, 1e-4);
+    expect_value(reading.rows[0].magnitude, 22.6);
+  }
+}
+
+TEST(MpcTable, MinusSignsAndNoBreakSpacesReadAsTheirCharacters) {
+  const std::string tail = "   3.181   4.026  141.6   9.0  22.6   27.93    251.6";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"&#8722; in a page", page({"2018 07 30 174614 23 06 24.8 &#8722;05 08 06" + tail})},
+      {"&minus; in a page", page({"2018 07 30 174614 23 06 24.8 &minus;05 08 06" + tail})},
+      {"&#160; in a page", page({"2018 07 30 174614 23&#160;06&#xA0;24.8 -05 08 06" + tail})},
+      {"a UTF-8 minus sign", pasted({"2018 07 30 174614 23 06 24.8 \xE2\x88\x92"
+                                     "05 08 06" +
+                                     tail})},
+      {"a Latin-1 no-break space in a page", page({"2018 07 30 174614 23\xA0"
+                                                   "06 24.8 -05 08 06" +
+                                                   tail})},
+      {"a UTF-8 no-break space", pasted({"2018 07 30 174614 23\xC2\xA0"
+                                         "06 24.8 -05 08 06" +
+                                         tail})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.text);
+    EXPECT_EQ(reading.failure, "");
+    ASSERT_EQ(reading.rows.size(), 1u);
+    expect_value(reading.rows[0].ra_hours, 23.0 + 6.0 / 60 + 24.8 / 3600);
+    expect_value(reading.rows[0].dec_degrees, -(5.0 + 8.0 / 60 + 6.0 / 3600));
+    expect_value(reading.rows[0].elongation_degrees, 141.6);
+    expect_value(reading.rows[0].magnitude, 22.6);
+  }
+}
+
+// The first row of the 2P page in each display option of the service: the columns
+// after the position stay where they are, except after the finer sexagesimal form,
+// which is 3 columns wider. Only the first form is on a real page; the layouts of the
+// others are made by hand from the service's description of its options.
+TEST(MpcTable, ReadsEveryDisplayOptionOfThePosition) {
+  const std::string row = kRows[0];
+  const std::string after = row.substr(38);
+  const struct {
+    const char* what;
+    std::string row;
+    double ra;
+    double tolerance;
+  } cases[] = {
+      {"sexagesimal to 0.1 s and 1\"", row, 23.1069, 1e-4},
+      {"sexagesimal to 0.01 s and 0.1\"", row.substr(0, 18) + "23 06 24.80 -05 08 06.0" + after,
+       23.1069, 1e-4},
+      {"to 0.1 min and 1'", with_position(row, "23 06.4 -05 08"), 23.1069, 1e-2},
+      {"decimal hours and degrees", with_position(row, "  23.1069  -05.135"), 23.1069, 1e-9},
+      {"decimal hours below 10, unpadded", with_position(row, "   3.1069  -05.135"), 3.1069, 1e-9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(is_mpc_row(c.row));
+    for (const bool heading : {true, false}) {
+      SCOPED_TRACE(heading ? "under its heading" : "without a heading");
+      const TableReading reading = read_table(heading ? pasted({c.row}) : c.row + "\n");
+      EXPECT_EQ(reading.failure, "");
+      ASSERT_EQ(reading.rows.size(), 1u);
+      const TableRow& read = reading.rows[0];
+      EXPECT_EQ(read.year, 2018);
+      EXPECT_EQ(read.month, 7);
+      EXPECT_EQ(read.day, 30);
+      EXPECT_EQ(read.hour, 17);
+      expect_value(read.ra_hours, c.ra, c.tolerance);
+      expect_value(read.dec_degrees, -5.135, c.tolerance);
+      expect_value(read.elongation_degrees, 141.6);
+      expect_value(read.magnitude, 22.6);
+    }
+  }
+}
+
+TEST(MpcTable, RowsWithoutTheirHeadingAreReadWhenTheReaderIsChosen) {
+  std::string rows;
+  for (const std::string& row : kRows) rows += row + "\n";
+  const SourceReading reading = read_source("Ephemeris of 2P\n\n" + rows, ListingFormat::kMpc);
+  EXPECT_EQ(reading.failure, "");
+  EXPECT_EQ(reading.lines, kLines);
+  EXPECT_EQ(reading.line_numbers, (std::vector<std::uint64_t>{3, 4, 5, 6, 7}));
+  // A first row without a position still begins the table, and is a row.
+  const TableReading stars =
+      read_table(with_position(kRows[0], "** ** **.* *** ** **") + "\n" + rows);
+  ASSERT_EQ(stars.rows.size(), 6u);
+  EXPECT_FALSE(stars.rows[0].ra_hours);
+}
+
+TEST(IsMpcRow, TellsEachRowFormFromOtherLines) {
+  const std::string row = kRows[0];
+  const struct {
+    const char* what;
+    std::string line;
+    bool row;
+  } cases[] = {
+      {"a row", row, true},
+      {"a row ending after its declination", row.substr(0, 38), true},
+      {"a row of a page with links", row + " / <a href=\"x\">Map</a>", true},
+      {"a fixed-column listing line",
+       fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"), false},
+      {"a listing line with decimal hours where the MPC's stand",
+       "2012 01 17 00       17.4533  +32.839     1.749   1.586   64.0  33.9   7.2", false},
+      {"a position of stars", with_position(row, "** ** **.* ** ** **"), false},
+      {"a right ascension of 24 h", with_position(row, "24 00 00.0 -05 08 06"), false},
+      {"the time without seconds", "2018 07 30 1746   23 06 24.8 -05 08 06   3.181", false},
+      {"a right ascension one digit wider", with_position(row, "123 06 24.8 -05 08 06"), false},
+      {"a tab for a blank", with_position(row, "23 06 24.8\t-05 08 06"), false},
+      {"the heading", "Date       UT      R.A. (J2000) Decl.    Delta     r     El.", false},
+      {"a Horizons row", " 2024-Jan-01 00:00     13 23 47.34 -05 51 17.8   6.123", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(is_mpc_row(c.line), c.row);
+  }
+}
+
+TEST(MpcTable, ARowThatDoesNotFitTheTableFailsOnItsLine) {
+  const std::string row = kRows[1];
+  const struct {
+    const char* what;
+    std::string row;
+    std::string failure;
+  } cases[] = {
+      {"February 30", "2018 02 30" + row.substr(10), "row without a readable date"},
+      {"hour 24", "2018 07 31 240000" + row.substr(17), "row without a readable date"},
+      {"minute 60", "2018 07 31 006000" + row.substr(17), "row without a readable date"},
+      {"month 13", "2018 13 31" + row.substr(10), "row without a readable date"},
+      {"the time without seconds", "2018 07 31 0000   " + row.substr(18),
+       "row without a readable date"},
+      {"a tab in a field", row.substr(0, 60) + "\t" + row.substr(61),
+       "row that does not fit the MPC table"},
+      {"a right ascension one digit wider", row.substr(0, 18) + "1" + row.substr(18),
+       "row that does not fit the MPC table"},
+      {"a declination without its minutes", with_position(row, "23 59 59.9 -00 09"),
+       "row that does not fit the MPC table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(pasted({kRows[0], c.row, kRows[2]}));
+    EXPECT_EQ(reading.rows.size(), 1u);
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.failure_line, 5u);
+  }
+  // The leap day is a date.
+  const TableReading leap = read_table(pasted({"2016 02 29" + row.substr(10)}));
+  EXPECT_EQ(leap.failure, "");
+  EXPECT_EQ(leap.rows.size(), 1u);
+}
+
+TEST(MpcTable, ATableCutShortFailsAtItsLineAndTheCutRowIsNoRow) {
+  const std::string full = pasted({kRows[0], kRows[1]});
+  std::string unclosed = page({kRows[0], kRows[1]});
+  unclosed.resize(unclosed.find("</pre>"));
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t rows;
+    std::uint64_t line;
+  } cases[] = {
+      {"a last row without its line end", full.substr(0, full.size() - 1), 1, 5},
+      {"a last row cut inside its date", full + "2018 0", 2, 6},
+      {"a row without a heading, without its line end", kRows[0] + "\n" + kRows[1], 1, 2},
+      {"a row shorter than its heading", pasted({kRows[0], kRows[1].substr(0, 60), kRows[2]}), 1,
+       5},
+      {"a row ending inside its date", pasted({kRows[0], "2018 07 31 17"}), 1, 5},
+      {"a page whose <pre> is never closed", unclosed, 2, 12},
+      {"a page cut in its last row", unclosed.substr(0, unclosed.size() - 30), 1, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.text);
+    EXPECT_EQ(reading.rows.size(), c.rows);
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure, "table cut short");
+    EXPECT_EQ(reading.failure_line, c.line);
+  }
+  // Through the source: the same line, and no line for the cut row.
+  const SourceReading reading = read_source(full.substr(0, full.size() - 1));
+  EXPECT_EQ(reading.lines, (Lines{kLines[0]}));
+  EXPECT_EQ(reading.failure, "table cut short");
+  EXPECT_EQ(reading.failure_line, 5u);
+}
+
+// Rows of a 2008 TC3 page, hours before it struck the Earth: the motion, in "/min,
+// fills its columns 74-81 up to V's.
+TEST(MpcTable, ReadsEachFieldInItsOwnColumns) {
+  const std::string row =
+      "2008 10 07 000000 23 14 08.4 +06 42 26   0.001   0.990  179.3   0.7  18.6";
+  const struct {
+    const char* what;
+    std::string row;
+    std::optional<double> elongation;
+    std::optional<double> magnitude;
+  } cases[] = {
+      {"a motion apart from V", row + "   27.93    268.0", 179.3, 18.6},
+      {"a motion that fills its columns", row + "12345.67    268.0", 179.3, 18.6},
+      {"a motion wider than its columns", row + "123456.78   268.0", 179.3, 18.6},
+      {"a phase angle that runs into V's gap",
+       row.substr(0, 68) + "9" + row.substr(69) + "   27.93", 179.3, std::nullopt},
+      {"an elongation that runs into its gap", row.substr(0, 61) + "9" + row.substr(62),
+       std::nullopt, 18.6},
+      {"stars for V", row.substr(0, 69) + "****   27.93", 179.3, std::nullopt},
+      {"N/A for the elongation", row.substr(0, 56) + "  N/A" + row.substr(61), std::nullopt, 18.6},
+      {"the finer form: every column 3 to the right",
+       row.substr(0, 18) + "23 14 08.40 +06 42 26.0" + row.substr(38) + "12345.67    268.0", 179.3,
+       18.6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(pasted({c.row}));
+    EXPECT_EQ(reading.failure, "");
+    ASSERT_EQ(reading.rows.size(), 1u);
+    expect_value(reading.rows[0].elongation_degrees, c.elongation);
+    expect_value(reading.rows[0].magnitude, c.magnitude);
+    expect_value(reading.rows[0].ra_hours, 23.0 + 14.0 / 60 + 8.4 / 3600);
+  }
+}
+
+TEST(MpcTable, AHeadingWithoutRowsIsAnEmptyTable) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"pasted", pasted({})},
+      {"a page", page({})},
+      {"a page with a message beside its heading",
+       "<html><title>Minor Planet Ephemeris Service: Query Results</title>\n"
+       "<p>No ephemeris output: the object is too faint.\n<pre>\n" +
+           kHeading + "</pre></html>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.text);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_TRUE(reading.rows.empty());
+  }
+}
+
+namespace {
+
+// A page of the service for two objects, each its bold name and its table.
+std::string page_of_two() {
+  return "<html><head><title>Minor Planet Ephemeris Service: Query Results</title></head>\n"
+         "<body>\n<p><hr><p>\n <b>   2P/Encke</b>\n <p><pre>\n0002P\n" +
+         kHeading + kRows[0] + "\n" + kRows[1] +
+         "\n</pre>\n<p><hr><p>\n <b>(433) Eros</b>\n<p>Perturbed ephemeris below\n<p><pre>\n"
+         "     00433       [H=10.4]\n" +
+         kHeading + kRows[2] + "\n</pre>\n</body></html>\n";
+}
+
+}  // namespace
+
+TEST(MpcTable, APageOfSeveralObjectsIsReadForTheOneChosen) {
+  const struct {
+    const char* object;
+    std::vector<std::uint64_t> lines;
+  } cases[] = {
+      {"2P/Encke", {9, 10}},    {"2p", {9, 10}},    {"ENCKE", {9, 10}},   {"0002P", {9, 10}},
+      {"2 P / Encke", {9, 10}}, {"433 Eros", {19}}, {"(433) Eros", {19}}, {"433", {19}},
+      {"eros", {19}},           {"00433", {19}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const TableReading reading = read_table(page_of_two(), c.object);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.line_numbers, c.lines);
+  }
+}
+
+TEST(MpcTable, APageOfSeveralObjectsIsRefusedWithTheirNames) {
+  const std::string two_pasted =
+      pasted({kRows[0]}) + "\n     K08T03C\n" + kHeading + kRows[1] + "\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::optional<std::string> object;
+    std::string failure;
+  } cases[] = {
+      {"a page, no object chosen", page_of_two(), std::nullopt,
+       "the MPC page holds several objects: 2P/Encke, (433) Eros; choose one with --object"},
+      {"a page, an object it does not hold", page_of_two(), "Ceres",
+       "the MPC page holds no object named \"Ceres\"; it holds 2P/Encke, (433) Eros"},
+      {"pasted tables, no object chosen", two_pasted, std::nullopt,
+       "the MPC page holds several objects: 0002P, K08T03C; choose one with --object"},
+      {"one table, another object", pasted({kRows[0]}), "1P",
+       "the MPC page holds no object named \"1P\"; it holds 0002P"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(c.text, c.object);
+    EXPECT_FALSE(reading.line_failure);
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_TRUE(reading.rows.empty());
+  }
+  // Pasted tables, one chosen by its designation; one table without a name is read
+  // whatever the object.
+  EXPECT_EQ(read_table(two_pasted, "k08t03c").line_numbers, (std::vector<std::uint64_t>{9}));
+  EXPECT_EQ(read_table(kRows[0] + "\n", "2P").rows.size(), 1u);
+}
+
+TEST(MpcTable, AFirstTableTooLongToHoldIsGivenAndASecondAfterItStillFails) {
+  std::string text = pasted({});
+  for (std::size_t i = 0; i <= MpcTable::kMaxHeldRows; ++i) text += kRows[0] + "\n";
+  text += "K08T03C\n" + kHeading + kRows[1] + "\n";
+  const TableReading reading = read_table(text);
+  EXPECT_EQ(reading.rows.size(), MpcTable::kMaxHeldRows + 1);
+  EXPECT_EQ(reading.line_numbers.back(), MpcTable::kMaxHeldRows + 4);
+  EXPECT_EQ(reading.failure,
+            "the MPC page holds several objects: 0002P, K08T03C; choose one with --object");
+}
+
+}  // namespace quillmap

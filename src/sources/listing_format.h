@@ -1,0 +1,29 @@
+#ifndef QUILLMAP_SOURCES_LISTING_FORMAT_H_
+#define QUILLMAP_SOURCES_LISTING_FORMAT_H_
+
+#include <optional>
+#include <string_view>
+
+namespace quillmap {
+
+// The format of a listing file: what --format asks, and what `auto` tells by the
+// content. Each format but `auto` and `listing` is one table reader, entered once in
+// the table of table_formats.cc.
+enum class ListingFormat {
+  kAuto,      // "auto": told by the content
+  kListing,   // "listing": the fixed-column listing
+  kHorizons,  // "horizons": a JPL Horizons observer table (text, CSV or the API's JSON)
+  kMpc,       // "mpc": a Minor Planet Center ephemeris page or its pasted table
+  kMiriade,   // "miriade": an IMCCE Miriade ephemeris answer (VOTable)
+  kElements,  // "elements": orbital elements (MPC, Horizons, SBDB), rows computed from them
+};
+
+// The format `name` names, or nothing for any other text.
+std::optional<ListingFormat> parse_listing_format(std::string_view name);
+
+// The name --format gives `format`.
+std::string_view listing_format_name(ListingFormat format);
+
+}  // namespace quillmap
+
+#endif  // QUILLMAP_SOURCES_LISTING_FORMAT_H_

@@ -1,0 +1,424 @@
+#include "sources/source_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "listing/listing_reader.h"
+#include "sources/format_recognition.h"
+#include "testing/memory_file_system.h"
+#include "testing/source_test_support.h"
+
+namespace quillmap {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Numbers = std::vector<std::uint64_t>;
+
+const std::string kHorizonsTable =
+    " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC\n"
+    "***********************************************\n"
+    "$$SOE\n"
+    " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n"
+    "$$EOE\n";
+
+const std::string kMpcHeading =
+    "Date       UT      R.A. (J2000) Decl.    Delta     r     El.    Ph.   V\n";
+const std::string kMpcRow =
+    "2018 07 30 174614 23 06 24.8 -05 08 06   3.181   4.026  141.6   9.0  22.6\n";
+const std::string kMpcTitle = "<title>Minor Planet Ephemeris Service: Query Results</title>\n";
+
+const std::string kListingLine = "2024 01 01 00       13.3948   -5.8550\r\n";
+
+}  // namespace
+
+TEST(SourceFactory, ParsesTheFormatNames) {
+  EXPECT_EQ(parse_listing_format("auto"), ListingFormat::kAuto);
+  EXPECT_EQ(parse_listing_format("listing"), ListingFormat::kListing);
+  EXPECT_EQ(parse_listing_format("horizons"), ListingFormat::kHorizons);
+  EXPECT_EQ(parse_listing_format("mpc"), ListingFormat::kMpc);
+  for (const char* name : {"", "Auto", "HORIZONS", "mpc ", "json", "csv", "horizon"}) {
+    EXPECT_EQ(parse_listing_format(name), std::nullopt) << name;
+  }
+  for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kListing,
+                                     ListingFormat::kHorizons, ListingFormat::kMpc}) {
+    EXPECT_EQ(parse_listing_format(listing_format_name(format)), format);
+  }
+}
+
+TEST(SourceFactory, AListingIsReadExactlyAsTheReaderReadsIt) {
+  const std::string pallas = source_file("examples/PALLAS.TXT");
+  ASSERT_FALSE(pallas.empty());
+  std::string long_header;
+  while (long_header.size() <= 2 * kMaxRecognitionBytes) long_header += "header line\r\n";
+  const struct {
+    const char* what;
+    std::string contents;
+  } cases[] = {
+      {"a shipped listing", pallas},
+      {"a listing without a data line", "no data\r\n1999 01 01 00\r\n\r\n2200 01 01 00"},
+      {"header lines beyond what is held", long_header + pallas},
+      {"a data line first", "2024 01 01 00       13.3948   -5.8550\r\n$$SOE\r\n"},
+      {"the marks after a data line", "2024 01 01 00\nR.A. (J2000) Decl.\n$$SOE\n"},
+      {"a year too large to read first", "9e99 01 01 00\r\n$$SOE\r\n"},
+      {"line ends of every kind and a BOM",
+       "\xEF\xBB\xBFone\rtwo\nthree\r\n\n2024 01 01 00\r\n\n2024 01 02 00"},
+      {"the rows after the lines held", "head\r\n\r\n" + kListingLine + kListingLine},
+      {"Ephemeris / without Target body name:", "Ephemeris / notes\r\n2024 01 01 00"},
+      {"the MPC's heading over the listing's columns",
+       "Date       UT      R.A. (J2000) Decl.    Delta     r     Elong. Phase    V\r\n"
+       "                   h  m  s     d  '  \"\r\n"
+       "2000 01 01 00        1.4012  -43.2065   2.6589   5.9697  66.2   57.2 18.3\r\n"},
+      {"an empty file", ""},
+      {"blanks only", "  \r\n\t\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ListingRows expected = listing_rows(c.contents);
+    for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kListing}) {
+      for (const std::size_t block : {1, 7, 4096}) {
+        if (block == 1 && c.contents.size() > 100000) continue;
+        const SourceReading reading = read_source(c.contents, format, block);
+        EXPECT_EQ(reading.format, ListingFormat::kListing);
+        EXPECT_EQ(reading.failure, expected.failure);
+        EXPECT_EQ(reading.lines, expected.lines);
+        EXPECT_EQ(reading.line_numbers, expected.numbers);
+        EXPECT_EQ(reading.equinox, std::nullopt);
+      }
+    }
+  }
+}
+
+// Each case: what `auto` tells, and the reason the opening or the reading fails with.
+TEST(SourceFactory, AutoTellsTheFormatByTheFirstRuleThatHolds) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* what;
+    std::string contents;
+    ListingFormat format;
+    std::string failure;
+  } cases[] = {
+      {"a brace first: the API's JSON", " \r\n {\"result\": \"$$SOE\"}", ListingFormat::kHorizons,
+       "not a Horizons API answer"},
+      {"a brace after a BOM", bom + "{", ListingFormat::kHorizons, "not a Horizons API answer"},
+      {"a brace later is not JSON", "x{\r\n" + kHorizonsTable, ListingFormat::kHorizons, ""},
+      {"$$SOE", kHorizonsTable, ListingFormat::kHorizons, ""},
+      {"$$SOE before an MPC heading", kHorizonsTable + "R.A. (J2000) Decl.\n",
+       ListingFormat::kHorizons, ""},
+      {"$$SOE with blanks is not the mark", " $$SOE\n", ListingFormat::kListing, ""},
+      {"the API's header without a table",
+       "API VERSION: 1.1\nAPI SOURCE: NASA/JPL Horizons API\n\nNo matches found.\n",
+       ListingFormat::kHorizons, "No matches found."},
+      {"Ephemeris / and Target body name: without a table",
+       "Ephemeris / WWW_USER Mon Jan  1 00:00:00 2024 Pasadena, USA\n"
+       "Target body name: 1 Ceres (A801 AA)\n",
+       ListingFormat::kHorizons, "the Horizons answer holds no ephemeris table ($$SOE)"},
+      {"Target body name: alone", "Target body name: 1 Ceres (A801 AA)\n", ListingFormat::kListing,
+       ""},
+      {"the MPC heading: an empty table", kMpcHeading, ListingFormat::kMpc, ""},
+      {"the MPC heading and a row under it", kMpcHeading + kMpcRow, ListingFormat::kMpc, ""},
+      {"the MPC page title", kMpcTitle, ListingFormat::kMpc,
+       "the MPC page holds no ephemeris table"},
+      {"the MPC error page title", "<title>Minor Planet Ephemerides</title>\n", ListingFormat::kMpc,
+       "the MPC page holds no ephemeris table"},
+      {"the MPC title over a listing's line", kMpcTitle + kListingLine, ListingFormat::kMpc,
+       "the MPC page holds no ephemeris table"},
+      {"a Horizons header over MPC rows",
+       "API SOURCE: NASA/JPL Horizons API\n$$SOE\n" + kMpcRow + "$$EOE\n", ListingFormat::kAuto,
+       "a row of an MPC ephemeris page (line 3) under the header of a JPL Horizons answer "
+       "(line 1); --format tells which to read"},
+      {"an MPC heading over Horizons rows",
+       kMpcHeading + " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n", ListingFormat::kAuto,
+       "a row of a JPL Horizons answer (line 2) under the header of an MPC ephemeris page "
+       "(line 1); --format tells which to read"},
+      {"an MPC title and a Horizons mark", kMpcTitle + "\n" + kHorizonsTable, ListingFormat::kAuto,
+       "lines of both an MPC ephemeris page (line 1) and a JPL Horizons answer (line 5); "
+       "--format tells which to read"},
+      {"UTF-16 by its mark",
+       "\xFF\xFE"
+       "2\0000\0002\0004\0",
+       ListingFormat::kAuto,
+       "a text in UTF-16 (little-endian), which is not read: save it as ASCII or UTF-8"},
+      {"UTF-16 by its NULs", std::string("\0002\0000\0002\0004\000 \0000\0001", 14),
+       ListingFormat::kAuto,
+       "a text in UTF-16 (big-endian), which is not read: save it as ASCII or UTF-8"},
+      {"UTF-32 by its mark", std::string("\xFF\xFE\0\0{\0\0\0", 8), ListingFormat::kAuto,
+       "a text in UTF-32 (little-endian), which is not read: save it as ASCII or UTF-8"},
+      {"UTF-32 by its NULs", std::string("\0\0\0{\0\0\0 ", 8), ListingFormat::kAuto,
+       "a text in UTF-32 (big-endian), which is not read: save it as ASCII or UTF-8"},
+      {"UTF-8 by its mark", bom + kListingLine, ListingFormat::kListing, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t block : {1, 4096}) {
+      const SourceReading reading = read_source(c.contents, ListingFormat::kAuto, block);
+      EXPECT_EQ(reading.format, c.format);
+      EXPECT_EQ(reading.failure, c.failure);
+    }
+  }
+}
+
+// Rows without their headings go to their reader, which reads them by its own rules.
+TEST(SourceFactory, RowsWithoutTheirHeadingsAreToldByTheirShape) {
+  const struct {
+    const char* what;
+    std::string contents;
+    ListingFormat format;
+  } cases[] = {
+      {"MPC rows", kMpcRow + kMpcRow, ListingFormat::kMpc},
+      {"MPC rows after a line of text", "Ceres\n" + kMpcRow, ListingFormat::kMpc},
+      {"Horizons rows with their leading blank", " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n",
+       ListingFormat::kHorizons},
+      {"Horizons rows without it", "2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n",
+       ListingFormat::kHorizons},
+      {"a Horizons row in degrees", "2024-Jan-01 00:00     296.53788 -27.83200\n",
+       ListingFormat::kHorizons},
+      {"a listing's line first, then MPC rows", kListingLine + kMpcRow, ListingFormat::kListing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(read_source(c.contents).format, c.format);
+  }
+}
+
+TEST(SourceFactory, AFormatGivenIsReadAsSuch) {
+  const SourceReading as_listing = read_source(kHorizonsTable, ListingFormat::kListing);
+  EXPECT_EQ(as_listing.format, ListingFormat::kListing);
+  EXPECT_EQ(as_listing.lines, listing_rows(kHorizonsTable).lines);
+
+  const std::string listing = "2024 01 01 00       13.3948   -5.8550\r\n";
+  const SourceReading as_horizons = read_source(listing, ListingFormat::kHorizons);
+  EXPECT_EQ(as_horizons.format, ListingFormat::kHorizons);
+  EXPECT_EQ(as_horizons.failure, "not a Horizons table: no $$SOE");
+  const SourceReading as_mpc = read_source(listing, ListingFormat::kMpc);
+  EXPECT_EQ(as_mpc.format, ListingFormat::kMpc);
+  EXPECT_EQ(as_mpc.failure, "not an MPC ephemeris page");
+  const SourceReading json_as_mpc = read_source("{\"result\": 1}", ListingFormat::kMpc);
+  EXPECT_EQ(json_as_mpc.format, ListingFormat::kMpc);
+  EXPECT_EQ(json_as_mpc.failure, "not an MPC ephemeris page");
+  // A text in UTF-16 is no listing either.
+  const SourceReading wide =
+      read_source(std::string("2\0000\0002\0004\0", 8), ListingFormat::kListing);
+  EXPECT_EQ(wide.failure,
+            "a text in UTF-16 (little-endian), which is not read: save it as ASCII or UTF-8");
+}
+
+TEST(SourceFactory, AFailureOfTheTableNamesTheFile) {
+  MemoryFileSystem files;
+  files.add_file("T.TXT", kMpcTitle);
+  const auto file = files.open_for_reading("T.TXT");
+  try {
+    open_ephemeris_source(*file, SourceRequest{}, "CERES.TXT");
+    ADD_FAILURE() << "opened";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "CERES.TXT: the MPC page holds no ephemeris table");
+  }
+}
+
+// The numbers of a table's rows and failures are those of the lines of the file, as
+// the run reports them.
+TEST(SourceFactory, NumbersATablesRowsAndFailuresByTheirLines) {
+  const std::string header =
+      "API SOURCE: NASA/JPL Horizons API\n"
+      " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC\n"
+      "***********************************************\n"
+      "$$SOE\n";
+  const std::string row = " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n";
+  const std::string no_position = " 2024-Jan-01 01:00     n.a.        -27 49 55.2\n";
+  const std::string no_date = " 2024-Xyz-01 00:00     19 46 09.09 -27 49 55.2\n";
+  const std::string too_long(ListingReader::kMaxLineBytes + 1, 'x');
+  const struct {
+    const char* what;
+    std::string contents;
+    ListingFormat format;
+    Numbers numbers;
+    EphemerisSource::RowsLeftOut left_out;
+    std::uint64_t failure_line;  // 0: none
+  } cases[] = {
+      {"rows after the header",
+       header + row + row + "$$EOE\n",
+       ListingFormat::kAuto,
+       {5, 6},
+       {},
+       0},
+      {"after a BOM and CR LF",
+       "\xEF\xBB\xBF" + header + row + "\r\n" + row + "$$EOE\n",
+       ListingFormat::kAuto,
+       {5, 7},
+       {},
+       0},
+      {"a row without a position left out",
+       header + row + no_position + row + no_position + "$$EOE\n",
+       ListingFormat::kAuto,
+       {5, 7},
+       {2, 6},
+       0},
+      {"a failure in a later row",
+       header + row + no_date + "$$EOE\n",
+       ListingFormat::kAuto,
+       {5},
+       {},
+       6},
+      {"a failure in the first row", header + no_date + "$$EOE\n", ListingFormat::kAuto, {}, {}, 5},
+      {"a header line too long, told",
+       header.substr(0, 34) + too_long + "\n" + header.substr(34),
+       ListingFormat::kAuto,
+       {},
+       {},
+       2},
+      {"a header line too long, asked",
+       "x\n" + too_long + "\n" + header,
+       ListingFormat::kHorizons,
+       {},
+       {},
+       2},
+      {"an MPC header line too long",
+       kMpcTitle + too_long + "\n" + kMpcHeading + kMpcRow,
+       ListingFormat::kAuto,
+       {},
+       {},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceReading reading = read_source(c.contents, c.format);
+    EXPECT_EQ(reading.line_numbers, c.numbers);
+    EXPECT_EQ(reading.left_out.count, c.left_out.count);
+    EXPECT_EQ(reading.left_out.first_line, c.left_out.first_line);
+    EXPECT_EQ(reading.line_failure, c.failure_line != 0) << reading.failure;
+    EXPECT_EQ(reading.failure_line, c.failure_line);
+  }
+}
+
+TEST(SourceFactory, ALineFailureBeforeTheFirstRowIsReportedAtItsLine) {
+  MemoryFileSystem files;
+  files.add_file("T.TXT", "x\n" + std::string(ListingReader::kMaxLineBytes + 1, 'x') + "\n");
+  const auto file = files.open_for_reading("T.TXT");
+  SourceRequest request;
+  request.format = ListingFormat::kHorizons;
+  try {
+    open_ephemeris_source(*file, request, "T.TXT");
+    ADD_FAILURE() << "opened";
+  } catch (const LineFailureAtOpening& failure) {
+    EXPECT_STREQ(failure.what(), "T.TXT: line 2: longer than 32,750 bytes");
+  }
+}
+
+TEST(SourceFactory, AListingGivesItsRowsUpToALineTooLongAndThenFails) {
+  const std::string contents = "header\r\n" + kListingLine +
+                               std::string(ListingReader::kMaxLineBytes + 1, 'x') + "\r\n$$SOE\r\n";
+  for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kListing}) {
+    const SourceReading reading = read_source(contents, format);
+    EXPECT_EQ(reading.lines, listing_rows(kListingLine).lines);
+    EXPECT_EQ(reading.line_numbers, Numbers{2});
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure, "longer than 32,750 bytes");
+    EXPECT_EQ(reading.failure_line, 3u);
+  }
+  // Also when the line comes before any line that decides.
+  const SourceReading early =
+      read_source("header\r\n" + std::string(ListingReader::kMaxLineBytes + 1, 'x'));
+  EXPECT_EQ(early.format, ListingFormat::kListing);
+  EXPECT_EQ(early.failure, "longer than 32,750 bytes");
+  EXPECT_EQ(early.failure_line, 2u);
+}
+
+// What recognition holds is bounded, blank lines included; past it, a file taken for a
+// listing fails at a table format's line rather than read it in the listing's columns.
+TEST(SourceFactory, ALineOfATablePastTheLimitFailsAtItsLine) {
+  const std::size_t blank_lines = 3 * kMaxRecognitionBytes / 2;
+  const std::string blanks(blank_lines, '\n');
+  std::string header;
+  while (header.size() <= kMaxRecognitionBytes) header += "<p>notes</p>\n";
+  const std::uint64_t header_lines = header.size() / 13;
+  const struct {
+    const char* what;
+    std::string contents;
+    std::uint64_t failure_line;
+    std::string failure;
+  } cases[] = {
+      {"$$SOE after blank lines", blanks + kHorizonsTable, blank_lines + 3,
+       "a line of a JPL Horizons answer after the first 1048576 bytes, which tell a file's "
+       "format; --format=horizons reads it as one"},
+      {"an MPC title after a long page", header + kMpcTitle + kMpcHeading + kMpcRow,
+       header_lines + 1,
+       "a line of an MPC ephemeris page after the first 1048576 bytes, which tell a file's "
+       "format; --format=mpc reads it as one"},
+      {"MPC rows after a long page", header + kMpcRow, header_lines + 1,
+       "a line of an MPC ephemeris page after the first 1048576 bytes, which tell a file's "
+       "format; --format=mpc reads it as one"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceReading reading = read_source(c.contents);
+    EXPECT_EQ(reading.format, ListingFormat::kListing);
+    EXPECT_TRUE(reading.lines.empty());
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure_line, c.failure_line);
+    EXPECT_EQ(reading.failure, c.failure);
+  }
+  // A listing's own rows after the limit are read as ever, and nothing after them is
+  // looked at again.
+  const SourceReading listing = read_source(blanks + kListingLine + kMpcRow);
+  EXPECT_EQ(listing.failure, "");
+  EXPECT_EQ(listing.line_numbers, (Numbers{blank_lines + 1, blank_lines + 2}));
+}
+
+namespace {
+
+// Real answers of every table format, each told by its content alone; rows computed
+// from orbital elements only when a window asks for them, and a window asked of a file
+// that gives its own rows refused.
+TEST(SourceFactory, TellsEveryFormatFromItsRealAnswers) {
+  constexpr char kComet[] =
+      "    CJ95O010  1997 03 29.6333  0.916241  0.994928  130.6448  283.3593   88.9908  "
+      "20200224  -2.0  4.0  C/1995 O1 (Hale-Bopp)                                    "
+      "MPC106342\n";
+  const struct {
+    const char* what;
+    std::string contents;
+    bool window;
+    ListingFormat format;
+    std::size_t rows;
+    std::string failure;
+  } cases[] = {
+      {"Horizons observer table", source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt"),
+       false, ListingFormat::kHorizons, 1, ""},
+      {"Horizons ELEMENTS table", source_file("data/astroquery/jplhorizons/ceres_elements.txt"),
+       true, ListingFormat::kElements, 3, ""},
+      {"SBDB answer", source_file("data/astroquery/jplsbdb/ceres.dat"), true,
+       ListingFormat::kElements, 3, ""},
+      {"MPC comet line", kComet, true, ListingFormat::kElements, 3, ""},
+      {"Miriade VOTable", source_file("data/astroquery/imcce/3552_coordtype1.dat"), false,
+       ListingFormat::kMiriade, 1, ""},
+      {"MPC page", source_file("data/astroquery/mpc/2P_ephemeris_500-a-t.html"), false,
+       ListingFormat::kMpc, 0, ""},
+      {"elements without a window", kComet, false, ListingFormat::kElements, 0,
+       "a file of orbital elements needs --from and --to: the rows to compute"},
+      {"a window asked of a Horizons table",
+       source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt"), true,
+       ListingFormat::kHorizons, 0,
+       "--from and --to compute rows from orbital elements; this file gives its rows itself"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SourceRequest request;
+    if (c.window) {
+      request.window =
+          EphemerisWindow{*parse_window_date("2020-06-01"), *parse_window_date("2020-06-03"), 24};
+    }
+    const SourceReading reading = read_source(c.contents, request);
+    EXPECT_EQ(reading.format, c.format);
+    EXPECT_EQ(reading.failure, c.failure.empty() ? "" : "T.TXT: " + c.failure);
+    if (c.rows != 0) {
+      EXPECT_EQ(reading.lines.size(), c.rows);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace quillmap

@@ -1,0 +1,49 @@
+#ifndef QUILLMAP_SOURCES_TABLE_SOURCE_H_
+#define QUILLMAP_SOURCES_TABLE_SOURCE_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "listing/ephemeris_source.h"
+#include "listing/table_reader.h"
+
+namespace quillmap {
+
+// The rows of a table reader (a service's answer, rows computed from orbital elements)
+// as an EphemerisSource: each row becomes the fixed-column line it would be
+// (write_fixed_column_line) and is read by row_from_fixed_columns, so its record copies
+// the texts the lookup read. A row without a readable right ascension or declination
+// is left out and counted (rows_without_position). A failure that names no file is
+// thrown again naming `file_name`, the listing as the reasons spell it.
+class TableSource final : public EphemerisSource {
+ public:
+  TableSource(std::unique_ptr<TableReader> reader, std::string file_name);
+  ~TableSource() override;
+
+  // Reads ahead to the next row that has a position.
+  bool at_end() override;
+  const EphemerisRow* read_row(RowDates dates) override;
+  std::uint64_t line_number() const override { return line_number_; }
+  std::optional<Equinox> stated_equinox() override { return reader_->equinox(); }
+  RowsLeftOut rows_without_position() const override { return left_out_; }
+
+ private:
+  void read_ahead();
+  [[noreturn]] void rethrow_naming_the_file() const;
+
+  std::unique_ptr<TableReader> reader_;
+  std::string file_name_;
+  const TableRow* next_ = nullptr;  // read ahead by at_end(), given by read_row()
+  bool next_read_ = false;
+  std::uint64_t next_line_ = 0;  // the line of next_
+  std::uint64_t line_number_ = 0;
+  std::string fixed_line_;  // next_'s fixed-column line, which row_ views
+  EphemerisRow row_{};
+  RowsLeftOut left_out_;
+};
+
+}  // namespace quillmap
+
+#endif  // QUILLMAP_SOURCES_TABLE_SOURCE_H_
