@@ -1,19 +1,22 @@
 #include "designations/object_names.h"
 
+#include <optional>
 #include <utility>
 
-#include "base/failure_and_stop.h"
 #include "designations/packed_forms.h"
-#include "listing/table_row.h"
+#include "text/typographic_signs.h"
+#include "text/words.h"
 
 namespace quillmap {
 
 namespace {
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 bool all_digits(std::string_view text) {
   if (text.empty()) return false;
   for (const char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (!is_digit(c)) return false;
   }
   return true;
 }
@@ -25,20 +28,27 @@ bool has_lower_case(std::string_view text) {
   return false;
 }
 
-// "A, B, C and 4 more": the names shown, and how many others there are.
-std::string listed(const std::vector<std::string>& names, std::uint64_t total) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() && total == names.size() ? " and " : ", ";
-    text += one_line_reason(names[i]);
-  }
-  if (total > names.size()) text += " and " + std::to_string(total - names.size()) + " more";
-  return text;
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The number of a run of digits, at most 12 of them read (no object has more).
+long number_of(std::string_view digits) { return std::stol(std::string(digits.substr(0, 12))); }
+
+// A periodic comet's number and type as printed ("1P", "0073P"), or nothing.
+std::optional<std::pair<long, char>> periodic_number(std::string_view text) {
+  if (text.size() < 2 || !all_digits(text.substr(0, text.size() - 1))) return std::nullopt;
+  const char type = text.back();
+  if (type != 'P' && type != 'D' && type != 'I') return std::nullopt;
+  return std::pair{number_of(text.substr(0, text.size() - 1)), type};
 }
 
 }  // namespace
 
 std::string name_key(std::string_view name) {
+  std::string folded;
+  if (has_typographic_signs(name)) {
+    folded = fold_typographic_signs(name);
+    name = folded;
+  }
   std::string key;
   key.reserve(name.size());
   for (const char c : name) {
@@ -50,7 +60,7 @@ std::string name_key(std::string_view name) {
 
 void ObjectNames::add(std::string_view name) {
   std::string key = name_key(name);
-  if (key.empty()) return;
+  if (key.empty() || (key.size() == 1 && is_letter(key[0]))) return;
   if (shown_.empty()) shown_ = std::string(trim_blanks(name));
   for (const std::string& known : keys_) {
     if (known == key) return;
@@ -58,20 +68,44 @@ void ObjectNames::add(std::string_view name) {
   keys_.push_back(std::move(key));
 }
 
-void ObjectNames::add_part(std::string_view part) {
+// The packed forms of a provisional designation ("2024 AA") or of a comet's
+// ("C/1995 O1", "P/2005 R1-B"), when `part` is one.
+void ObjectNames::add_designation_packed(std::string_view part) {
+  if (const std::optional<std::string> packed = pack_provisional_designation(part)) {
+    add(*packed);
+    return;
+  }
+  if (part.size() > 2 && part[1] == '/' &&
+      std::string_view("CPDXIA").find(part[0]) != std::string_view::npos) {
+    if (const std::optional<std::string> packed = pack_comet_designation(part.substr(2))) {
+      add(part[0] + *packed);  // "CJ95O010"
+      add(*packed);            // "J95O010"
+    }
+  }
+}
+
+void ObjectNames::add_part(std::string_view part, bool number_packed) {
   part = trim_blanks(part);
   if (part.empty()) return;
   add(part);
   if (all_digits(part)) {
-    add(pack_number(std::stol(std::string(part.substr(0, 12)))));
+    if (number_packed) add(pack_number(number_of(part)));
     return;
+  }
+  add_designation_packed(part);
+  if (const std::optional<std::pair<long, char>> periodic = periodic_number(part)) {
+    add(std::to_string(periodic->first) + periodic->second);  // "0073P" as "73P"
+    if (periodic->first <= 9999) {
+      std::string packed = std::to_string(periodic->first);
+      add(std::string(4 - packed.size(), '0') + packed + periodic->second);  // "0001P"
+    }
   }
   // "1 Ceres" is a number and a name; "2024 AA" is one provisional designation, whose
   // year is no number of the object: a name has a lower-case letter.
   const std::size_t blank = part.find(' ');
   if (blank != std::string_view::npos && all_digits(part.substr(0, blank)) &&
       has_lower_case(part.substr(blank + 1))) {
-    add_part(part.substr(0, blank));
+    add_part(part.substr(0, blank), true);
     add(part.substr(blank + 1));
     // As the MPC prints it: "(1) Ceres".
     add("(" + std::string(part.substr(0, blank)) + ")" + std::string(part.substr(blank + 1)));
@@ -79,7 +113,7 @@ void ObjectNames::add_part(std::string_view part) {
   const std::size_t slash = part.find('/');
   if (slash != std::string_view::npos) {
     const std::string_view before = trim_blanks(part.substr(0, slash));
-    if (!before.empty() && before[0] >= '0' && before[0] <= '9') add(before);
+    if (!before.empty() && is_digit(before[0])) add_part(before, true);
     add(part.substr(slash + 1));
   }
 }
@@ -92,12 +126,14 @@ void ObjectNames::add_printed(std::string_view printed) {
   const std::size_t open = printed.find('(');
   const std::size_t close = printed.find(')', open == std::string_view::npos ? 0 : open);
   if (open == std::string_view::npos || close == std::string_view::npos) {
-    add_part(printed);
+    add_part(printed, true);
     return;
   }
-  add_part(printed.substr(open + 1, close - open - 1));
-  add_part(printed.substr(0, open));
-  add_part(printed.substr(close + 1));
+  // "(1) Ceres" gives the MPC's number; "Mars (499)" a service's own, no minor planet's.
+  const std::string_view before = printed.substr(0, open);
+  add_part(printed.substr(open + 1, close - open - 1), trim_blanks(before).empty());
+  add_part(before, true);
+  add_part(printed.substr(close + 1), true);
 }
 
 bool ObjectNames::answers_to(std::string_view asked) const {
@@ -106,35 +142,6 @@ bool ObjectNames::answers_to(std::string_view asked) const {
     if (known == key) return true;
   }
   return false;
-}
-
-ObjectChoice::ObjectChoice(std::optional<std::string> asked) : asked_(std::move(asked)) {}
-
-void ObjectChoice::offer(NamedElements object) {
-  ++offered_;
-  if (first_offered_.size() < kNamedCandidates) first_offered_.push_back(object.names.shown());
-  if (asked_ && !object.names.answers_to(*asked_)) return;
-  ++matched_;
-  if (first_matched_.size() < kNamedCandidates) first_matched_.push_back(object.names.shown());
-  if (!chosen_) chosen_ = std::move(object);
-}
-
-NamedElements ObjectChoice::chosen() {
-  if (offered_ == 0) throw Failure("no orbital elements in the file");
-  if (!asked_ && offered_ > 1) {
-    throw Failure("the file holds the elements of " + std::to_string(offered_) +
-                  " objects; choose one with --object: " + listed(first_offered_, offered_));
-  }
-  if (matched_ == 0) {
-    throw Failure("no object '" + one_line_reason(*asked_) + "' in the file; it holds " +
-                  listed(first_offered_, offered_));
-  }
-  if (matched_ > 1) {
-    throw Failure("'" + one_line_reason(*asked_) + "' names " + std::to_string(matched_) +
-                  " objects in the file: " + listed(first_matched_, matched_) +
-                  "; give one designation");
-  }
-  return std::move(*chosen_);
 }
 
 }  // namespace quillmap

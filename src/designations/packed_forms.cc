@@ -54,6 +54,50 @@ int cycle_count(char tens, char units) {
   return high * 10 + (units - '0');
 }
 
+// The year, half-month letter and what follows it in a printed designation
+// "YYYY L...", or nothing when it does not begin so or the year has no century letter.
+struct PrintedDesignation {
+  int year;
+  char half_month;
+  std::string_view rest;
+};
+
+std::optional<PrintedDesignation> printed_designation(std::string_view text) {
+  if (text.size() < 6 || text[4] != ' ') return std::nullopt;
+  int year = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!is_digit(text[i])) return std::nullopt;
+    year = year * 10 + (text[i] - '0');
+  }
+  if (year < 1800 || year > 2099 || !is_half_month(text[5])) return std::nullopt;
+  return PrintedDesignation{year, text[5], text.substr(6)};
+}
+
+// The packed year, half-month and cycle count ("J95X" and "00"), or empty for a count
+// outside 0 to 619.
+std::string packed_head(const PrintedDesignation& designation, int count) {
+  if (count < 0 || count > 619) return {};
+  std::string packed;
+  packed += static_cast<char>('I' + (designation.year / 100 - 18));
+  packed += static_cast<char>('0' + designation.year / 10 % 10);
+  packed += static_cast<char>('0' + designation.year % 10);
+  packed += designation.half_month;
+  packed += base62_char(count / 10);
+  packed += static_cast<char>('0' + count % 10);
+  return packed;
+}
+
+// The whole number of a run of 1 to 3 digits, or -1.
+int short_count(std::string_view digits) {
+  if (digits.empty() || digits.size() > 3) return -1;
+  int value = 0;
+  for (const char c : digits) {
+    if (!is_digit(c)) return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 }  // namespace
 
 std::optional<PackedDate> unpack_date(std::string_view packed) {
@@ -129,6 +173,34 @@ std::optional<std::string> unpack_comet_designation(std::string_view packed) {
   std::string designation = std::to_string(year) + ' ' + packed[3] + std::to_string(number);
   if (fragment != '0') designation += std::string("-") + static_cast<char>(fragment - 'a' + 'A');
   return designation;
+}
+
+std::optional<std::string> pack_provisional_designation(std::string_view designation) {
+  const std::optional<PrintedDesignation> printed = printed_designation(designation);
+  if (!printed || printed->rest.empty() || !is_second_letter(printed->rest[0])) {
+    return std::nullopt;
+  }
+  const std::string_view count_text = printed->rest.substr(1);
+  std::string packed = packed_head(*printed, count_text.empty() ? 0 : short_count(count_text));
+  if (packed.empty()) return std::nullopt;
+  return packed + printed->rest[0];
+}
+
+std::optional<std::string> pack_comet_designation(std::string_view designation) {
+  const std::optional<PrintedDesignation> printed = printed_designation(designation);
+  if (!printed) return std::nullopt;
+  std::string_view number = printed->rest;
+  char fragment = '0';
+  if (const std::size_t dash = number.find('-'); dash != std::string_view::npos) {
+    if (dash + 2 != number.size() || !is_upper(number[dash + 1])) return std::nullopt;
+    fragment = static_cast<char>(number[dash + 1] - 'A' + 'a');
+    number = number.substr(0, dash);
+  }
+  const int count = short_count(number);
+  if (count < 1) return std::nullopt;
+  std::string packed = packed_head(*printed, count);
+  if (packed.empty()) return std::nullopt;
+  return packed + fragment;
 }
 
 }  // namespace quillmap

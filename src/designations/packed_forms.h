@@ -39,6 +39,15 @@ std::optional<std::string> unpack_provisional_designation(std::string_view packe
 // written as a minor planet's ("K19L02D") is "2019 LD2". Nothing for other text.
 std::optional<std::string> unpack_comet_designation(std::string_view packed);
 
+// The packed forms of a provisional designation as printed: "1995 XA" is "J95X00A",
+// "2007 TA418" is "K07Tf8A" (years 1800 to 2099, cycles up to 619). Nothing for other
+// text.
+std::optional<std::string> pack_provisional_designation(std::string_view designation);
+
+// The packed form of a comet's designation as printed, without its orbit type:
+// "1995 O1" is "J95O010", "2005 R1-B" is "K05R01b". Nothing for other text.
+std::optional<std::string> pack_comet_designation(std::string_view designation);
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_DESIGNATIONS_PACKED_FORMS_H_

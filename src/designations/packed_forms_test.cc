@@ -61,7 +61,7 @@ TEST(PackedForms, UnpacksAndPacksNumbers) {
   EXPECT_EQ(pack_number(620000 + 62L * 62 * 62 * 62), "");
 }
 
-TEST(PackedForms, UnpacksProvisionalDesignations) {
+TEST(PackedForms, UnpacksAndPacksProvisionalDesignations) {
   struct Case {
     const char* packed;
     const char* designation;
@@ -72,6 +72,13 @@ TEST(PackedForms, UnpacksProvisionalDesignations) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(unpack_provisional_designation(c.packed), c.designation) << c.packed;
+    EXPECT_EQ(pack_provisional_designation(c.designation), c.packed) << c.designation;
+  }
+  // Outside the century letters, a half-month I or Z, a second letter I, a count past
+  // 619 or with a sign, a comet's number, no blank after the year, a name.
+  for (const char* printed : {"1799 AA", "2100 AA", "2024 IA", "2024 ZA", "2024 AI", "2024 AA620",
+                              "2024 AA-1", "2024 A1", "2024AA", "1995 XA ", "Ceres", ""}) {
+    EXPECT_FALSE(pack_provisional_designation(printed)) << printed;
   }
   // A half-month letter I or Z, a second letter I, a count that is no count.
   for (const char* packed : {"K24I00A", "K24Z00A", "K24A00I", "K24A-0A", "K24A0AA", "K24A00"}) {
@@ -79,7 +86,7 @@ TEST(PackedForms, UnpacksProvisionalDesignations) {
   }
 }
 
-TEST(PackedForms, UnpacksCometDesignations) {
+TEST(PackedForms, UnpacksAndPacksCometDesignations) {
   struct Case {
     const char* packed;
     const char* designation;
@@ -90,7 +97,17 @@ TEST(PackedForms, UnpacksCometDesignations) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(unpack_comet_designation(c.packed), c.designation) << c.packed;
+    if (c.packed[6] == '0' || (c.packed[6] >= 'a' && c.packed[6] <= 'z')) {
+      EXPECT_EQ(pack_comet_designation(c.designation), c.packed) << c.designation;
+    }
   }
+  // A number 0 or past 619, a fragment of two letters or in lower case, a minor
+  // planet's form, the orbit type left on.
+  for (const char* printed :
+       {"1995 O0", "1995 O620", "2005 R1-BC", "2005 R1-b", "2005 R1-", "2019 LD2", "C/1995 O1"}) {
+    EXPECT_FALSE(pack_comet_designation(printed)) << printed;
+  }
+  EXPECT_EQ(pack_comet_designation("2099 Y619"), "K99Yz90");
   for (const char* packed : {"J95O000", "J95O01-", "J95I010", "X95O010", "J95O01"}) {
     EXPECT_FALSE(unpack_comet_designation(packed)) << packed;
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "designations/object_names.h"
+#include "elements/named_elements.h"
 #include "listing/numbered_lines.h"
 
 namespace quillmap {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "designations/object_names.h"
+#include "elements/named_elements.h"
 
 namespace quillmap {
 

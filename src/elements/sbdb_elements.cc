@@ -6,6 +6,7 @@
 
 #include "base/failure_and_stop.h"
 #include "elements/elements_values.h"
+#include "elements/object_choice.h"
 #include "listing/table_row.h"
 
 namespace quillmap {

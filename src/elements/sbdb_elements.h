@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "designations/object_names.h"
+#include "elements/named_elements.h"
 
 namespace quillmap {
 
