@@ -232,6 +232,44 @@ TEST(ElementsFile, ABrokenLineIsRefusedWhereverItStands) {
   }
 }
 
+// Through the one road in, a damaged line is told as an element line by its layout
+// and refused with its reader's reason naming the line and the field, whether it was
+// pasted alone, stands first, or stands among others of the file.
+TEST(ElementsFile, ADamagedLineHasOneReasonHoweverTheFileIsTold) {
+  SourceRequest request;
+  request.window = EphemerisWindow{*calendar_hour(2020, 5, 31, 0), *calendar_hour(2020, 6, 4, 0)};
+  request.object = "Ceres";
+  CometLineFields typo;
+  typo.q = "0.39l434";
+  OrbitLineFields damaged;
+  damaged.m = "l62.68631";
+  const std::string q_reason = "perihelion distance (columns 31-39) is no number: '0.39l434'";
+  const std::string m_reason = "mean anomaly (columns 27-35) is no number: 'l62.68631'";
+  const struct Case {
+    const char* what;
+    std::string text;
+    std::optional<std::string> object;
+    std::string failure;
+    std::uint64_t line;
+  } cases[] = {
+      {"a comet line alone", mpc_comet_line(typo) + "\n", std::nullopt, q_reason, 1},
+      {"the first of comet lines", joined({mpc_comet_line(typo), mpc_comet_line({})}), std::nullopt,
+       q_reason, 1},
+      {"among comet lines", kCometFile + mpc_comet_line(typo) + "\r\n", "1P", q_reason, 8},
+      {"an orbit line alone", mpc_orbit_line(damaged), std::nullopt, m_reason, 1},
+      {"after MPCORB's header", kMpcorbHeader + mpc_orbit_line(damaged), std::nullopt, m_reason, 9},
+      {"among orbit lines", kMpcorb + mpc_orbit_line(damaged), "Ceres", m_reason, 15},
+  };
+  for (const Case& c : cases) {
+    request.object = c.object;
+    const SourceReading reading = read_source(c.text, request);
+    EXPECT_EQ(reading.format, ListingFormat::kElements) << c.what;
+    EXPECT_EQ(reading.failure, c.failure) << c.what;
+    EXPECT_TRUE(reading.line_failure) << c.what;
+    EXPECT_EQ(reading.failure_line, c.line) << c.what;
+  }
+}
+
 TEST(ElementsFile, AFileWithoutElementsIsRefused) {
   for (const std::string& text :
        {std::string(), std::string("\n\n"), std::string("text\nand more text\n"), kMpcorbHeader}) {

@@ -12,112 +12,168 @@ namespace quillmap {
 
 namespace {
 
+// One field of a comet line: its columns, from 1, both ends in, and its name in a reason.
+struct Column {
+  std::size_t first;
+  std::size_t last;
+  const char* what;
+};
+
+// The columns of a comet line as the MPC lays them out (Skyfield's mpc.py declares the
+// same), written once for the rule that tells a line and the reader. Between any two
+// fields of kLaidOut the columns are blank.
+constexpr Column kNumber{1, 4, "periodic number"};
+constexpr Column kOrbitType{5, 5, "orbit type"};
+constexpr Column kPackedDesignation{6, 12, "packed designation"};
+constexpr Column kPerihelionYear{15, 18, "perihelion year"};
+constexpr Column kPerihelionMonth{20, 21, "perihelion month"};
+constexpr Column kPerihelionDay{23, 29, "perihelion day"};
+constexpr Column kPerihelionDistance{31, 39, "perihelion distance"};
+constexpr Column kEccentricity{42, 49, "eccentricity"};
+constexpr Column kPerihelionArgument{52, 59, "argument of perihelion"};
+constexpr Column kNode{62, 69, "longitude of the ascending node"};
+constexpr Column kInclination{72, 79, "inclination"};
+constexpr Column kEpochYear{82, 85, "epoch year"};
+constexpr Column kEpochMonth{86, 87, "epoch month"};
+constexpr Column kEpochDay{88, 89, "epoch day"};
+constexpr Column kAbsoluteMagnitude{92, 95, "absolute magnitude H"};
+constexpr Column kSlope{97, 100, "slope parameter G"};
+constexpr Column kDesignation{103, 158, "designation"};
+
+constexpr Column kLaidOut[] = {kNumber,
+                               kOrbitType,
+                               kPackedDesignation,
+                               kPerihelionYear,
+                               kPerihelionMonth,
+                               kPerihelionDay,
+                               kPerihelionDistance,
+                               kEccentricity,
+                               kPerihelionArgument,
+                               kNode,
+                               kInclination,
+                               kEpochYear,
+                               kEpochMonth,
+                               kEpochDay,
+                               kAbsoluteMagnitude,
+                               kSlope,
+                               kDesignation};
+// The fields every comet line fills: the perihelion date and the five elements.
+constexpr Column kFilled[] = {
+    kPerihelionYear, kPerihelionMonth,    kPerihelionDay, kPerihelionDistance,
+    kEccentricity,   kPerihelionArgument, kNode,          kInclination};
+
 constexpr std::string_view kOrbitTypes = "CPDXIA";
-constexpr std::size_t kDesignationFirst = 103;
-constexpr std::size_t kDesignationLast = 158;
 
 bool is_digits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+std::string_view text_of(std::string_view line, const Column& column) {
+  return columns(line, column.first, column.last);
+}
+
+std::string columns_named(const Column& column) {
+  return std::string(column.what) + " (columns " + std::to_string(column.first) + "-" +
+         std::to_string(column.last) + ")";
+}
+
 // The field's number, or a LineFailure naming it and its columns.
-double number_in(std::string_view line, std::size_t first, std::size_t last, const char* what) {
-  const std::optional<double> value = parse_real(columns(line, first, last));
+double number_in(std::string_view line, const Column& column) {
+  const std::optional<double> value = parse_real(text_of(line, column));
   if (!value) {
-    throw LineFailure(std::string(what) + " (columns " + std::to_string(first) + "-" +
-                      std::to_string(last) + ") is no number: '" +
-                      one_line_reason(columns(line, first, last)) + "'");
+    throw LineFailure(columns_named(column) + " is no number: '" +
+                      one_line_reason(text_of(line, column)) + "'");
   }
   return *value;
 }
 
-int whole_in(std::string_view line, std::size_t first, std::size_t last, const char* what) {
-  const std::string_view text = columns(line, first, last);
-  if (text.size() != last - first + 1 || !is_digits(text)) {
-    throw LineFailure(std::string(what) + " (columns " + std::to_string(first) + "-" +
-                      std::to_string(last) + ") is no number: '" + one_line_reason(text) + "'");
+// The field's digits, filling it, as a whole number, or a LineFailure.
+int whole_in(std::string_view line, const Column& column) {
+  const std::string_view text = text_of(line, column);
+  if (text.size() != column.last - column.first + 1 || !is_digits(text)) {
+    throw LineFailure(columns_named(column) + " is no number: '" + one_line_reason(text) + "'");
   }
   return static_cast<int>(std::stol(std::string(text)));
 }
 
 }  // namespace
 
+// A line is told by its layout, not by its numbers reading, so that a line with one
+// damaged number is still read as what it is and refused naming that field: a type
+// letter in column 5, every field of kFilled holding a digit, the columns between fields
+// blank, and a designation.
 bool is_mpc_comet_elements_line(std::string_view line) {
-  if (line.size() < kDesignationFirst || kOrbitTypes.find(line[4]) == std::string_view::npos) {
+  if (line.size() < kDesignation.first ||
+      kOrbitTypes.find(line[kOrbitType.first - 1]) == std::string_view::npos) {
     return false;
   }
-  const std::string_view number = trim_blanks(columns(line, 1, 4));
+  const std::string_view number = trim_blanks(text_of(line, kNumber));
   if (!number.empty() && !is_digits(number)) return false;
-  if (!is_digits(columns(line, 15, 18)) || line[18] != ' ' || !is_digits(columns(line, 20, 21)) ||
-      line[21] != ' ') {
-    return false;
+  for (std::size_t i = 1; i < std::size(kLaidOut); ++i) {
+    if (!blank_columns(line, kLaidOut[i - 1].last + 1, kLaidOut[i].first - 1)) return false;
   }
-  for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{23, 29},
-                                    {31, 39},
-                                    {42, 49},
-                                    {52, 59},
-                                    {62, 69},
-                                    {72, 79}}) {
-    if (!parse_real(columns(line, first, last))) return false;
+  for (const Column& column : kFilled) {
+    if (text_of(line, column).find_first_of("0123456789") == std::string_view::npos) return false;
   }
-  return !blank_columns(line, kDesignationFirst, kDesignationLast);
+  return !blank_columns(line, kDesignation.first, kDesignation.last);
 }
 
 NamedElements read_mpc_comet_elements_line(std::string_view line) {
-  if (line.size() < kDesignationFirst || blank_columns(line, kDesignationFirst, kDesignationLast)) {
+  if (line.size() < kDesignation.first ||
+      blank_columns(line, kDesignation.first, kDesignation.last)) {
     throw LineFailure("comet elements line cut short: " + std::to_string(line.size()) +
                       " bytes, without the designation of columns 103-158");
   }
-  if (kOrbitTypes.find(line[4]) == std::string_view::npos) {
+  if (kOrbitTypes.find(line[kOrbitType.first - 1]) == std::string_view::npos) {
     throw LineFailure("no orbit type (C, P, D, X, I or A) in column 5 of a comet elements line");
   }
-  const std::string_view number = trim_blanks(columns(line, 1, 4));
+  const std::string_view number = trim_blanks(text_of(line, kNumber));
   if (!number.empty() && !is_digits(number)) {
     throw LineFailure("periodic number (columns 1-4) is no number: '" + one_line_reason(number) +
                       "'");
   }
   NamedElements named;
   OrbitalElements& elements = named.elements;
-  const int year = whole_in(line, 15, 18, "perihelion year");
-  const int month = whole_in(line, 20, 21, "perihelion month");
-  const double day = number_in(line, 23, 29, "perihelion day");
+  const int year = whole_in(line, kPerihelionYear);
+  const int month = whole_in(line, kPerihelionMonth);
+  const double day = number_in(line, kPerihelionDay);
   const std::optional<double> perihelion = julian_date(year, month, day);
   if (!perihelion) throw LineFailure("perihelion date (columns 15-29) is no day of the calendar");
   elements.perihelion_time_jd_tdb = *perihelion;
-  elements.perihelion_distance_au = number_in(line, 31, 39, "perihelion distance");
-  elements.eccentricity = number_in(line, 42, 49, "eccentricity");
-  elements.argument_of_perihelion_deg = number_in(line, 52, 59, "argument of perihelion");
-  elements.ascending_node_deg = number_in(line, 62, 69, "longitude of the ascending node");
-  elements.inclination_deg = number_in(line, 72, 79, "inclination");
-  if (blank_columns(line, 82, 89)) {
+  elements.perihelion_distance_au = number_in(line, kPerihelionDistance);
+  elements.eccentricity = number_in(line, kEccentricity);
+  elements.argument_of_perihelion_deg = number_in(line, kPerihelionArgument);
+  elements.ascending_node_deg = number_in(line, kNode);
+  elements.inclination_deg = number_in(line, kInclination);
+  if (blank_columns(line, kEpochYear.first, kEpochDay.last)) {
     elements.epoch_jd_tdb = elements.perihelion_time_jd_tdb;
   } else {
-    const std::optional<double> epoch =
-        julian_date(whole_in(line, 82, 85, "epoch year"), whole_in(line, 86, 87, "epoch month"),
-                    whole_in(line, 88, 89, "epoch day"));
+    const std::optional<double> epoch = julian_date(
+        whole_in(line, kEpochYear), whole_in(line, kEpochMonth), whole_in(line, kEpochDay));
     if (!epoch) throw LineFailure("epoch (columns 82-89) is no day of the calendar");
     elements.epoch_jd_tdb = *epoch;
   }
-  if (!blank_columns(line, 92, 95) && !blank_columns(line, 97, 100)) {
+  if (!blank_columns(line, kAbsoluteMagnitude.first, kAbsoluteMagnitude.last) &&
+      !blank_columns(line, kSlope.first, kSlope.last)) {
     elements.magnitude_law = OrbitalElements::MagnitudeLaw::kComet;
-    elements.absolute_magnitude = number_in(line, 92, 95, "absolute magnitude H");
-    elements.magnitude_slope = 2.5 * number_in(line, 97, 100, "slope parameter G");
+    elements.absolute_magnitude = number_in(line, kAbsoluteMagnitude);
+    elements.magnitude_slope = 2.5 * number_in(line, kSlope);
   }
   if (const std::optional<std::string> fault = elements_fault(elements)) throw LineFailure(*fault);
 
-  const std::string_view printed = trim_blanks(columns(line, kDesignationFirst, kDesignationLast));
+  const std::string_view printed = trim_blanks(text_of(line, kDesignation));
   elements.designation = std::string(printed);
   named.names.add_printed(printed);
-  named.names.add(columns(line, 1, 12));  // "0001P", "CJ95O010"
-  if (!blank_columns(line, 6, 12)) {
-    named.names.add(columns(line, 5, 12));  // "CJ95O010"
-    named.names.add(columns(line, 6, 12));  // "J95O010"
+  named.names.add(columns(line, kNumber.first, kPackedDesignation.last));  // "0001P", "CJ95O010"
+  if (!blank_columns(line, kPackedDesignation.first, kPackedDesignation.last)) {
+    named.names.add(columns(line, kOrbitType.first, kPackedDesignation.last));  // "CJ95O010"
+    named.names.add(text_of(line, kPackedDesignation));                         // "J95O010"
     if (const std::optional<std::string> unpacked =
-            unpack_comet_designation(columns(line, 6, 12))) {
+            unpack_comet_designation(text_of(line, kPackedDesignation))) {
       named.names.add(std::string(1, line[4]) + "/" + *unpacked);  // "C/1995 O1"
     }
   }
-  if (!number.empty() && blank_columns(line, 6, 12)) {
+  if (!number.empty() && blank_columns(line, kPackedDesignation.first, kPackedDesignation.last)) {
     named.names.add(std::to_string(std::stol(std::string(number))) + line[4]);  // "1P"
   }
   return named;

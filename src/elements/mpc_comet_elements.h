@@ -17,9 +17,12 @@ namespace quillmap {
 // m = H + 5 log10 D + 2.5 G log10 r; 103-158 the designation and name as printed.
 // TT is taken for TDB: they differ by under 2 milliseconds.
 
-// True for a line laid out as one: an orbit type letter (C, P, D, X, I, A) in column 5,
-// the perihelion date and the five elements as numbers in their columns, and a
-// designation from column 103. A fixed-column listing's line is none.
+// True for a line laid out as one, whether or not its numbers read: an orbit type letter
+// (C, P, D, X, I, A) in column 5, the periodic number blank or digits, the perihelion
+// date and the five elements each holding a digit in their columns, the columns between
+// the fields blank, and a designation from column 103. So a line with one damaged
+// number is still told as a comet line, and its reader names the field. A fixed-column
+// listing's line is none.
 bool is_mpc_comet_elements_line(std::string_view line);
 
 // The elements of `line` and the names the comet answers to: its printed designation

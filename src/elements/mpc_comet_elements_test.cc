@@ -123,21 +123,47 @@ TEST(MpcCometElements, RefusesALineThatIsNoOrbitNamingWhy) {
   }
 }
 
-TEST(MpcCometElements, TellsItsLinesFromOthers) {
-  CometLineFields halley;
-  halley.number = "0001";
-  halley.type = "P";
-  halley.provisional = "";
-  halley.name = "1P/Halley";
-  EXPECT_TRUE(is_mpc_comet_elements_line(mpc_comet_line({})));
-  EXPECT_TRUE(is_mpc_comet_elements_line(mpc_comet_line(halley)));
-  CometLineFields no_type;
-  no_type.type = " ";
-  for (const std::string& line :
-       {mpc_comet_line(no_type), mpc_comet_line({}).substr(0, 100), std::string(),
-        std::string("2020 06 17 00      23.1437 -17.3230") + std::string(80, ' ') + "x",
-        mpc_orbit_line({})}) {
-    EXPECT_FALSE(is_mpc_comet_elements_line(line)) << line;
+// A comet line is told by its layout: one whose number or date is damaged in its
+// columns is still one, so its reader names the field; a line of another layout is not.
+TEST(MpcCometElements, TellsItsLinesByTheirLayout) {
+  const auto with = [](auto change) {
+    CometLineFields fields;
+    change(fields);
+    return mpc_comet_line(fields);
+  };
+  const struct Case {
+    const char* what;
+    std::string line;
+    bool is_comet_line;
+  } cases[] = {
+      {"C/1995 O1", mpc_comet_line({}), true},
+      {"1P/Halley", with([](auto& f) {
+         f.number = "0001";
+         f.type = "P";
+         f.provisional = "";
+         f.name = "1P/Halley";
+       }),
+       true},
+      {"no epoch, H or G", with([](auto& f) { f.epoch = f.h = f.g = ""; }), true},
+      {"a typed l for a 1 in q", with([](auto& f) { f.q = "0.39l434"; }), true},
+      {"a typed O in the year", with([](auto& f) { f.perihelion = "199O 03 29.6333"; }), true},
+      {"a day of two points", with([](auto& f) { f.perihelion = "1997 03 29.63.3"; }), true},
+      {"a fragment", with([](auto& f) { f.provisional = "K05R01b"; }), true},
+      {"no orbit type", with([](auto& f) { f.type = " "; }), false},
+      {"an orbit type Q", with([](auto& f) { f.type = "Q"; }), false},
+      {"a periodic number with a letter", with([](auto& f) { f.number = "12a4"; }), false},
+      {"an element without a digit", with([](auto& f) { f.e = "e"; }), false},
+      {"an element missing", with([](auto& f) { f.node = ""; }), false},
+      {"a number across the columns between", with([](auto& f) { f.q = "10.9162411"; }), false},
+      {"no designation", with([](auto& f) { f.name = f.reference = ""; }), false},
+      {"cut short", mpc_comet_line({}).substr(0, 100), false},
+      {"a listing line",
+       std::string("2020 06 17 00      23.1437 -17.3230") + std::string(80, ' ') + "x", false},
+      {"an orbit line", mpc_orbit_line({}), false},
+      {"nothing", std::string(), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_mpc_comet_elements_line(c.line), c.is_comet_line) << c.what << "\n" << c.line;
   }
 }
 

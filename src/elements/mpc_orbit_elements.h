@@ -16,8 +16,11 @@ namespace quillmap {
 // The perihelion form: q = a (1 - e), T = epoch - M / n with n as the line gives it.
 // TT is taken for TDB: they differ by under 2 milliseconds.
 
-// True for a line laid out as one: a designation in 1-7, a blank in 8, a packed date
-// in 21-25 and the six numbers from column 27 to 103 in their columns.
+// True for a line laid out as one, whether or not its numbers and date read: a packed
+// designation from column 1 without a blank inside it, five letters or digits in 21-25
+// (the packed epoch), the seven numbers from column 27 to 103 each holding a digit in
+// its columns, and the columns between the fields blank. So a line with one damaged
+// field is still told as an orbit line, and its reader names the field.
 bool is_mpc_orbit_line(std::string_view line);
 
 // True for the line of dashes that ends the header of MPCORB.DAT.

@@ -150,15 +150,42 @@ TEST(MpcOrbitElements, RefusesALineThatIsNoOrbitNamingWhy) {
   }
 }
 
-TEST(MpcOrbitElements, TellsItsLinesAndTheHeadersEnd) {
-  EXPECT_TRUE(is_mpc_orbit_line(mpc_orbit_line({})));
-  EXPECT_TRUE(is_mpc_orbit_line(mpc_orbit_line({}).substr(0, 103)));
-  for (const std::string& line :
-       {mpc_orbit_line({}).substr(0, 102), orbit_line_with([](auto& f) { f.epoch = "K205W"; }),
-        orbit_line_with([](auto& f) { f.a = "x"; }), std::string(),
-        std::string("2020 06 17 00      23.1437 -17.3230") + std::string(80, ' ')}) {
-    EXPECT_FALSE(is_mpc_orbit_line(line)) << line;
-  }
+// An orbit line is told by its layout: one whose number or date is damaged in its
+// columns is still one, so its reader names the field; a line of another layout is not.
+TEST(MpcOrbitElements, TellsItsLinesByTheirLayoutAndTheHeadersEnd) {
+  const struct Case {
+    const char* what;
+    std::string line;
+    bool is_orbit_line;
+  } cases[] = {
+      {"(1) Ceres", mpc_orbit_line({}), true},
+      {"the elements alone", mpc_orbit_line({}).substr(0, 103), true},
+      {"a provisional designation", orbit_line_with([](auto& f) { f.designation = "K24A00A"; }),
+       true},
+      {"no H and G", orbit_line_with([](auto& f) { f.h = f.g = ""; }), true},
+      {"a day W", orbit_line_with([](auto& f) { f.epoch = "K205W"; }), true},
+      {"a typed l for a 1", orbit_line_with([](auto& f) {
+         f.a = "2.7676569";
+         f.m = "l62.68631";
+       }),
+       true},
+      {"a typed O for a 0", orbit_line_with([](auto& f) { f.e = "O.0775571"; }), true},
+      {"cut short", mpc_orbit_line({}).substr(0, 102), false},
+      {"a number without a digit", orbit_line_with([](auto& f) { f.a = "x"; }), false},
+      {"a number missing", orbit_line_with([](auto& f) { f.n = ""; }), false},
+      {"a blank in the designation", orbit_line_with([](auto& f) { f.designation = "2024 AA"; }),
+       false},
+      {"a designation after a blank", orbit_line_with([](auto& f) { f.designation = " 00001"; }),
+       false},
+      {"a number across the columns between", orbit_line_with([](auto& f) { f.m = "1162.68631"; }),
+       false},
+      {"no epoch", orbit_line_with([](auto& f) { f.epoch = "K20 V"; }), false},
+      {"a listing line", std::string("2020 06 17 00      23.1437 -17.3230") + std::string(80, ' '),
+       false},
+      {"a comet line", mpc_comet_line({}), false},
+      {"nothing", std::string(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_mpc_orbit_line(c.line), c.is_orbit_line) << c.what;
   EXPECT_TRUE(is_mpc_orbit_header_end(std::string(160, '-')));
   EXPECT_TRUE(is_mpc_orbit_header_end("----------  "));
   EXPECT_FALSE(is_mpc_orbit_header_end("---------"));

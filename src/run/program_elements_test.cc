@@ -164,9 +164,9 @@ TEST(ProgramElements, BadInputIsRefusedWithItsReasonBeforeTheCatalog) {
   const std::string header_and_ceres = kMpcorbHeader + kCeres + "\n";
   const std::vector<std::string> ceres = with(kFiveDays, {"--object=Ceres"});
   const Case cases[] = {
-      {"e below 0", overwritten(kCeres, 71, "-0.0775571") + "\n", kFiveDays, 3,
+      {"e below 0", overwritten(kCeres, 71, "-0.077557") + "\n", kFiveDays, 3,
        "quillmap: T.TXT: line 1: eccentricity below 0\n"},
-      {"e of 1 or more with a", overwritten(kCeres, 71, " 1.0775571") + "\n", kFiveDays, 3,
+      {"e of 1 or more with a", overwritten(kCeres, 71, "1.0775571") + "\n", kFiveDays, 3,
        "quillmap: T.TXT: line 1: eccentricity of 1 or more with a semi-major axis\n"},
       {"a of 0", overwritten(kCeres, 93, "  0.0000000") + "\n", kFiveDays, 3,
        "quillmap: T.TXT: line 1: semi-major axis not above 0\n"},
