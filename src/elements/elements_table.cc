@@ -3,11 +3,13 @@
 #include <erfa.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "base/failure_and_stop.h"
 #include "elements/elements_file.h"
 #include "elements/sbdb_elements.h"
+#include "listing/kept_years.h"
 
 namespace quillmap {
 
@@ -20,6 +22,29 @@ long modified_julian_day(const CalendarHour& hour) {
   return static_cast<long>(mjd);
 }
 
+// Hours from `from` to `to`, negative when `to` comes first.
+long long hours_between(const CalendarHour& from, const CalendarHour& to) {
+  return (modified_julian_day(to) - modified_julian_day(from)) * 24LL + (to.hour - from.hour);
+}
+
+// How many of the window's `rows` steps come before `hour`.
+std::uint64_t steps_before(const EphemerisWindow& window, std::uint64_t rows,
+                           const CalendarHour& hour) {
+  const long long hours = hours_between(window.from, hour);
+  if (hours <= 0) return 0;
+  const auto steps =
+      static_cast<std::uint64_t>((hours + window.step_hours - 1) / window.step_hours);
+  return std::min(steps, rows);
+}
+
+// The window as a usage failure tells it: "1990-01-01 to 1995-12-31".
+std::string dates_of(const EphemerisWindow& window) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d to %04d-%02d-%02d", window.from.year,
+                window.from.month, window.from.day, window.to.year, window.to.month, window.to.day);
+  return text;
+}
+
 }  // namespace
 
 PlaceAtHour place_of_orbit(const OrbitalElements& elements) {
@@ -28,11 +53,19 @@ PlaceAtHour place_of_orbit(const OrbitalElements& elements) {
 }
 
 std::uint64_t window_rows(const EphemerisWindow& window) {
-  const long long hours =
-      (modified_julian_day(window.to) - modified_julian_day(window.from)) * 24LL +
-      (window.to.hour - window.from.hour);
+  const long long hours = hours_between(window.from, window.to);
   if (hours < 0 || window.step_hours < 1) return 0;
   return static_cast<std::uint64_t>(hours / window.step_hours) + 1;
+}
+
+WindowRowsByYears window_rows_by_years(const EphemerisWindow& window) {
+  const std::uint64_t rows = window_rows(window);
+  if (rows == 0) return {};
+  WindowRowsByYears by_years;
+  by_years.before = steps_before(window, rows, *calendar_hour(kFirstYearKept, 1, 1, 0));
+  by_years.after = rows - steps_before(window, rows, *calendar_hour(kLastYearKept + 1, 1, 1, 0));
+  by_years.kept = rows - by_years.before - by_years.after;
+  return by_years;
 }
 
 ElementsTable::ElementsTable(std::unique_ptr<NumberedLines> lines,
@@ -48,6 +81,11 @@ ElementsTable::ElementsTable(std::unique_ptr<NumberedLines> lines,
   if (rows_left_ > kMaxElementsRows) {
     throw UsageFailure("--from, --to and --step ask for " + std::to_string(rows_left_) +
                        " rows; one run computes at most " + std::to_string(kMaxElementsRows));
+  }
+  if (rows_left_ > 0 && window_rows_by_years(window).kept == 0) {
+    throw UsageFailure("--from, --to and --step ask for rows of " + dates_of(window) +
+                       ", none of them in the years a catalog holds, " +
+                       std::to_string(kFirstYearKept) + " to " + std::to_string(kLastYearKept));
   }
 }
 
@@ -75,16 +113,19 @@ const TableRow* ElementsTable::next_row() {
   int year, month, day;
   double fraction;
   eraJd2cal(2400000.5, static_cast<double>(day_), &year, &month, &day, &fraction);
-  const std::optional<CalendarHour> hour = calendar_hour(year, month, day, hour_);
-  const ObservedPlace place = place_(*hour);
-  row_ = TableRow{year,
-                  month,
-                  day,
-                  hour_,
-                  place.ra_hours,
-                  place.dec_degrees,
-                  place.elongation_degrees,
-                  place.magnitude};
+  if (is_year_kept(year)) {
+    const ObservedPlace place = place_(*calendar_hour(year, month, day, hour_));
+    row_ = TableRow{year,
+                    month,
+                    day,
+                    hour_,
+                    place.ra_hours,
+                    place.dec_degrees,
+                    place.elongation_degrees,
+                    place.magnitude};
+  } else {
+    row_ = TableRow{year, month, day, hour_};
+  }
   hour_ += window_.step_hours;
   day_ += hour_ / 24;
   hour_ %= 24;
@@ -93,24 +134,25 @@ const TableRow* ElementsTable::next_row() {
 
 namespace {
 
-const EphemerisWindow& window_of(const SourceRequest& request) {
-  if (!request.window) {
+const EphemerisWindow& window_of(const std::optional<EphemerisWindow>& window) {
+  if (!window) {
     throw UsageFailure("a file of orbital elements needs --from and --to: the rows to compute");
   }
-  return *request.window;
+  return *window;
 }
 
 }  // namespace
 
 std::unique_ptr<TableReader> make_elements_table(std::unique_ptr<NumberedLines> lines,
-                                                 const SourceRequest& request) {
-  return std::make_unique<ElementsTable>(std::move(lines), request.object, window_of(request));
+                                                 const std::optional<std::string>& object,
+                                                 const std::optional<EphemerisWindow>& window) {
+  return std::make_unique<ElementsTable>(std::move(lines), object, window_of(window));
 }
 
 std::unique_ptr<TableReader> make_elements_table(std::string sbdb_answer,
-                                                 const SourceRequest& request) {
-  return std::make_unique<ElementsTable>(std::move(sbdb_answer), request.object,
-                                         window_of(request));
+                                                 const std::optional<std::string>& object,
+                                                 const std::optional<EphemerisWindow>& window) {
+  return std::make_unique<ElementsTable>(std::move(sbdb_answer), object, window_of(window));
 }
 
 void read_elements_answer(InputFile& file, std::string& peeked) {

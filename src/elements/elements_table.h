@@ -15,7 +15,6 @@
 #include "orbit/elements_ephemeris.h"
 #include "orbit/orbital_elements.h"
 #include "platform/file_system.h"
-#include "sources/source_request.h"
 
 namespace quillmap {
 
@@ -30,13 +29,16 @@ PlaceAtHour place_of_orbit(const OrbitalElements& elements);
 // The rows of one window (--from, --to, --step) computed from a file of orbital
 // elements (elements_file.h): one row per step from `from` up to and including `to`,
 // at whole hours of UTC, each with the right ascension, declination, elongation and
-// magnitude of its place. Positions are J2000.0 (ICRF). The file is read, the object
+// magnitude of its place. Positions are J2000.0 (ICRF). A row dated outside the years a
+// catalog holds (listing/kept_years.h) is given with its date alone: no place is
+// computed for it, and the source leaves it out and counts it. The file is read, the object
 // chosen and its elements checked at the first next_row(), before any place is
 // computed; line_number() is then that of the elements (or of the line that failed).
 class ElementsTable : public TableReader {
  public:
-  // The file's lines, or, for an SBDB answer, its text held whole. Throws UsageFailure
-  // for a window of more than kMaxElementsRows rows.
+  // The file's lines, or, for an SBDB answer, its text held whole, the object asked for
+  // (--object) and the window. Throws UsageFailure for a window of more than
+  // kMaxElementsRows rows, or of none in the years a catalog holds.
   ElementsTable(std::unique_ptr<NumberedLines> lines, std::optional<std::string> object,
                 EphemerisWindow window, PlaceOfElements place_of = place_of_orbit);
   ElementsTable(std::string sbdb_answer, std::optional<std::string> object, EphemerisWindow window,
@@ -78,14 +80,25 @@ inline constexpr std::uint64_t kMaxElementsRows = 10'000'000;
 // its end.
 std::uint64_t window_rows(const EphemerisWindow& window);
 
-// The table a file of elements gives for `request`, as --format=elements or the
-// telling of a file's format makes it. Throws UsageFailure when the request has no
-// window (--from and --to), or one of more than kMaxElementsRows rows.
+// How the rows of `window` fall about the years a catalog holds: how many come before
+// them, within them and after them.
+struct WindowRowsByYears {
+  std::uint64_t before = 0;
+  std::uint64_t kept = 0;
+  std::uint64_t after = 0;
+};
+WindowRowsByYears window_rows_by_years(const EphemerisWindow& window);
+
+// The table a file of elements gives for the object asked for (--object) and the
+// window (--from, --to, --step), as --format=elements or the telling of a file's format
+// makes it. Throws UsageFailure when there is no window, or one ElementsTable refuses.
 std::unique_ptr<TableReader> make_elements_table(std::unique_ptr<NumberedLines> lines,
-                                                 const SourceRequest& request);
+                                                 const std::optional<std::string>& object,
+                                                 const std::optional<EphemerisWindow>& window);
 // The same for an SBDB answer held whole.
 std::unique_ptr<TableReader> make_elements_table(std::string sbdb_answer,
-                                                 const SourceRequest& request);
+                                                 const std::optional<std::string>& object,
+                                                 const std::optional<EphemerisWindow>& window);
 
 // Reads on from `file` onto `peeked` (its first bytes, already read) up to
 // kMaxSbdbAnswerBytes + 1 bytes in all: an SBDB answer whole, or enough to tell it is

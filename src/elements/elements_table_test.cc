@@ -8,6 +8,7 @@
 
 #include "base/failure_and_stop.h"
 #include "testing/elements_test_support.h"
+#include "testing/source_test_support.h"
 
 namespace quillmap {
 
@@ -170,12 +171,102 @@ TEST(ElementsTable, AWindowOfTooManyRowsOrNoneIsAUsageFailure) {
   }
   EXPECT_EQ(window_rows(window(from, hour_of(3140, 10, 17, 16), 2)), 5000001u);
 
+  EXPECT_THROW(make_elements_table(lines_of(kTwoComets), "1P", std::nullopt), UsageFailure);
+  EXPECT_THROW(make_elements_table(std::string("{}"), "1P", std::nullopt), UsageFailure);
+  EXPECT_NE(make_elements_table(lines_of(kTwoComets), "1P", window(from, from, 24)), nullptr);
+
+  // A window with no row in the years a catalog holds would only empty the catalog.
+  for (const EphemerisWindow& outside :
+       {window(hour_of(1990, 1, 1, 0), hour_of(1999, 12, 31, 23), 1),
+        window(hour_of(2200, 1, 1, 0), hour_of(2300, 1, 1, 0), 24),
+        window(hour_of(1999, 12, 31, 0), hour_of(2000, 1, 9, 0), 24 * 10)}) {
+    try {
+      ElementsTable(lines_of(kTwoComets), "1P", outside);
+      ADD_FAILURE() << "a window outside the years taken";
+    } catch (const UsageFailure& failure) {
+      EXPECT_NE(std::string(failure.what())
+                    .find("none of them in the years a catalog holds, "
+                          "2000 to 2199"),
+                std::string::npos)
+          << failure.what();
+    }
+  }
+  try {
+    ElementsTable(lines_of(kTwoComets), "1P",
+                  window(hour_of(2200, 1, 1, 0), hour_of(2300, 1, 1, 0), 24));
+  } catch (const UsageFailure& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "--from, --to and --step ask for rows of 2200-01-01 to 2300-01-01, none of them "
+                 "in the years a catalog holds, 2000 to 2199");
+  }
+}
+
+// Where a window reaches past the years a catalog holds, its rows there come with their
+// dates alone: no place is computed for them (the source leaves them out and counts
+// them), and the orbit is asked only for the hours within.
+TEST(ElementsTable, RowsOutsideTheYearsKeptHaveNoPlace) {
+  const struct Case {
+    const char* what;
+    EphemerisWindow window;
+    WindowRowsByYears by_years;
+    std::vector<CalendarHour> placed;
+  } cases[] = {
+      {"across the first year's start",
+       window(hour_of(1999, 12, 31, 12), hour_of(2000, 1, 1, 12), 6),
+       {2, 3, 0},
+       {hour_of(2000, 1, 1, 0), hour_of(2000, 1, 1, 6), hour_of(2000, 1, 1, 12)}},
+      {"across the last year's end",
+       window(hour_of(2199, 12, 31, 20), hour_of(2200, 1, 1, 2), 3),
+       {0, 2, 1},
+       {hour_of(2199, 12, 31, 20), hour_of(2199, 12, 31, 23)}},
+      {"a step that leaps the years' end",
+       window(hour_of(2199, 12, 1, 0), hour_of(2200, 3, 1, 0), 24 * 40),
+       {0, 1, 2},
+       {hour_of(2199, 12, 1, 0)}},
+      {"a thousand years at a step of 50 years",
+       window(hour_of(1500, 1, 1, 0), hour_of(2499, 12, 31, 0), 24 * 18262),
+       {11, 4, 6},  // counted by Python's datetime
+       {hour_of(2049, 12, 30, 0), hour_of(2099, 12, 30, 0), hour_of(2149, 12, 30, 0),
+        hour_of(2199, 12, 30, 0)}},
+  };
+  for (const Case& c : cases) {
+    const WindowRowsByYears by_years = window_rows_by_years(c.window);
+    EXPECT_EQ(by_years.before, c.by_years.before) << c.what;
+    EXPECT_EQ(by_years.kept, c.by_years.kept) << c.what;
+    EXPECT_EQ(by_years.after, c.by_years.after) << c.what;
+    FakeOrbit orbit;
+    ElementsTable table(lines_of(kTwoComets), "Halley", c.window, orbit.maker());
+    std::uint64_t before = 0, placed = 0, after = 0;
+    while (const TableRow* row = table.next_row()) {
+      const bool kept = row->year >= 2000 && row->year <= 2199;
+      EXPECT_EQ(row->ra_hours.has_value(), kept) << c.what;
+      EXPECT_EQ(row->dec_degrees.has_value(), kept) << c.what;
+      ++(kept ? placed : row->year < 2000 ? before : after);
+      if (!kept) EXPECT_EQ(placed, row->year < 2000 ? 0u : c.by_years.kept) << c.what;
+    }
+    EXPECT_EQ(before, c.by_years.before) << c.what;
+    EXPECT_EQ(after, c.by_years.after) << c.what;
+    EXPECT_EQ(orbit.hours, c.placed) << c.what;
+  }
+}
+
+// Through the one road in, the rows of a window past the years kept are left out and
+// counted by the source, and none of them is a record.
+TEST(ElementsTable, TheSourceCountsTheRowsOutsideTheYears) {
   SourceRequest request;
-  request.format = ListingFormat::kElements;
-  EXPECT_THROW(make_elements_table(lines_of(kTwoComets), request), UsageFailure);
-  EXPECT_THROW(make_elements_table(std::string("{}"), request), UsageFailure);
-  request.window = window(from, from, 24);
-  EXPECT_NE(make_elements_table(lines_of(kTwoComets), request), nullptr);
+  request.window = window(hour_of(1999, 12, 30, 0), hour_of(2202, 12, 31, 0), 24 * 1000);
+  const WindowRowsByYears by_years = window_rows_by_years(*request.window);
+  ASSERT_GT(by_years.before, 0u);
+  ASSERT_GT(by_years.after, 0u);
+  const SourceReading reading = read_source(mpc_orbit_line({}) + "\n", request);
+  EXPECT_EQ(reading.failure, "");
+  EXPECT_EQ(reading.lines.size(), by_years.kept);
+  EXPECT_EQ(reading.outside_years.before, by_years.before);
+  EXPECT_EQ(reading.outside_years.after, by_years.after);
+  EXPECT_EQ(reading.left_out.count, 0u);
+  ASSERT_FALSE(reading.lines.empty());
+  EXPECT_EQ(reading.lines.front().substr(0, 10), "2002 09 25");
+  EXPECT_EQ(reading.lines.back().substr(0, 10), "2199 11 11");
 }
 
 }  // namespace quillmap

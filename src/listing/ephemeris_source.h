@@ -53,6 +53,16 @@ class EphemerisSource {
     std::uint64_t first_line = 0;
   };
   virtual RowsLeftOut rows_without_position() const { return {}; }
+
+  // The rows of a table dated outside the years a catalog holds (listing/kept_years.h),
+  // which are left out rather than made records: how many before them and how many
+  // after, so far. A fixed-column listing's lines of other years are no data lines, and
+  // it counts none.
+  struct RowsOutsideYears {
+    std::uint64_t before = 0;
+    std::uint64_t after = 0;
+  };
+  virtual RowsOutsideYears rows_outside_years() const { return {}; }
 };
 
 }  // namespace quillmap

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/failure_and_stop.h"
+#include "listing/kept_years.h"
 #include "text/decimal_digits.h"
 #include "text/field_text.h"
 #include "text/four_decimal_field.h"
@@ -76,7 +77,7 @@ constexpr std::size_t kLastFieldColumn = 73;
 bool row_from_fixed_columns(std::string_view line, RowDates dates, EphemerisRow& row) {
   const std::string_view year_text = field_text(line, 1, 4);
   const Single year = year_value(year_text);
-  if (year > 2199 || year < 2000) return false;
+  if (year > kLastYearKept || year < kFirstYearKept) return false;
 
   row.year_text = year_text;
   if (line.size() >= kLastFieldColumn) {

@@ -9,6 +9,7 @@
 #include "base/failure_and_stop.h"
 #include "catalog/catalog_record.h"
 #include "listing/fixed_column_source.h"
+#include "listing/kept_years.h"
 #include "run/answer.h"
 #include "run/file_naming.h"
 #include "run/position_naming.h"
@@ -293,15 +294,31 @@ void ConversionRun::warn_of_equinox_named_in_header() {
 }
 
 // Rows of a table without a readable position are no records: at the end of the
-// listing one line tells how many were left out and where the first was. The run
+// listing one line tells how many were left out and where the first was. Rows of a
+// table dated outside the years a catalog holds (a window of orbital elements reaching
+// past them) are told in one line more, how many before and how many after. The run
 // still completes.
 void ConversionRun::warn_of_rows_left_out() {
   const EphemerisSource::RowsLeftOut left_out = source_->rows_without_position();
-  if (left_out.count == 0) return;
+  if (left_out.count != 0) {
+    write_reason_line(platform_.error_report, listing_file_,
+                      std::to_string(left_out.count) +
+                          " rows without a position left out (first at line " +
+                          std::to_string(left_out.first_line) + ")");
+  }
+  const EphemerisSource::RowsOutsideYears outside = source_->rows_outside_years();
+  if (outside.before == 0 && outside.after == 0) return;
+  const auto rows = [](std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " row" : " rows");
+  };
+  std::string told;
+  if (outside.before != 0)
+    told = rows(outside.before) + " before " + std::to_string(kFirstYearKept);
+  if (outside.before != 0 && outside.after != 0) told += " and ";
+  if (outside.after != 0) told += rows(outside.after) + " after " + std::to_string(kLastYearKept);
   write_reason_line(platform_.error_report, listing_file_,
-                    std::to_string(left_out.count) +
-                        " rows without a position left out (first at line " +
-                        std::to_string(left_out.first_line) + ")");
+                    told + " left out: a catalog holds the years " +
+                        std::to_string(kFirstYearKept) + " to " + std::to_string(kLastYearKept));
 }
 
 // The one place where a failure becomes the handler of the region in force. The

@@ -46,6 +46,7 @@ class FakeSource : public EphemerisSource {
  public:
   struct Faults {
     RowsLeftOut left_out{};
+    RowsOutsideYears outside_years{};
     bool out_of_memory_when_told = false;
     int out_of_memory_at_row = 0;  // this read_row call (from 1, a line each) runs out of memory
     bool out_of_memory_when_counted = false;  // when asked for the rows left out, at the end
@@ -66,6 +67,7 @@ class FakeSource : public EphemerisSource {
     if (faults_.out_of_memory_when_counted) throw std::bad_alloc();
     return faults_.left_out;
   }
+  RowsOutsideYears rows_outside_years() const override { return faults_.outside_years; }
 
  private:
   FixedColumnSource listing_;
@@ -154,30 +156,53 @@ TEST_F(ConversionRunSourceTest, ACatalogOperandThatIsStandardOutputIsRefusedBefo
 }
 
 // Rows the source left out are no records: one line at the end says how many and
-// where the first was, and the run completes. None left out, no line.
+// where the first was, one more how many were dated before and after the years a
+// catalog holds, and the run completes. None left out, no line.
 TEST_F(ConversionRunSourceTest, RowsLeftOutAreToldOnceAtTheEnd) {
   const struct {
     const char* what;
     std::string listing;
     EphemerisSource::RowsLeftOut left_out;
+    EphemerisSource::RowsOutsideYears outside_years;
     std::string errors;
   } cases[] = {
-      {"none", listing_of(3), {0, 0}, ""},
+      {"none", listing_of(3), {0, 0}, {0, 0}, ""},
       {"two",
        listing_of(3),
        {2, 7},
+       {0, 0},
        "quillmap: C.TXT: 2 rows without a position left out "
        "(first at line 7)\n"},
       {"every row",
        "header\r\n",
        {4, 2},
+       {0, 0},
        "quillmap: C.TXT: 4 rows without a position left out (first at line 2)\n"
        "quillmap: C.TXT: no line dated 2000 to 2199; the catalog is empty\n"},
+      {"after the years",
+       listing_of(3),
+       {0, 0},
+       {0, 292190},
+       "quillmap: C.TXT: 292190 rows after 2199 left out: a catalog holds the years 2000 to "
+       "2199\n"},
+      {"one before them",
+       listing_of(3),
+       {0, 0},
+       {1, 0},
+       "quillmap: C.TXT: 1 row before 2000 left out: a catalog holds the years 2000 to 2199\n"},
+      {"before and after, and without a position",
+       listing_of(3),
+       {3, 9},
+       {18263, 1},
+       "quillmap: C.TXT: 3 rows without a position left out (first at line 9)\n"
+       "quillmap: C.TXT: 18263 rows before 2000 and 1 row after 2199 left out: a catalog holds "
+       "the years 2000 to 2199\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     files_.add_file("C.TXT", c.listing);
-    EXPECT_EQ(run_with_faults({.left_out = c.left_out}), ExitStatus::kCompleted);
+    EXPECT_EQ(run_with_faults({.left_out = c.left_out, .outside_years = c.outside_years}),
+              ExitStatus::kCompleted);
     EXPECT_EQ(errors_.str(), c.errors);
     EXPECT_EQ(log_.events.end()[-3], "row: " + console_text::kComplete);
   }

@@ -150,6 +150,25 @@ TEST(ProgramElements, ObjectPicksOneOfAMinorPlanetFileByEverySpelling) {
   }
 }
 
+// A window of a thousand years gives the catalog's two centuries of rows, and one line
+// on standard error tells how many rows before and after them were left out (the
+// dates counted by Python's datetime).
+TEST(ProgramElements, AWindowPastTheYearsKeptWritesThemAndSaysSo) {
+  ScratchDirectory dir;
+  dir.write("CERES.TXT", kCeres + "\n");
+  const ProgramResult result = run_program(
+      dir, "",
+      {.arguments = {"--from=1500-01-01", "--to=2499-12-31", "--step=100d", "CERES", "A"}});
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "quillmap: CERES.TXT: 1827 rows before 2000 and 1096 rows after 2199 left out: a "
+            "catalog holds the years 2000 to 2199\n");
+  const std::string catalog = dir.read("CERES.VXC");
+  ASSERT_EQ(catalog.size(), 730 * kRecordBytes);
+  EXPECT_EQ(catalog.substr(0, 12), "0320 00 2000");
+  EXPECT_EQ(catalog.substr(catalog.size() - kRecordBytes, 12), "1023 00 2199");
+}
+
 // Each input refused: its reason on standard error, the status, and the older
 // catalog beside it byte for byte. The reasons of a line name the line; the usage
 // errors end with the hint.
@@ -185,6 +204,16 @@ TEST(ProgramElements, BadInputIsRefusedWithItsReasonBeforeTheCatalog) {
       {"an orbit line cut short", header_and_ceres + kPallas.substr(0, 80) + "\n", ceres, 3,
        "quillmap: T.TXT: line 6: orbit line cut short: 80 bytes, where the elements end in "
        "column 103\n"},
+      {"a pasted line with a typo", overwritten(kHaleBopp, 31, " 0.39l434") + "\n", kFiveDays, 3,
+       "quillmap: T.TXT: line 1: perihelion distance (columns 31-39) is no number: "
+       "'0.39l434'\n"},
+      {"a window wholly after the years kept",
+       kHaleBopp + "\n",
+       {"--from=2200-01-01", "--to=2300-01-01"},
+       64,
+       "quillmap: T.TXT: --from, --to and --step ask for rows of 2200-01-01 to 2300-01-01, none "
+       "of them in the years a catalog holds, 2000 to 2199\n" +
+           kTryHelp},
       {"a comet line cut short", kHaleBopp + "\n" + kHaleBopp.substr(0, 60) + "\n", kFiveDays, 3,
        "quillmap: T.TXT: line 2: comet elements line cut short: 60 bytes, without the "
        "designation of columns 103-158\n"},

@@ -226,16 +226,19 @@ TEST(ProgramFormats, ARunWithoutALineDatedInTheWindowWarns) {
     const char* what;
     std::vector<std::string> arguments;
     std::string contents;
+    std::string rows_left_out;  // the line that tells a table's rows of other years
   } cases[] = {
-      {"a listing", {"OBJ", "A"}, "header\r\n1999 12 31 00\r\n"},
+      {"a listing", {"OBJ", "A"}, "header\r\n1999 12 31 00\r\n", ""},
       {"a Horizons table dated 1999",
        {"OBJ", "A"},
        horizons_csv("R.A._(ICRF), DEC_(ICRF)",
-                    {csv_row("1999-Dec-31 00:00", "200.92200", "-5.85500")})},
+                    {csv_row("1999-Dec-31 00:00", "200.92200", "-5.85500")}),
+       "quillmap: OBJ.TXT: 1 row before 2000 left out: a catalog holds the years 2000 to 2199\n"},
       {"a Horizons table read as a listing",
        {"--format=listing", "OBJ", "A"},
        horizons_csv("R.A._(ICRF), DEC_(ICRF)",
-                    {csv_row("2025-Jan-01 00:00", "200.92200", "-5.85500")})},
+                    {csv_row("2025-Jan-01 00:00", "200.92200", "-5.85500")}),
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,8 +246,9 @@ TEST(ProgramFormats, ARunWithoutALineDatedInTheWindowWarns) {
     dir.write("OBJ.TXT", c.contents);
     const ProgramResult result = run_program(dir, "", {.arguments = c.arguments});
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.errors,
-              "quillmap: OBJ.TXT: no line dated 2000 to 2199; the catalog is empty\n");
+    EXPECT_EQ(result.errors, c.rows_left_out +
+                                 "quillmap: OBJ.TXT: no line dated 2000 to 2199; the catalog is "
+                                 "empty\n");
     EXPECT_EQ(dir.size("OBJ.VXC"), 0u);
   }
 }

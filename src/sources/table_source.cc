@@ -5,6 +5,7 @@
 
 #include "base/failure_and_stop.h"
 #include "listing/fixed_column_row.h"
+#include "listing/kept_years.h"
 #include "listing/table_row.h"
 
 namespace quillmap {
@@ -32,7 +33,16 @@ void TableSource::read_ahead() {
       line_number_ = reader_->line_number();
       rethrow_naming_the_file();
     }
-    if (!next_ || has_position(*next_)) break;
+    if (!next_) break;
+    if (next_->year < kFirstYearKept) {
+      ++outside_years_.before;
+      continue;
+    }
+    if (next_->year > kLastYearKept) {
+      ++outside_years_.after;
+      continue;
+    }
+    if (has_position(*next_)) break;
     if (left_out_.count++ == 0) left_out_.first_line = reader_->line_number();
   }
   next_line_ = reader_->line_number();
@@ -48,7 +58,7 @@ const EphemerisRow* TableSource::read_row(RowDates dates) {
   if (!next_read_) read_ahead();
   next_read_ = false;
   line_number_ = next_line_;
-  // Every row is a data line unless its year lies outside 2000 to 2199.
+  // Every row given is a data line: those of other years were left out.
   write_fixed_column_line(*next_, fixed_line_);
   return row_from_fixed_columns(fixed_line_, dates, row_) ? &row_ : nullptr;
 }

@@ -14,8 +14,9 @@ namespace quillmap {
 // The rows of a table reader (a service's answer, rows computed from orbital elements)
 // as an EphemerisSource: each row becomes the fixed-column line it would be
 // (write_fixed_column_line) and is read by row_from_fixed_columns, so its record copies
-// the texts the lookup read. A row without a readable right ascension or declination
-// is left out and counted (rows_without_position). A failure that names no file is
+// the texts the lookup read. A row dated outside the years kept is left out and counted
+// (rows_outside_years), whatever its position; a row without a readable right ascension
+// or declination is left out and counted (rows_without_position). A failure that names no file is
 // thrown again naming `file_name`, the listing as the reasons spell it.
 class TableSource final : public EphemerisSource {
  public:
@@ -28,6 +29,7 @@ class TableSource final : public EphemerisSource {
   std::uint64_t line_number() const override { return line_number_; }
   std::optional<Equinox> stated_equinox() override { return reader_->equinox(); }
   RowsLeftOut rows_without_position() const override { return left_out_; }
+  RowsOutsideYears rows_outside_years() const override { return outside_years_; }
 
  private:
   void read_ahead();
@@ -42,6 +44,7 @@ class TableSource final : public EphemerisSource {
   std::string fixed_line_;  // next_'s fixed-column line, which row_ views
   EphemerisRow row_{};
   RowsLeftOut left_out_;
+  RowsOutsideYears outside_years_;
 };
 
 }  // namespace quillmap

@@ -51,6 +51,7 @@ struct SourceReading {
   std::vector<std::uint64_t> line_numbers;
   std::optional<Equinox> equinox;
   EphemerisSource::RowsLeftOut left_out;
+  EphemerisSource::RowsOutsideYears outside_years;
   std::string failure;             // the reason, without the file; empty when the source ended well
   bool line_failure = false;       // a line failed (LineFailure, or LineFailureAtOpening)
   std::uint64_t failure_line = 0;  // the line that failed
@@ -113,7 +114,10 @@ inline SourceReading read_source(const std::string& contents, const SourceReques
   } catch (const Failure& failure) {
     reading.failure = failure.reason();
   }
-  if (source) reading.left_out = source->rows_without_position();
+  if (source) {
+    reading.left_out = source->rows_without_position();
+    reading.outside_years = source->rows_outside_years();
+  }
   return reading;
 }
 
