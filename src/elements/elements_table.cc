@@ -124,7 +124,8 @@ const TableRow* ElementsTable::next_row() {
                     place.elongation_degrees,
                     place.magnitude};
   } else {
-    row_ = TableRow{year, month, day, hour_};
+    row_ =
+        TableRow{year, month, day, hour_, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   }
   hour_ += window_.step_hours;
   day_ += hour_ / 24;
