@@ -112,8 +112,8 @@ TEST(ElementsCorpus, TheCometsOfAFileAreEachChosenByTheirNames) {
       {{"C/2010 F4", "CK10F040", "C/2010 F4 (Machholz)"}, 3},
       {{"Gibbs", "C/2010 M1"}, 4},
       {{"LINEAR", "C/2010 R1", "CK10R010"}, 5},
-      {{"128P", "0128P", "Shoemaker-Holt", "128P/Shoemaker-Holt"}, 6},
-      {{"141P", "141P/Machholz"}, 7},
+      {{"128P", "0128P", "128P-B", "0128Pb", "Shoemaker-Holt", "128P/Shoemaker-Holt"}, 6},
+      {{"141P", "141P-D", "141P/Machholz"}, 7},
   };
   for (const Case& c : cases) {
     for (const char* name : c.names) {
@@ -131,8 +131,11 @@ TEST(ElementsCorpus, TheCometsOfAFileAreEachChosenByTheirNames) {
             "the file holds the elements of 7 objects; choose one with --object: C/1995 O1 "
             "(Hale-Bopp), C/2009 K3 (Beshore), C/2010 F4 (Machholz), C/2010 M1 (Gibbs), C/2010 R1 "
             "(LINEAR) and 2 more");
-  // A fragment's letter alone is no name of it.
-  EXPECT_NE(read_source(text, window_at(at, "b")).failure.find("no object 'b'"), std::string::npos);
+  // A fragment's letter, alone or after the orbit type, is no name of it.
+  for (const char* asked : {"b", "Pb", "P b"}) {
+    EXPECT_NE(read_source(text, window_at(at, asked)).failure.find("no object"), std::string::npos)
+        << asked;
+  }
 }
 
 }  // namespace quillmap

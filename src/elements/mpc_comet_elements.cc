@@ -165,7 +165,18 @@ NamedElements read_mpc_comet_elements_line(std::string_view line) {
   elements.designation = std::string(printed);
   named.names.add_printed(printed);
   named.names.add(columns(line, kNumber.first, kPackedDesignation.last));  // "0001P", "CJ95O010"
-  if (!blank_columns(line, kPackedDesignation.first, kPackedDesignation.last)) {
+  // A fragment of a numbered comet writes its letter alone in the last column of the
+  // packed designation ("0128P      b"): it answers to "128P-B", never to the letter.
+  const char last = line[kPackedDesignation.last - 1];
+  const bool fragment_alone =
+      blank_columns(line, kPackedDesignation.first, kPackedDesignation.last - 1) && last >= 'a' &&
+      last <= 'z';
+  if (fragment_alone) {
+    if (!number.empty()) {
+      named.names.add(std::to_string(std::stol(std::string(number))) + line[4] + "-" +
+                      static_cast<char>(last - 'a' + 'A'));  // "128P-B"
+    }
+  } else if (!blank_columns(line, kPackedDesignation.first, kPackedDesignation.last)) {
     named.names.add(columns(line, kOrbitType.first, kPackedDesignation.last));  // "CJ95O010"
     named.names.add(text_of(line, kPackedDesignation));                         // "J95O010"
     if (const std::optional<std::string> unpacked =

@@ -27,8 +27,8 @@ bool is_mpc_comet_elements_line(std::string_view line);
 
 // The elements of `line` and the names the comet answers to: its printed designation
 // and name ("C/1995 O1 (Hale-Bopp)"), its packed forms ("CJ95O010", "J95O010",
-// "0001P"), and a periodic comet's number ("1P"; not for a fragment, whose line also has
-// a letter in 6-12: it answers to "73P-B" as printed). Throws LineFailure for a line cut short
+// "0001P"), and a periodic comet's number ("1P"; a fragment, its letter alone in column
+// 12, answers to "73P-B", never to the letter). Throws LineFailure for a line cut short
 // before its designation, a field that is no number, a date the calendar does not have, elements
 // that are no orbit (elements_fault). The magnitude law is none when H or G is blank.
 NamedElements read_mpc_comet_elements_line(std::string_view line);
