@@ -4,9 +4,9 @@
 
 #include "base/failure_and_stop.h"
 #include "elements/horizons_elements.h"
-#include "elements/object_choice.h"
 #include "elements/mpc_comet_elements.h"
 #include "elements/mpc_orbit_elements.h"
+#include "elements/object_choice.h"
 #include "elements/sbdb_elements.h"
 #include "listing/table_row.h"
 
