@@ -242,7 +242,9 @@ TEST(ElementsTable, RowsOutsideTheYearsKeptHaveNoPlace) {
       EXPECT_EQ(row->ra_hours.has_value(), kept) << c.what;
       EXPECT_EQ(row->dec_degrees.has_value(), kept) << c.what;
       ++(kept ? placed : row->year < 2000 ? before : after);
-      if (!kept) EXPECT_EQ(placed, row->year < 2000 ? 0u : c.by_years.kept) << c.what;
+      if (!kept) {
+        EXPECT_EQ(placed, row->year < 2000 ? 0u : c.by_years.kept) << c.what;
+      }
     }
     EXPECT_EQ(before, c.by_years.before) << c.what;
     EXPECT_EQ(after, c.by_years.after) << c.what;
