@@ -200,8 +200,22 @@ TEST(MiriadeTable, TurnsTheJulianDateIntoTheHourThatHoldsIt) {
       {"", nullptr},
       {"n.a.", nullptr},
       {"-2451545.0", nullptr},
-      {"2.451545E+06", nullptr},
       {"2451545.0.5", nullptr},
+      // With an exponent, as Miriade writes them today: the same digits, the point moved.
+      {"2.451545E+06", "2000 01 01 12"},
+      {"2.461025113368e6", "2025 12 15 14"},    // 14:43:15.0
+      {"2.45154454165972e6", "2000 01 01 00"},  // 00:59:59.4, not rounded up by a double
+      {"0.2451544541666667e+7", "2000 01 01 01"},
+      {"24515445416666.67e-7", "2000 01 01 01"},
+      {"2451545e0", "2000 01 01 12"},
+      {"2.451545e-06", ""},  // a Julian date of 0: outside the calendar
+      {"2.451545e", nullptr},
+      {"2.451545e+", nullptr},
+      {"2.451545e6.0", nullptr},
+      {"2.451545e123", nullptr},
+      {"e6", nullptr},
+      {"-2.451545e6", nullptr},
+      {"2.4515 45e6", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.jd);
@@ -475,31 +489,57 @@ TEST(MiriadeTable, ATableWithoutRowsIsEmpty) {
   }
 }
 
-TEST(MiriadeTable, AnAnswerOfSeveralTargetsIsRefusedUnlessOneIsSelected) {
-  const std::string second_table =
+// Several targets are refused before any row is given, so no catalog gets the first
+// one's rows; --object picks one by any name its table gives it.
+TEST(MiriadeTable, AnAnswerOfSeveralTargetsIsRefusedBeforeAnyRowUnlessOneIsSelected) {
+  const std::string ceres_table =
       "<vot:TABLE>\n"
       "<vot:PARAM name='targetNumber' value='1' />\n"
       "<vot:PARAM name='targetName' value='Ceres' />\n" +
       kFields + kRowsStart + kRow2 + "</vot:TABLEDATA>\n</vot:DATA>\n</vot:TABLE>\n";
-  std::string two = answer({kRow1});
-  two.insert(two.find("</vot:RESOURCE>"), second_table);
+  // A comet known by its other name: the PARAM's name as Miriade's later versions
+  // write it, in words.
+  const std::string encke_table =
+      "<vot:TABLE>\n"
+      "<vot:PARAM name='Target name' value='Encke' />\n"
+      "<vot:PARAM name='targetOtherName' value='2P/Encke' />\n" +
+      kFields + kRowsStart + row("2451545.0", "02 00 00.0", "+20 00 00.0") +
+      "</vot:TABLEDATA>\n</vot:DATA>\n</vot:TABLE>\n";
+  std::string three = answer({kRow1});
+  three.insert(three.find("</vot:RESOURCE>"), ceres_table + encke_table);
 
-  const TableReading both = read_answer(two);
-  EXPECT_EQ(both.lines, (Lines{kLine1}));
-  EXPECT_EQ(both.failure,
+  const TableReading all = read_answer(three);
+  EXPECT_TRUE(all.lines.empty());
+  EXPECT_EQ(all.failure,
             "an answer of several targets (Don Quixote, Ceres): --object=NAME selects one");
-  EXPECT_TRUE(both.line_failure);
-  EXPECT_EQ(both.failure_line, 32u);
+  EXPECT_FALSE(all.line_failure);
 
-  for (const char* name : {"ceres", "1", "1 Ceres"}) {
-    SCOPED_TRACE(name);
-    const TableReading ceres = read_answer(two, 4096, 0, name);
-    EXPECT_EQ(ceres.failure, "");
-    EXPECT_EQ(ceres.lines, (Lines{kLine2}));
+  const std::string encke_line = fixed_line("2000 01 01 12", "2.0000", "+20.0000", "87.5", "18.7");
+  const struct {
+    const char* object;
+    Lines lines;
+  } selected[] = {
+      {"ceres", {kLine2}},     {"1", {kLine2}},           {"1 Ceres", {kLine2}},
+      {"(1) Ceres", {kLine2}}, {"DON QUIXOTE", {kLine1}}, {"2P/Encke", {encke_line}},
+      {"2p", {encke_line}},    {"encke", {encke_line}},
+  };
+  for (const auto& c : selected) {
+    SCOPED_TRACE(c.object);
+    const TableReading reading = read_answer(three, 4096, 0, c.object);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, c.lines);
   }
-  EXPECT_EQ(read_answer(two, 4096, 0, "DON QUIXOTE").lines, (Lines{kLine1}));
-  EXPECT_EQ(read_answer(two, 4096, 0, "Pallas").failure,
-            "the answer holds no target named Pallas (it holds Don Quixote, Ceres)");
+  EXPECT_EQ(read_answer(three, 4096, 0, "Pallas").failure,
+            "the answer holds no target named Pallas (it holds Don Quixote, Ceres, Encke)");
+
+  // Two tables of the one target asked for: which to read is not known.
+  std::string twice = answer({kRow1});
+  twice.insert(twice.find("</vot:RESOURCE>"), kHeader.substr(kHeader.find("<vot:TABLE")) + kParams +
+                                                  kFields + kRowsStart + kRow2 +
+                                                  "</vot:TABLEDATA>\n</vot:DATA>\n</vot:TABLE>\n");
+  const TableReading both = read_answer(twice, 4096, 0, "Don Quixote");
+  EXPECT_TRUE(both.lines.empty());
+  EXPECT_EQ(both.failure, "the answer holds several tables for Don Quixote");
 }
 
 TEST(MiriadeTable, KeepsMemoryBoundedOnAnyInput) {
