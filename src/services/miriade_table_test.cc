@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "astronomy/equinox.h"
+#include "astronomy/precession.h"
 #include "base/failure_and_stop.h"
+#include "constellation/constellation_lookup.h"
 #include "listing/table_row.h"
 #include "sources/listing_format.h"
 #include "testing/memory_file_system.h"
 #include "testing/source_test_support.h"
 #include "testing/table_reading.h"
+#include "testing/track_test_support.h"
 
 namespace quillmap {
 
@@ -81,6 +85,26 @@ std::string answer(const std::vector<std::string>& rows, const std::string& para
   return text + kEnd;
 }
 
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The constellation the run names a J2000 position by, as its record writes it.
+std::string constellation_of_j2000(const std::string& line) {
+  Precession precession(Equinox{Equinox::Kind::kJulian, 2000.0});
+  const TablePosition position =
+      precession.to_table_equinox(static_cast<Single>(*parse_decimal(line.substr(19, 8))),
+                                  static_cast<Single>(*parse_decimal(line.substr(28, 9))), 2025.0);
+  const ConstellationName name =
+      find_constellation(shared_boundary_table(), position.ra_hours, position.dec_degrees);
+  return std::string(trim_blanks(std::string_view(name.data(), name.size())));
+}
+
 const std::string kRow1 = row(" 2458516.42957271542", "01 37  2.87184", "+43 35 17.4235");
 const std::string kLine1 = fixed_line("2019 02 01 22", "1.6175", "+43.5882", "87.5", "18.7");
 // 2451545.0 is 2000-01-01 12:00; this is 12:59:59.6, in the hour 13 once rounded.
@@ -142,6 +166,249 @@ TEST(MiriadeTable, ReadsTheAnswersOfTheServiceOrRefusesThemWithTheirReason) {
         }
       }
     }
+  }
+}
+
+// The service's answers of today and of before, through the road every run reads them
+// by, with the place each row names. No answer without a prefix, with an unbound one or
+// of VOTable 1.1 or 1.2 was found: those are the 1.4 answer with only that changed.
+TEST(MiriadeTable, ReadsTheServiceAsItAnswersTodayAndBefore) {
+  const std::string today = source_file("data/miriade/miriade_3552_votable_1.4.xml");
+  ASSERT_FALSE(today.empty());
+  const std::string unprefixed =
+      replaced(replaced(replaced(today, "<vot:", "<"), "</vot:", "</"), "xmlns:vot=", "xmlns=");
+  const std::string today_line = fixed_line("2025 12 15 14", "12.2620", "-2.7069", "78.8", "20.1");
+  const struct {
+    const char* what;
+    std::string contents;
+    std::string line;  // "" for an answer refused
+    std::uint64_t number;
+    std::string constellation_or_reason;
+  } cases[] = {
+      {"VOTable 1.4 with the vot: prefix", today, today_line, 138, "Virgo"},
+      {"without a prefix, in the default namespace", unprefixed, today_line, 138, "Virgo"},
+      {"the prefix bound to no namespace",
+       replaced(today, " xmlns:vot=\"http://www.ivoa.net/xml/VOTable/v1.3\"", ""), today_line, 138,
+       "Virgo"},
+      {"another prefix", replaced(replaced(today, "vot:", "v:"), "xmlns:v=", "xmlns:v="),
+       today_line, 138, "Virgo"},
+      {"VOTable 1.1", replaced(replaced(unprefixed, "v1.3", "v1.1"), "\"1.4\"", "\"1.1\""),
+       today_line, 138, "Virgo"},
+      {"VOTable 1.2", replaced(replaced(today, "v1.3", "v1.2"), "\"1.4\"", "\"1.2\""), today_line,
+       138, "Virgo"},
+      {"VOTable 1.3 of before", imcce_file("3552_coordtype1.dat"), kLine1, 62, "Andromeda"},
+      {"ecliptic coordinates, VOTable 1.4", source_file("data/miriade/3552_coordtype1-rplane2.dat"),
+       "", 0,
+       "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for the "
+       "equator as the reference plane (-rplane=1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kMiriade}) {
+      const SourceReading reading = read_source(c.contents, format, 1000);
+      EXPECT_EQ(reading.format, ListingFormat::kMiriade);
+      if (c.line.empty()) {
+        EXPECT_EQ(reading.failure, c.constellation_or_reason);
+        EXPECT_TRUE(reading.lines.empty());
+        continue;
+      }
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.equinox, (Equinox{Equinox::Kind::kJulian, 2000.0}));
+      ASSERT_EQ(reading.lines, (Lines{c.line}));
+      EXPECT_EQ(reading.line_numbers, (std::vector<std::uint64_t>{c.number}));
+      EXPECT_EQ(constellation_of_j2000(reading.lines[0]), c.constellation_or_reason);
+    }
+  }
+}
+
+// The frame of RA and Dec is where the VOTable puts it: the COOSYS a FIELD's ref names,
+// or the STC coordinate system (a GROUP) that the coordinates it names point to.
+TEST(MiriadeTable, FindsTheFrameOfThePositionsWhereTheVotableGivesIt) {
+  const auto fields_of = [](const std::string& ref) {
+    return "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+           "<vot:FIELD name='RA' ucd='pos.eq.ra;meta.main' ref='" +
+           ref + "' unit='h min s'/>\n<vot:FIELD name='DEC' ucd='pos.eq.dec;meta.main' ref='" +
+           ref + "' unit='deg arcmin arcsec'/>\n";
+  };
+  const auto system = [](const std::string& id, const std::string& frame,
+                         const std::string& equinox = "") {
+    return "<vot:GROUP ID='" + id +
+           "' utype='stc:AstroCoordSystem'><vot:GROUP utype='stc:AstroCoordSystem.SpaceFrame'>"
+           "<vot:PARAM name='CooFrame' utype='stc:AstroCoordSystem.SpaceFrame.CoordRefFrame' "
+           "value='" +
+           frame + "'/>" +
+           (equinox.empty() ? ""
+                            : "<vot:PARAM name='Equinox' "
+                              "utype='stc:AstroCoordSystem.SpaceFrame.CoordRefFrame.Equinox' "
+                              "value='" +
+                                  equinox + "'/>") +
+           "</vot:GROUP></vot:GROUP>\n";
+  };
+  const auto coordinates = [](const std::string& ref, const std::string& system_id) {
+    return "<vot:GROUP ID='coords' utype='stc:AstroCoords' ref='" + ref +
+           "'><vot:PARAM name='Ephemerides' utype='stc:AstroCoords.coord_system_id' value='" +
+           system_id + "'/><vot:FIELDref ref='ra'/></vot:GROUP>\n";
+  };
+  const std::string without_frame = "RA and Dec without their frame (a COOSYS)";
+  const struct {
+    const char* what;
+    std::string header;  // after the table's PARAMs, before its FIELDs
+    std::string reason;  // "" for the row read
+  } cases[] = {
+      {"a COOSYS", fields_of("EphRefFrame"), ""},
+      {"an STC coordinate system named by the field", system("sys", "ICRS") + fields_of("sys"), ""},
+      {"coordinates that name their system by ref",
+       system("sys", "ICRS") + coordinates("sys", "") + fields_of("coords"), ""},
+      {"coordinates that name their system by its id",
+       system("sys", "ICRS") + coordinates("coords", "sys") + fields_of("coords"), ""},
+      {"coordinates whose pointers lead nowhere: the only system",
+       system("sys", "ICRS") + coordinates("coords", "UTC-ICRS-TOPO") + fields_of("coords"), ""},
+      {"FK5 of J2000 in STC", system("sys", "FK5", "J2000") + fields_of("sys"), ""},
+      {"FK5 of J1950 in STC", system("sys", "FK5", "J1950") + fields_of("sys"),
+       "RA and Dec in the frame FK5 J1950, not equatorial J2000: ask Miriade for astrometric "
+       "J2000 (-teph=1)"},
+      {"two systems, and pointers that lead nowhere",
+       system("a", "ICRS") + system("b", "FK4", "B1950") + coordinates("coords", "c") +
+           fields_of("coords"),
+       without_frame},
+      {"coordinates that name an FK4 system",
+       system("a", "ICRS") + system("b", "FK4", "B1950") + coordinates("coords", "b") +
+           fields_of("coords"),
+       "RA and Dec in the frame FK4 B1950, not equatorial J2000: ask Miriade for astrometric "
+       "J2000 (-teph=1)"},
+      {"a ref that names nothing", system("sys", "ICRS") + fields_of("nothing"), without_frame},
+      {"the ecliptic in STC", system("sys", "ECLIPTIC") + fields_of("sys"),
+       "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for the "
+       "equator as the reference plane (-rplane=1)"},
+  };
+  const std::string cells =
+      "<vot:TR><vot:TD>2.458516429572715e6</vot:TD><vot:TD>+01 37  2.87184</vot:TD>"
+      "<vot:TD>+43 35 17.4235</vot:TD></vot:TR>\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_answer(answer({cells}, kParams, c.header));
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_EQ(reading.lines, c.reason.empty()
+                                 ? Lines{fixed_line("2019 02 01 22", "1.6175", "+43.5882", "", "")}
+                                 : Lines{});
+  }
+}
+
+// A frame of FK5 is J2000 only for the equinox J2000 (or none written, as a COOSYS of
+// FK5 defaults to): of any other equinox its positions would be named wrong.
+TEST(MiriadeTable, RefusesAnFk5FrameOfAnyEquinoxButJ2000) {
+  const struct {
+    const char* equinox;
+    bool read;
+  } cases[] = {
+      {"J2000", true},    {"J2000.0", true}, {"2000", true},    {"2000.000", true},
+      {"", true},         {"J1950", false},  {"B2000", false},  {"J2050", false},
+      {"J2000.5", false}, {"1950.0", false}, {"J20000", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.equinox);
+    const std::string contents =
+        replaced(answer({kRow1}), "equinox='J2000'", "equinox='" + std::string(c.equinox) + "'");
+    const TableReading reading = read_answer(contents);
+    if (c.read) {
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, (Lines{kLine1}));
+    } else {
+      EXPECT_EQ(reading.failure, "RA and Dec in the frame eq_FK5 " + std::string(c.equinox) +
+                                     ", not equatorial J2000: ask Miriade for astrometric J2000 "
+                                     "(-teph=1)");
+      EXPECT_TRUE(reading.lines.empty());
+    }
+  }
+}
+
+// The magnitude and the elongation by the names the service's versions give them, else
+// by their UCD alone; a UCD that two fields share names neither.
+TEST(MiriadeTable, FindsTheMagnitudeAndElongationByNameOrByUcd) {
+  const auto fields_with = [](const std::string& magnitude, const std::string& elongation) {
+    return "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+           "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='EphRefFrame' unit='\"h:m:s\"'/>\n"
+           "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='EphRefFrame' unit='\"d:m:s\"'/>\n" +
+           magnitude + elongation + "<vot:FIELD name='dRAcosDEC' ucd='pos.eq.ra;arith.rate'/>\n";
+  };
+  const auto field = [](const std::string& name, const std::string& ucd) {
+    return "<vot:FIELD name='" + name + "' ucd='" + ucd + "'/>\n";
+  };
+  const std::string elongation = field("Elongation", "pos.angDistance");
+  const struct {
+    const char* what;
+    std::string magnitude, elongation;
+    const char* column56;
+    const char* column70;
+  } cases[] = {
+      {"Mv and Elongation, as in VOTable 1.3", field("Mv", "em.opt.V"), elongation, "87.5", "18.7"},
+      {"VMag and Elong., as in VOTable 1.4", field("VMag", "phot.mag"),
+       field("Elong.", "pos.angDistance"), "87.5", "18.7"},
+      {"a magnitude known by its UCD of V alone", field("Mag", "phot.mag;em.opt.V"), elongation,
+       "87.5", "18.7"},
+      {"a magnitude known by its UCD alone", field("m", "phot.mag;meta.main"), elongation, "87.5",
+       "18.7"},
+      {"an elongation known by its UCD alone", field("Mv", "em.opt.V"),
+       field("Sun angle", "pos.angDistance"), "87.5", "18.7"},
+      {"the error of a magnitude is none", field("sigma", "stat.error;phot.mag"), elongation,
+       "87.5", ""},
+      {"a magnitude in another band is none", field("Rmag", "phot.mag;em.opt.R"), elongation,
+       "87.5", ""},
+      {"two magnitudes of no name", field("m1", "phot.mag") + field("m2", "phot.mag"),
+       field("Elong", "pos.angDistance"), "87.5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string cells = c.what == std::string_view("two magnitudes of no name")
+                                  ? "<vot:TD> 18.72</vot:TD><vot:TD> 19.00</vot:TD>"
+                                  : "<vot:TD> 18.72</vot:TD>";
+    const std::string one_row =
+        "<vot:TR><vot:TD>2458516.42957271542</vot:TD><vot:TD>01 37  "
+        "2.87184</vot:TD><vot:TD>+43 35 17.4235</vot:TD>" +
+        cells + "<vot:TD> 87.55</vot:TD><vot:TD>0.5</vot:TD></vot:TR>\n";
+    const TableReading reading =
+        read_answer(answer({one_row}, kParams, fields_with(c.magnitude, c.elongation)));
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines,
+              (Lines{fixed_line("2019 02 01 22", "1.6175", "+43.5882", c.column56, c.column70)}));
+  }
+}
+
+// The units of RA and Dec as the service's versions write them, and the units it reads
+// as decimals.
+TEST(MiriadeTable, ReadsThePositionInTheUnitsItsFieldsName) {
+  const struct {
+    const char* ra_unit;
+    const char* dec_unit;
+    const char* ra;
+    const char* dec;
+    const char* reason;
+  } cases[] = {
+      {"\"h:m:s\"", "\"d:m:s\"", "01 37  2.87184", "+43 35 17.4235", ""},
+      {"h min s", "deg arcmin arcsec", "+01 37 02.87184", "+43 35 17.4235", ""},
+      {"h  m  s", "d m s", "01 37 02.87184", "43 35 17.4235", ""},
+      {"deg", "deg", "24.26196600", "43.58817319", ""},
+      {"h", "deg", "1.6174644", "+43.58817319", ""},
+      {"h min s", "h min s", "01 37 02.87184", "+43 35 17.4235",
+       "the field DEC in the unit 'h min s', not d:m:s or deg"},
+      {"deg arcmin arcsec", "deg arcmin arcsec", "24 15 42.0", "+43 35 17.4235",
+       "the field RA in the unit 'deg arcmin arcsec', not h:m:s or deg"},
+      {"rad", "deg", "0.42", "43.6", "the field RA in the unit 'rad', not h:m:s or deg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ra_unit) + " / " + c.dec_unit);
+    const std::string fields =
+        std::string("<vot:FIELD name='Date' ucd='time.epoch'/>\n") +
+        "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='EphRefFrame' unit='" + c.ra_unit + "'/>\n" +
+        "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='EphRefFrame' unit='" + c.dec_unit + "'/>\n";
+    const std::string one_row = "<vot:TR><vot:TD>2458516.42957271542</vot:TD><vot:TD>" +
+                                std::string(c.ra) + "</vot:TD><vot:TD>" + c.dec +
+                                "</vot:TD></vot:TR>\n";
+    const TableReading reading = read_answer(answer({one_row}, kParams, fields));
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_EQ(reading.lines, *c.reason == '\0'
+                                 ? Lines{fixed_line("2019 02 01 22", "1.6175", "+43.5882", "", "")}
+                                 : Lines{});
   }
 }
 
