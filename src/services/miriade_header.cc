@@ -10,7 +10,6 @@ namespace quillmap {
 
 namespace {
 
-constexpr std::size_t kNotAFrame = static_cast<std::size_t>(-1);
 // The pointers from coordinates to their coordinate system followed, at most.
 constexpr int kMaxFrameHops = 8;
 

@@ -79,7 +79,7 @@ class MiriadeHeader {
   std::string without_equatorial_position() const;
 
   std::vector<Frame> frames_;
-  std::vector<std::size_t> open_groups_;  // indices in frames_, or kNotAFrame
+  std::vector<std::size_t> open_groups_;  // the GROUPs open, as indices in frames_
   std::vector<Field> fields_;
   std::string target_name_, target_number_, target_other_name_;
   std::string time_scale_, frame_type_, coordinates_;
