@@ -828,6 +828,60 @@ TEST(MiriadeTable, KeepsMemoryBoundedOnAnyInput) {
   EXPECT_EQ(many.line_numbers.back(), 18u + 20'000u);
 }
 
+// Memory stays bounded on a hostile answer: the rows held until the answer's end, the
+// fields of a table and its frames each have a bound, past which the answer is refused
+// before any row.
+TEST(MiriadeTable, RefusesAnAnswerTooLargeToHoldBeforeAnyRow) {
+  const std::vector<std::string> too_many_rows(MiriadeTable::kMaxHeldRows + 1, kRow1);
+  const TableReading rows = read_answer(answer(too_many_rows), 65536);
+  EXPECT_EQ(rows.failure,
+            "a table of more than 100000 rows: Miriade gives at most 5000 dates a target");
+  EXPECT_FALSE(rows.line_failure);
+  EXPECT_TRUE(rows.lines.empty());
+
+  std::string fields = kFields;
+  for (int i = 0; i < 4096; ++i) fields += "<vot:FIELD name='f'/>";
+  EXPECT_EQ(read_answer(answer({kRow1}, kParams, fields)).failure,
+            "a table of more than 4096 fields");
+
+  std::string frames;
+  for (int i = 0; i < 1024; ++i) frames += "<vot:COOSYS ID='f' system='ICRS'/>";
+  EXPECT_EQ(read_answer(answer({kRow1}, kParams + frames)).failure,
+            "more than 1024 COOSYS and GROUP elements");
+}
+
+// The parameters by the names of either of the service's versions: "Time_Scale" and the
+// STC "TimeScale", "frameType" and "Frame type", "Coordinates" and "Coordinate type".
+TEST(MiriadeTable, ReadsTheParametersByTheNamesOfEitherVersion) {
+  const struct {
+    const char* param;
+    std::string reason;
+  } cases[] = {
+      {"<vot:PARAM name='Time_Scale' value='TT' />",
+       "dates in TT, not UTC: ask Miriade for UTC (-tscale=UTC)"},
+      {"<vot:GROUP utype='stc:AstroCoordSystem'><vot:PARAM name='TimeScale' value='TT'/>"
+       "</vot:GROUP>",
+       "dates in TT, not UTC: ask Miriade for UTC (-tscale=UTC)"},
+      {"<vot:PARAM name='frameType' value='Mean of the date' />",
+       "positions of the frame 'Mean of the date', not J2000: ask Miriade for astrometric J2000 "
+       "(-teph=1)"},
+      {"<vot:PARAM ID='frame_type' name='Frame type' value='Apparent of the date' />",
+       "positions of the frame 'Apparent of the date', not J2000: ask Miriade for astrometric "
+       "J2000 (-teph=1)"},
+      {"<vot:PARAM name='Coordinate type' value='Ecliptic' />",
+       "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for the "
+       "equator as the reference plane (-rplane=1)"},
+      {"<vot:PARAM name='Frame type' value='J2000 astrometric' />", ""},
+      {"<vot:PARAM name='Frame type' value='Mean J2000' />", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.param);
+    const TableReading reading = read_answer(answer({kRow1}, std::string(c.param) + "\n"));
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_EQ(reading.lines, c.reason.empty() ? Lines{kLine1} : Lines{});
+  }
+}
+
 TEST(MiriadeTable, IsToldByTheStartOfItsAnswer) {
   for (int i = 1; i <= 6; ++i) {
     const std::string contents = imcce_file("3552_coordtype" + std::to_string(i) + ".dat");
