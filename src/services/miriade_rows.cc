@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astronomy/calendar.h"
+
 namespace quillmap {
 
 namespace {
@@ -62,6 +64,54 @@ bool plain_julian_date(std::string_view text, std::string& plain) {
   return true;
 }
 
+namespace {
+
+// The number of the `count` digits at `text`, or -1.
+int digits_at(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count > text.size()) return -1;
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (!is_digit(text[i])) return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// "YYYY-MM-DDTHH:MM:SS", the seconds with any decimals, or nothing after the minutes.
+bool read_iso_date(std::string_view text, TableRow& row) {
+  if (text.size() < 16 || text[4] != '-' || text[7] != '-' || (text[10] != 'T') ||
+      text[13] != ':') {
+    return false;
+  }
+  const int year = digits_at(text, 0, 4), month = digits_at(text, 5, 2);
+  const int day = digits_at(text, 8, 2), hour = digits_at(text, 11, 2);
+  const int minute = digits_at(text, 14, 2);
+  if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || minute > 59) return false;
+  std::string_view seconds = text.substr(16);
+  if (!seconds.empty()) {
+    if (seconds.front() != ':') return false;
+    seconds.remove_prefix(1);
+    const std::optional<double> value = parse_decimal(seconds);
+    if (!value || !is_digit(seconds.front()) || !(*value < 60.0)) return false;
+  }
+  if (!calendar_hour(year, month, day, hour)) return false;
+  row.year = year;
+  row.month = month;
+  row.day = day;
+  row.hour = hour;
+  return true;
+}
+
+}  // namespace
+
+JulianDateReading read_miriade_date(std::string_view text, TableRow& row, std::string& plain) {
+  if (text.size() > 4 && text[4] == '-') {
+    return read_iso_date(text, row) ? JulianDateReading::kRead : JulianDateReading::kUnreadable;
+  }
+  if (!plain_julian_date(text, plain)) return JulianDateReading::kUnreadable;
+  return read_julian_date(plain, row);
+}
+
 MiriadeRowCells::MiriadeRowCells(const MiriadeLayout& layout)
     : layout_(layout), cell_of_field_(layout.fields, nullptr) {
   cell_of_field_[layout.date] = &date_;
@@ -104,10 +154,8 @@ std::optional<double> MiriadeRowCells::angle(std::size_t index, AngleCells cells
 
 JulianDateReading MiriadeRowCells::read(TableRow& row) {
   row = TableRow{};
-  if (date_.too_long || !plain_julian_date(trim_blanks(date_.text), plain_date_)) {
-    return JulianDateReading::kUnreadable;
-  }
-  const JulianDateReading date = read_julian_date(plain_date_, row);
+  if (date_.too_long) return JulianDateReading::kUnreadable;
+  const JulianDateReading date = read_miriade_date(trim_blanks(date_.text), row, plain_date_);
   if (date != JulianDateReading::kRead) return date;
   row.ra_hours = angle(layout_.ra, layout_.ra_cells);
   if (row.ra_hours && layout_.ra_cells == AngleCells::kDegrees) *row.ra_hours /= 15.0;

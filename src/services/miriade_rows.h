@@ -62,6 +62,11 @@ class MiriadeRowCells {
 // text.
 bool plain_julian_date(std::string_view text, std::string& plain);
 
+// A row's date from a cell that Miriade writes either as a Julian date (plain or with
+// an exponent, read by read_julian_date) or, without -output=--jd, as an ISO date and
+// time of UTC ("2016-09-14T00:00:00.00", its hour as printed). `plain` is a buffer.
+JulianDateReading read_miriade_date(std::string_view text, TableRow& row, std::string& plain);
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_SERVICES_MIRIADE_ROWS_H_

@@ -197,6 +197,9 @@ TEST(MiriadeTable, ReadsTheServiceAsItAnswersTodayAndBefore) {
       {"VOTable 1.2", replaced(replaced(today, "v1.3", "v1.2"), "\"1.4\"", "\"1.2\""), today_line,
        138, "Virgo"},
       {"VOTable 1.3 of before", imcce_file("3552_coordtype1.dat"), kLine1, 62, "Andromeda"},
+      {"an error, VOTable 1.1", source_file("data/miriade/c2015vl62_error_votable_1.1.xml"), "", 0,
+       "Miriade.ephemcc: computeEphemeris: Comet C/2015 VL62 not found in the cometary database: "
+       "/astrodata/Catalog/COMETPRO/comets.dat"},
       {"ecliptic coordinates, VOTable 1.4", source_file("data/miriade/3552_coordtype1-rplane2.dat"),
        "", 0,
        "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for the "
@@ -483,6 +486,15 @@ TEST(MiriadeTable, TurnsTheJulianDateIntoTheHourThatHoldsIt) {
       {"e6", nullptr},
       {"-2.451545e6", nullptr},
       {"2.4515 45e6", nullptr},
+      // The ISO date of an answer asked for without -output=--jd: its hour as printed.
+      {"2016-09-14T00:00:00.00", "2016 09 14 00"},
+      {"2016-09-14T23:59:59.99", "2016 09 14 23"},
+      {"2016-09-14T07:30", "2016 09 14 07"},
+      {"2016-02-30T00:00:00", nullptr},
+      {"2016-09-14T24:00:00", nullptr},
+      {"2016-09-14T00:60:00", nullptr},
+      {"2016-09-14T00:00:60", nullptr},
+      {"2016-09-14 00:00:00", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.jd);
