@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the IMCCE Miriade reader (a VOTable) through the source
-// every run reads (open_ephemeris_source, --format=miriade), in file reads of every
-// size: it must not crash, hang or run out of memory, every row it gives must be a
-// well-formed fixed-column line, and a failure must give one reason line.
+// Feeds arbitrary bytes to the IMCCE Miriade readers (a VOTable, and the text answer)
+// through the source every run reads (open_ephemeris_source, --format=miriade,
+// --format=miriade-text or auto, as the first byte's two high bits say), in file reads
+// of every size: it must not crash, hang or run out of memory, every row it gives must
+// be a well-formed fixed-column line, and a failure must give one reason line.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +15,16 @@ using namespace quillmap;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const std::size_t read_bytes = 1 + data[0] % 128;
-  const ListingFormat format = data[0] & 0x80 ? ListingFormat::kMiriade : ListingFormat::kAuto;
+  const std::size_t read_bytes = 1 + data[0] % 64;
+  const ListingFormat format = (data[0] & 0x80) == 0   ? ListingFormat::kAuto
+                               : (data[0] & 0x40) == 0 ? ListingFormat::kMiriade
+                                                       : ListingFormat::kMiriadeText;
   const std::string contents(reinterpret_cast<const char*>(data) + 1, size - 1);
   const SourceReading reading = read_source(contents, format, read_bytes);
   if (!reading.failure.empty() && !is_one_line_reason(reading.failure)) __builtin_trap();
-  if (reading.format != ListingFormat::kMiriade) return 0;
+  if (reading.format != ListingFormat::kMiriade && reading.format != ListingFormat::kMiriadeText) {
+    return 0;
+  }
   for (const std::string& line : reading.lines) {
     if (!is_service_fixed_line(line)) __builtin_trap();
   }

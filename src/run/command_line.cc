@@ -139,7 +139,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         const std::optional<ListingFormat> format = parse_listing_format(optarg);
         if (!format) {
           return usage_error("invalid format '" + std::string(optarg) +
-                             "': auto, listing, horizons, mpc, miriade or elements");
+                             "': auto, listing, horizons, mpc, miriade, miriade-text or elements");
         }
         command_line.run_options.format = *format;
         break;
@@ -222,7 +222,8 @@ std::string_view help_text() {
          "                    content), listing (the fixed columns), horizons (a JPL\n"
          "                    Horizons observer table: text, CSV or the API's JSON),\n"
          "                    mpc (a Minor Planet Center ephemeris page or table),\n"
-         "                    miriade (an IMCCE Miriade ephemeris as a VOTable) or\n"
+         "                    miriade (an IMCCE Miriade ephemeris as a VOTable),\n"
+         "                    miriade-text (the same answer as text, -mime=text) or\n"
          "                    elements (orbital elements: the MPC's CometEls.txt,\n"
          "                    MPCORB.DAT or NEA.txt, a Horizons ELEMENTS table, an\n"
          "                    SBDB answer; the rows computed for --from and --to)\n"

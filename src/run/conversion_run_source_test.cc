@@ -16,6 +16,7 @@
 #include "testing/console_texts.h"
 #include "testing/memory_file_system.h"
 #include "testing/run_test_support.h"
+#include "testing/source_test_support.h"
 
 namespace quillmap {
 
@@ -107,6 +108,13 @@ class ConversionRunSourceTest : public ::testing::Test {
 // An answer that holds no table is refused before the catalog is opened: the catalog
 // already there keeps every byte, and the second prompt is never shown.
 TEST_F(ConversionRunSourceTest, AnAnswerWithoutATableLeavesTheCatalogAsItWas) {
+  // Miriade's answer of today for two targets: the second table is the first's, renamed.
+  std::string two_targets = source_file("data/miriade/miriade_3552_votable_1.4.xml");
+  const std::size_t table = two_targets.find("    <vot:TABLE ");
+  const std::size_t table_end = two_targets.find("</vot:TABLE>\n") + 13;
+  std::string second = two_targets.substr(table, table_end - table);
+  second.replace(second.find("Don Quixote"), 11, "Eros");
+  two_targets.insert(table_end, second);
   const struct {
     const char* what;
     std::string answer;
@@ -114,6 +122,8 @@ TEST_F(ConversionRunSourceTest, AnAnswerWithoutATableLeavesTheCatalogAsItWas) {
   } cases[] = {
       {"an API error", "{\"error\": \"No matches found.\"}", "No matches found."},
       {"not the API's answer", "{\"result\": 1}", "not a Horizons API answer"},
+      {"a Miriade answer of two targets", two_targets,
+       "an answer of several targets (Don Quixote, Eros): --object=NAME selects one"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -217,7 +217,8 @@ TEST(ProgramFormats, AFormatNameIsChecked) {
   const ProgramResult result = run_program(dir, "", {.arguments = {"--format=json", "OBJ", "A"}});
   EXPECT_EQ(result.exit_status, 64);
   EXPECT_EQ(result.errors,
-            "quillmap: invalid format 'json': auto, listing, horizons, mpc, miriade or elements\n"
+            "quillmap: invalid format 'json': auto, listing, horizons, mpc, miriade, miriade-text "
+            "or elements\n"
             "Try 'quillmap --help'.\n");
 }
 

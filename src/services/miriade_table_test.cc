@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "astronomy/equinox.h"
+#include "astronomy/precession.h"
 #include "base/failure_and_stop.h"
+#include "constellation/constellation_lookup.h"
 #include "listing/table_row.h"
 #include "sources/listing_format.h"
 #include "testing/memory_file_system.h"
 #include "testing/source_test_support.h"
 #include "testing/table_reading.h"
+#include "testing/track_test_support.h"
 
 namespace quillmap {
 
@@ -81,6 +85,26 @@ std::string answer(const std::vector<std::string>& rows, const std::string& para
   return text + kEnd;
 }
 
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The constellation the run names a J2000 position by, as its record writes it.
+std::string constellation_of_j2000(const std::string& line) {
+  Precession precession(Equinox{Equinox::Kind::kJulian, 2000.0});
+  const TablePosition position =
+      precession.to_table_equinox(static_cast<Single>(*parse_decimal(line.substr(19, 8))),
+                                  static_cast<Single>(*parse_decimal(line.substr(28, 9))), 2025.0);
+  const ConstellationName name =
+      find_constellation(shared_boundary_table(), position.ra_hours, position.dec_degrees);
+  return std::string(trim_blanks(std::string_view(name.data(), name.size())));
+}
+
 const std::string kRow1 = row(" 2458516.42957271542", "01 37  2.87184", "+43 35 17.4235");
 const std::string kLine1 = fixed_line("2019 02 01 22", "1.6175", "+43.5882", "87.5", "18.7");
 // 2451545.0 is 2000-01-01 12:00; this is 12:59:59.6, in the hour 13 once rounded.
@@ -145,6 +169,252 @@ TEST(MiriadeTable, ReadsTheAnswersOfTheServiceOrRefusesThemWithTheirReason) {
   }
 }
 
+// The service's answers of today and of before, through the road every run reads them
+// by, with the place each row names. No answer without a prefix, with an unbound one or
+// of VOTable 1.1 or 1.2 was found: those are the 1.4 answer with only that changed.
+TEST(MiriadeTable, ReadsTheServiceAsItAnswersTodayAndBefore) {
+  const std::string today = source_file("data/miriade/miriade_3552_votable_1.4.xml");
+  ASSERT_FALSE(today.empty());
+  const std::string unprefixed =
+      replaced(replaced(replaced(today, "<vot:", "<"), "</vot:", "</"), "xmlns:vot=", "xmlns=");
+  const std::string today_line = fixed_line("2025 12 15 14", "12.2620", "-2.7069", "78.8", "20.1");
+  const struct {
+    const char* what;
+    std::string contents;
+    std::string line;  // "" for an answer refused
+    std::uint64_t number;
+    std::string constellation_or_reason;
+  } cases[] = {
+      {"VOTable 1.4 with the vot: prefix", today, today_line, 138, "Virgo"},
+      {"without a prefix, in the default namespace", unprefixed, today_line, 138, "Virgo"},
+      {"the prefix bound to no namespace",
+       replaced(today, " xmlns:vot=\"http://www.ivoa.net/xml/VOTable/v1.3\"", ""), today_line, 138,
+       "Virgo"},
+      {"another prefix", replaced(replaced(today, "vot:", "v:"), "xmlns:v=", "xmlns:v="),
+       today_line, 138, "Virgo"},
+      {"VOTable 1.1", replaced(replaced(unprefixed, "v1.3", "v1.1"), "\"1.4\"", "\"1.1\""),
+       today_line, 138, "Virgo"},
+      {"VOTable 1.2", replaced(replaced(today, "v1.3", "v1.2"), "\"1.4\"", "\"1.2\""), today_line,
+       138, "Virgo"},
+      {"VOTable 1.3 of before", imcce_file("3552_coordtype1.dat"), kLine1, 62, "Andromeda"},
+      {"an error, VOTable 1.1", source_file("data/miriade/c2015vl62_error_votable_1.1.xml"), "", 0,
+       "Miriade.ephemcc: computeEphemeris: Comet C/2015 VL62 not found in the cometary database: "
+       "/astrodata/Catalog/COMETPRO/comets.dat"},
+      {"ecliptic coordinates, VOTable 1.4", source_file("data/miriade/3552_coordtype1-rplane2.dat"),
+       "", 0,
+       "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for the "
+       "equator as the reference plane (-rplane=1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kMiriade}) {
+      const SourceReading reading = read_source(c.contents, format, 1000);
+      EXPECT_EQ(reading.format, ListingFormat::kMiriade);
+      if (c.line.empty()) {
+        EXPECT_EQ(reading.failure, c.constellation_or_reason);
+        EXPECT_TRUE(reading.lines.empty());
+        continue;
+      }
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.equinox, (Equinox{Equinox::Kind::kJulian, 2000.0}));
+      ASSERT_EQ(reading.lines, (Lines{c.line}));
+      EXPECT_EQ(reading.line_numbers, (std::vector<std::uint64_t>{c.number}));
+      EXPECT_EQ(constellation_of_j2000(reading.lines[0]), c.constellation_or_reason);
+    }
+  }
+}
+
+// The frame of RA and Dec is where the VOTable puts it: the COOSYS a FIELD's ref names,
+// or the STC coordinate system (a GROUP) that the coordinates it names point to.
+TEST(MiriadeTable, FindsTheFrameOfThePositionsWhereTheVotableGivesIt) {
+  const auto fields_of = [](const std::string& ref) {
+    return "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+           "<vot:FIELD name='RA' ucd='pos.eq.ra;meta.main' ref='" +
+           ref + "' unit='h min s'/>\n<vot:FIELD name='DEC' ucd='pos.eq.dec;meta.main' ref='" +
+           ref + "' unit='deg arcmin arcsec'/>\n";
+  };
+  const auto system = [](const std::string& id, const std::string& frame,
+                         const std::string& equinox = "") {
+    return "<vot:GROUP ID='" + id +
+           "' utype='stc:AstroCoordSystem'><vot:GROUP utype='stc:AstroCoordSystem.SpaceFrame'>"
+           "<vot:PARAM name='CooFrame' utype='stc:AstroCoordSystem.SpaceFrame.CoordRefFrame' "
+           "value='" +
+           frame + "'/>" +
+           (equinox.empty() ? ""
+                            : "<vot:PARAM name='Equinox' "
+                              "utype='stc:AstroCoordSystem.SpaceFrame.CoordRefFrame.Equinox' "
+                              "value='" +
+                                  equinox + "'/>") +
+           "</vot:GROUP></vot:GROUP>\n";
+  };
+  const auto coordinates = [](const std::string& ref, const std::string& system_id) {
+    return "<vot:GROUP ID='coords' utype='stc:AstroCoords' ref='" + ref +
+           "'><vot:PARAM name='Ephemerides' utype='stc:AstroCoords.coord_system_id' value='" +
+           system_id + "'/><vot:FIELDref ref='ra'/></vot:GROUP>\n";
+  };
+  const std::string without_frame = "RA and Dec without their frame (a COOSYS)";
+  const struct {
+    const char* what;
+    std::string header;  // after the table's PARAMs, before its FIELDs
+    std::string reason;  // "" for the row read
+  } cases[] = {
+      {"a COOSYS", fields_of("EphRefFrame"), ""},
+      {"an STC coordinate system named by the field", system("sys", "ICRS") + fields_of("sys"), ""},
+      {"coordinates that name their system by ref",
+       system("sys", "ICRS") + coordinates("sys", "") + fields_of("coords"), ""},
+      {"coordinates that name their system by its id",
+       system("sys", "ICRS") + coordinates("coords", "sys") + fields_of("coords"), ""},
+      {"coordinates whose pointers lead nowhere: the only system",
+       system("sys", "ICRS") + coordinates("coords", "UTC-ICRS-TOPO") + fields_of("coords"), ""},
+      {"FK5 of J2000 in STC", system("sys", "FK5", "J2000") + fields_of("sys"), ""},
+      {"FK5 of J1950 in STC", system("sys", "FK5", "J1950") + fields_of("sys"),
+       "RA and Dec in the frame FK5 J1950, not equatorial J2000: ask Miriade for astrometric "
+       "J2000 (-teph=1)"},
+      {"two systems, and pointers that lead nowhere",
+       system("a", "ICRS") + system("b", "FK4", "B1950") + coordinates("coords", "c") +
+           fields_of("coords"),
+       without_frame},
+      {"coordinates that name an FK4 system",
+       system("a", "ICRS") + system("b", "FK4", "B1950") + coordinates("coords", "b") +
+           fields_of("coords"),
+       "RA and Dec in the frame FK4 B1950, not equatorial J2000: ask Miriade for astrometric "
+       "J2000 (-teph=1)"},
+      {"a ref that names nothing", system("sys", "ICRS") + fields_of("nothing"), without_frame},
+      {"the ecliptic in STC", system("sys", "ECLIPTIC") + fields_of("sys"),
+       "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for the "
+       "equator as the reference plane (-rplane=1)"},
+  };
+  const std::string cells =
+      "<vot:TR><vot:TD>2.458516429572715e6</vot:TD><vot:TD>+01 37  2.87184</vot:TD>"
+      "<vot:TD>+43 35 17.4235</vot:TD></vot:TR>\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_answer(answer({cells}, kParams, c.header));
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_EQ(reading.lines, c.reason.empty()
+                                 ? Lines{fixed_line("2019 02 01 22", "1.6175", "+43.5882", "", "")}
+                                 : Lines{});
+  }
+}
+
+// A frame of FK5 is J2000 only for the equinox J2000 (or none written, as a COOSYS of
+// FK5 defaults to): of any other equinox its positions would be named wrong.
+TEST(MiriadeTable, RefusesAnFk5FrameOfAnyEquinoxButJ2000) {
+  const struct {
+    const char* equinox;
+    bool read;
+  } cases[] = {
+      {"J2000", true},    {"J2000.0", true}, {"2000", true},    {"2000.000", true},
+      {"", true},         {"J1950", false},  {"B2000", false},  {"J2050", false},
+      {"J2000.5", false}, {"1950.0", false}, {"J20000", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.equinox);
+    const std::string contents =
+        replaced(answer({kRow1}), "equinox='J2000'", "equinox='" + std::string(c.equinox) + "'");
+    const TableReading reading = read_answer(contents);
+    if (c.read) {
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, (Lines{kLine1}));
+    } else {
+      EXPECT_EQ(reading.failure, "RA and Dec in the frame eq_FK5 " + std::string(c.equinox) +
+                                     ", not equatorial J2000: ask Miriade for astrometric J2000 "
+                                     "(-teph=1)");
+      EXPECT_TRUE(reading.lines.empty());
+    }
+  }
+}
+
+// The magnitude and the elongation by the names the service's versions give them, else
+// by their UCD alone; a UCD that two fields share names neither.
+TEST(MiriadeTable, FindsTheMagnitudeAndElongationByNameOrByUcd) {
+  const auto fields_with = [](const std::string& magnitude, const std::string& elongation) {
+    return "<vot:FIELD name='Date' ucd='time.epoch'/>\n"
+           "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='EphRefFrame' unit='\"h:m:s\"'/>\n"
+           "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='EphRefFrame' unit='\"d:m:s\"'/>\n" +
+           magnitude + elongation + "<vot:FIELD name='dRAcosDEC' ucd='pos.eq.ra;arith.rate'/>\n";
+  };
+  const auto field = [](const std::string& name, const std::string& ucd) {
+    return "<vot:FIELD name='" + name + "' ucd='" + ucd + "'/>\n";
+  };
+  const std::string elongation = field("Elongation", "pos.angDistance");
+  const struct {
+    const char* what;
+    std::string magnitude, elongation;
+    const char* column56;
+    const char* column70;
+  } cases[] = {
+      {"Mv and Elongation, as in VOTable 1.3", field("Mv", "em.opt.V"), elongation, "87.5", "18.7"},
+      {"VMag and Elong., as in VOTable 1.4", field("VMag", "phot.mag"),
+       field("Elong.", "pos.angDistance"), "87.5", "18.7"},
+      {"a magnitude known by its UCD of V alone", field("Mag", "phot.mag;em.opt.V"), elongation,
+       "87.5", "18.7"},
+      {"a magnitude known by its UCD alone", field("m", "phot.mag;meta.main"), elongation, "87.5",
+       "18.7"},
+      {"an elongation known by its UCD alone", field("Mv", "em.opt.V"),
+       field("Sun angle", "pos.angDistance"), "87.5", "18.7"},
+      {"the error of a magnitude is none", field("sigma", "stat.error;phot.mag"), elongation,
+       "87.5", ""},
+      {"a magnitude in another band is none", field("Rmag", "phot.mag;em.opt.R"), elongation,
+       "87.5", ""},
+      {"two magnitudes of no name", field("m1", "phot.mag") + field("m2", "phot.mag"),
+       field("Elong", "pos.angDistance"), "87.5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string cells = c.what == std::string_view("two magnitudes of no name")
+                                  ? "<vot:TD> 18.72</vot:TD><vot:TD> 19.00</vot:TD>"
+                                  : "<vot:TD> 18.72</vot:TD>";
+    const std::string one_row =
+        "<vot:TR><vot:TD>2458516.42957271542</vot:TD><vot:TD>01 37  "
+        "2.87184</vot:TD><vot:TD>+43 35 17.4235</vot:TD>" +
+        cells + "<vot:TD> 87.55</vot:TD><vot:TD>0.5</vot:TD></vot:TR>\n";
+    const TableReading reading =
+        read_answer(answer({one_row}, kParams, fields_with(c.magnitude, c.elongation)));
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines,
+              (Lines{fixed_line("2019 02 01 22", "1.6175", "+43.5882", c.column56, c.column70)}));
+  }
+}
+
+// The units of RA and Dec as the service's versions write them, and the units it reads
+// as decimals.
+TEST(MiriadeTable, ReadsThePositionInTheUnitsItsFieldsName) {
+  const struct {
+    const char* ra_unit;
+    const char* dec_unit;
+    const char* ra;
+    const char* dec;
+    const char* reason;
+  } cases[] = {
+      {"\"h:m:s\"", "\"d:m:s\"", "01 37  2.87184", "+43 35 17.4235", ""},
+      {"h min s", "deg arcmin arcsec", "+01 37 02.87184", "+43 35 17.4235", ""},
+      {"h  m  s", "d m s", "01 37 02.87184", "43 35 17.4235", ""},
+      {"deg", "deg", "24.26196600", "43.58817319", ""},
+      {"h", "deg", "1.6174644", "+43.58817319", ""},
+      {"h min s", "h min s", "01 37 02.87184", "+43 35 17.4235",
+       "the field DEC in the unit 'h min s', not d:m:s or deg"},
+      {"deg arcmin arcsec", "deg arcmin arcsec", "24 15 42.0", "+43 35 17.4235",
+       "the field RA in the unit 'deg arcmin arcsec', not h:m:s or deg"},
+      {"rad", "deg", "0.42", "43.6", "the field RA in the unit 'rad', not h:m:s or deg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ra_unit) + " / " + c.dec_unit);
+    const std::string fields =
+        std::string("<vot:FIELD name='Date' ucd='time.epoch'/>\n") +
+        "<vot:FIELD name='RA' ucd='pos.eq.ra' ref='EphRefFrame' unit='" + c.ra_unit + "'/>\n" +
+        "<vot:FIELD name='DEC' ucd='pos.eq.dec' ref='EphRefFrame' unit='" + c.dec_unit + "'/>\n";
+    const std::string one_row = "<vot:TR><vot:TD>2458516.42957271542</vot:TD><vot:TD>" +
+                                std::string(c.ra) + "</vot:TD><vot:TD>" + c.dec +
+                                "</vot:TD></vot:TR>\n";
+    const TableReading reading = read_answer(answer({one_row}, kParams, fields));
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_EQ(reading.lines, *c.reason == '\0'
+                                 ? Lines{fixed_line("2019 02 01 22", "1.6175", "+43.5882", "", "")}
+                                 : Lines{});
+  }
+}
+
 TEST(MiriadeTable, ReadsEachRowByItsFieldsAndNumbersItByItsLine) {
   const TableReading reading = read_answer(answer({kRow1, kRow2}));
   EXPECT_EQ(reading.failure, "");
@@ -200,8 +470,31 @@ TEST(MiriadeTable, TurnsTheJulianDateIntoTheHourThatHoldsIt) {
       {"", nullptr},
       {"n.a.", nullptr},
       {"-2451545.0", nullptr},
-      {"2.451545E+06", nullptr},
       {"2451545.0.5", nullptr},
+      // With an exponent, as Miriade writes them today: the same digits, the point moved.
+      {"2.451545E+06", "2000 01 01 12"},
+      {"2.461025113368e6", "2025 12 15 14"},    // 14:43:15.0
+      {"2.45154454165972e6", "2000 01 01 00"},  // 00:59:59.4, not rounded up by a double
+      {"0.2451544541666667e+7", "2000 01 01 01"},
+      {"24515445416666.67e-7", "2000 01 01 01"},
+      {"2451545e0", "2000 01 01 12"},
+      {"2.451545e-06", ""},  // a Julian date of 0: outside the calendar
+      {"2.451545e", nullptr},
+      {"2.451545e+", nullptr},
+      {"2.451545e6.0", nullptr},
+      {"2.451545e123", nullptr},
+      {"e6", nullptr},
+      {"-2.451545e6", nullptr},
+      {"2.4515 45e6", nullptr},
+      // The ISO date of an answer asked for without -output=--jd: its hour as printed.
+      {"2016-09-14T00:00:00.00", "2016 09 14 00"},
+      {"2016-09-14T23:59:59.99", "2016 09 14 23"},
+      {"2016-09-14T07:30", "2016 09 14 07"},
+      {"2016-02-30T00:00:00", nullptr},
+      {"2016-09-14T24:00:00", nullptr},
+      {"2016-09-14T00:60:00", nullptr},
+      {"2016-09-14T00:00:60", nullptr},
+      {"2016-09-14 00:00:00", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.jd);
@@ -475,31 +768,57 @@ TEST(MiriadeTable, ATableWithoutRowsIsEmpty) {
   }
 }
 
-TEST(MiriadeTable, AnAnswerOfSeveralTargetsIsRefusedUnlessOneIsSelected) {
-  const std::string second_table =
+// Several targets are refused before any row is given, so no catalog gets the first
+// one's rows; --object picks one by any name its table gives it.
+TEST(MiriadeTable, AnAnswerOfSeveralTargetsIsRefusedBeforeAnyRowUnlessOneIsSelected) {
+  const std::string ceres_table =
       "<vot:TABLE>\n"
       "<vot:PARAM name='targetNumber' value='1' />\n"
       "<vot:PARAM name='targetName' value='Ceres' />\n" +
       kFields + kRowsStart + kRow2 + "</vot:TABLEDATA>\n</vot:DATA>\n</vot:TABLE>\n";
-  std::string two = answer({kRow1});
-  two.insert(two.find("</vot:RESOURCE>"), second_table);
+  // A comet known by its other name: the PARAM's name as Miriade's later versions
+  // write it, in words.
+  const std::string encke_table =
+      "<vot:TABLE>\n"
+      "<vot:PARAM name='Target name' value='Encke' />\n"
+      "<vot:PARAM name='targetOtherName' value='2P/Encke' />\n" +
+      kFields + kRowsStart + row("2451545.0", "02 00 00.0", "+20 00 00.0") +
+      "</vot:TABLEDATA>\n</vot:DATA>\n</vot:TABLE>\n";
+  std::string three = answer({kRow1});
+  three.insert(three.find("</vot:RESOURCE>"), ceres_table + encke_table);
 
-  const TableReading both = read_answer(two);
-  EXPECT_EQ(both.lines, (Lines{kLine1}));
-  EXPECT_EQ(both.failure,
+  const TableReading all = read_answer(three);
+  EXPECT_TRUE(all.lines.empty());
+  EXPECT_EQ(all.failure,
             "an answer of several targets (Don Quixote, Ceres): --object=NAME selects one");
-  EXPECT_TRUE(both.line_failure);
-  EXPECT_EQ(both.failure_line, 32u);
+  EXPECT_FALSE(all.line_failure);
 
-  for (const char* name : {"ceres", "1", "1 Ceres"}) {
-    SCOPED_TRACE(name);
-    const TableReading ceres = read_answer(two, 4096, 0, name);
-    EXPECT_EQ(ceres.failure, "");
-    EXPECT_EQ(ceres.lines, (Lines{kLine2}));
+  const std::string encke_line = fixed_line("2000 01 01 12", "2.0000", "+20.0000", "87.5", "18.7");
+  const struct {
+    const char* object;
+    Lines lines;
+  } selected[] = {
+      {"ceres", {kLine2}},     {"1", {kLine2}},           {"1 Ceres", {kLine2}},
+      {"(1) Ceres", {kLine2}}, {"DON QUIXOTE", {kLine1}}, {"2P/Encke", {encke_line}},
+      {"2p", {encke_line}},    {"encke", {encke_line}},
+  };
+  for (const auto& c : selected) {
+    SCOPED_TRACE(c.object);
+    const TableReading reading = read_answer(three, 4096, 0, c.object);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, c.lines);
   }
-  EXPECT_EQ(read_answer(two, 4096, 0, "DON QUIXOTE").lines, (Lines{kLine1}));
-  EXPECT_EQ(read_answer(two, 4096, 0, "Pallas").failure,
-            "the answer holds no target named Pallas (it holds Don Quixote, Ceres)");
+  EXPECT_EQ(read_answer(three, 4096, 0, "Pallas").failure,
+            "the answer holds no target named Pallas (it holds Don Quixote, Ceres, Encke)");
+
+  // Two tables of the one target asked for: which to read is not known.
+  std::string twice = answer({kRow1});
+  twice.insert(twice.find("</vot:RESOURCE>"), kHeader.substr(kHeader.find("<vot:TABLE")) + kParams +
+                                                  kFields + kRowsStart + kRow2 +
+                                                  "</vot:TABLEDATA>\n</vot:DATA>\n</vot:TABLE>\n");
+  const TableReading both = read_answer(twice, 4096, 0, "Don Quixote");
+  EXPECT_TRUE(both.lines.empty());
+  EXPECT_EQ(both.failure, "the answer holds several tables for Don Quixote");
 }
 
 TEST(MiriadeTable, KeepsMemoryBoundedOnAnyInput) {
@@ -519,6 +838,60 @@ TEST(MiriadeTable, KeepsMemoryBoundedOnAnyInput) {
   ASSERT_EQ(many.lines.size(), rows.size());
   EXPECT_EQ(many.lines.back(), kLine2);
   EXPECT_EQ(many.line_numbers.back(), 18u + 20'000u);
+}
+
+// Memory stays bounded on a hostile answer: the rows held until the answer's end, the
+// fields of a table and its frames each have a bound, past which the answer is refused
+// before any row.
+TEST(MiriadeTable, RefusesAnAnswerTooLargeToHoldBeforeAnyRow) {
+  const std::vector<std::string> too_many_rows(MiriadeTable::kMaxHeldRows + 1, kRow1);
+  const TableReading rows = read_answer(answer(too_many_rows), 65536);
+  EXPECT_EQ(rows.failure,
+            "a table of more than 100000 rows: Miriade gives at most 5000 dates a target");
+  EXPECT_FALSE(rows.line_failure);
+  EXPECT_TRUE(rows.lines.empty());
+
+  std::string fields = kFields;
+  for (int i = 0; i < 4096; ++i) fields += "<vot:FIELD name='f'/>";
+  EXPECT_EQ(read_answer(answer({kRow1}, kParams, fields)).failure,
+            "a table of more than 4096 fields");
+
+  std::string frames;
+  for (int i = 0; i < 1024; ++i) frames += "<vot:COOSYS ID='f' system='ICRS'/>";
+  EXPECT_EQ(read_answer(answer({kRow1}, kParams + frames)).failure,
+            "more than 1024 COOSYS and GROUP elements");
+}
+
+// The parameters by the names of either of the service's versions: "Time_Scale" and the
+// STC "TimeScale", "frameType" and "Frame type", "Coordinates" and "Coordinate type".
+TEST(MiriadeTable, ReadsTheParametersByTheNamesOfEitherVersion) {
+  const struct {
+    const char* param;
+    std::string reason;
+  } cases[] = {
+      {"<vot:PARAM name='Time_Scale' value='TT' />",
+       "dates in TT, not UTC: ask Miriade for UTC (-tscale=UTC)"},
+      {"<vot:GROUP utype='stc:AstroCoordSystem'><vot:PARAM name='TimeScale' value='TT'/>"
+       "</vot:GROUP>",
+       "dates in TT, not UTC: ask Miriade for UTC (-tscale=UTC)"},
+      {"<vot:PARAM name='frameType' value='Mean of the date' />",
+       "positions of the frame 'Mean of the date', not J2000: ask Miriade for astrometric J2000 "
+       "(-teph=1)"},
+      {"<vot:PARAM ID='frame_type' name='Frame type' value='Apparent of the date' />",
+       "positions of the frame 'Apparent of the date', not J2000: ask Miriade for astrometric "
+       "J2000 (-teph=1)"},
+      {"<vot:PARAM name='Coordinate type' value='Ecliptic' />",
+       "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for the "
+       "equator as the reference plane (-rplane=1)"},
+      {"<vot:PARAM name='Frame type' value='J2000 astrometric' />", ""},
+      {"<vot:PARAM name='Frame type' value='Mean J2000' />", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.param);
+    const TableReading reading = read_answer(answer({kRow1}, std::string(c.param) + "\n"));
+    EXPECT_EQ(reading.failure, c.reason);
+    EXPECT_EQ(reading.lines, c.reason.empty() ? Lines{kLine1} : Lines{});
+  }
 }
 
 TEST(MiriadeTable, IsToldByTheStartOfItsAnswer) {

@@ -16,6 +16,8 @@ enum class ListingFormat {
   kMpc,       // "mpc": a Minor Planet Center ephemeris page or its pasted table
   kMiriade,   // "miriade": an IMCCE Miriade ephemeris answer (VOTable)
   kElements,  // "elements": orbital elements (MPC, Horizons, SBDB), rows computed from them
+  // "miriade-text": an IMCCE Miriade ephemeris answer as text (-mime=text)
+  kMiriadeText,
 };
 
 // The format `name` names, or nothing for any other text.

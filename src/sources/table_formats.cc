@@ -11,6 +11,7 @@
 #include "elements/sbdb_elements.h"
 #include "services/horizons_table.h"
 #include "services/miriade_table.h"
+#include "services/miriade_text_table.h"
 #include "services/mpc_table.h"
 
 namespace quillmap {
@@ -74,6 +75,9 @@ constexpr std::array kTableFormats = {
                 kMaxSbdbAnswerBytes + 1, false, elements_reader},
     TableFormat{ListingFormat::kMpc, "mpc", "an MPC ephemeris page", recognise_mpc_line,
                 ListingFormat::kAuto, 0, nullptr, 0, false, lines_reader<MpcTable>},
+    TableFormat{ListingFormat::kMiriadeText, "miriade-text", "an IMCCE Miriade text answer",
+                recognise_miriade_text_line, ListingFormat::kAuto, 0, nullptr, 0, false,
+                lines_reader<MiriadeTextTable>},
 };
 
 }  // namespace

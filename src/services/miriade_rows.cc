@@ -1,0 +1,170 @@
+#include "services/miriade_rows.h"
+
+#include <cmath>
+
+#include "astronomy/calendar.h"
+
+namespace quillmap {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The exponent at most written out: a Julian date's is 6.
+constexpr int kMaxExponent = 20;
+
+}  // namespace
+
+bool plain_julian_date(std::string_view text, std::string& plain) {
+  const std::size_t mark = text.find_first_of("eE");
+  if (mark == std::string_view::npos) {
+    plain.assign(text);
+    return true;
+  }
+  const std::string_view mantissa = text.substr(0, mark);
+  std::string_view exponent_text = text.substr(mark + 1);
+  bool negative = false;
+  if (!exponent_text.empty() && (exponent_text.front() == '+' || exponent_text.front() == '-')) {
+    negative = exponent_text.front() == '-';
+    exponent_text.remove_prefix(1);
+  }
+  if (exponent_text.empty() || exponent_text.size() > 2) return false;
+  int exponent = 0;
+  for (const char c : exponent_text) {
+    if (!is_digit(c)) return false;
+    exponent = exponent * 10 + (c - '0');
+  }
+  if (exponent > kMaxExponent) return false;
+  if (negative) exponent = -exponent;
+  // The digits of the mantissa and where its point stands among them.
+  std::string digits;
+  std::size_t point = std::string::npos;
+  for (const char c : mantissa) {
+    if (c == '.' && point == std::string::npos) {
+      point = digits.size();
+    } else if (is_digit(c)) {
+      digits += c;
+    } else {
+      return false;
+    }
+  }
+  if (digits.empty()) return false;
+  if (point == std::string::npos) point = digits.size();
+  long at = static_cast<long>(point) + exponent;
+  if (at <= 0) {
+    digits.insert(0, static_cast<std::size_t>(1 - at), '0');
+    at = 1;
+  }
+  if (static_cast<std::size_t>(at) > digits.size()) digits.append(at - digits.size(), '0');
+  plain.assign(digits, 0, static_cast<std::size_t>(at));
+  if (static_cast<std::size_t>(at) < digits.size()) {
+    plain += '.';
+    plain.append(digits, static_cast<std::size_t>(at));
+  }
+  return true;
+}
+
+namespace {
+
+// The number of the `count` digits at `text`, or -1.
+int digits_at(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count > text.size()) return -1;
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (!is_digit(text[i])) return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// "YYYY-MM-DDTHH:MM:SS", the seconds with any decimals, or nothing after the minutes.
+bool read_iso_date(std::string_view text, TableRow& row) {
+  if (text.size() < 16 || text[4] != '-' || text[7] != '-' || (text[10] != 'T') ||
+      text[13] != ':') {
+    return false;
+  }
+  const int year = digits_at(text, 0, 4), month = digits_at(text, 5, 2);
+  const int day = digits_at(text, 8, 2), hour = digits_at(text, 11, 2);
+  const int minute = digits_at(text, 14, 2);
+  if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || minute > 59) return false;
+  std::string_view seconds = text.substr(16);
+  if (!seconds.empty()) {
+    if (seconds.front() != ':') return false;
+    seconds.remove_prefix(1);
+    const std::optional<double> value = parse_decimal(seconds);
+    if (!value || !is_digit(seconds.front()) || !(*value < 60.0)) return false;
+  }
+  if (!calendar_hour(year, month, day, hour)) return false;
+  row.year = year;
+  row.month = month;
+  row.day = day;
+  row.hour = hour;
+  return true;
+}
+
+}  // namespace
+
+JulianDateReading read_miriade_date(std::string_view text, TableRow& row, std::string& plain) {
+  if (text.size() > 4 && text[4] == '-') {
+    return read_iso_date(text, row) ? JulianDateReading::kRead : JulianDateReading::kUnreadable;
+  }
+  if (!plain_julian_date(text, plain)) return JulianDateReading::kUnreadable;
+  return read_julian_date(plain, row);
+}
+
+MiriadeRowCells::MiriadeRowCells(const MiriadeLayout& layout)
+    : layout_(layout), cell_of_field_(layout.fields, nullptr) {
+  cell_of_field_[layout.date] = &date_;
+  cell_of_field_[layout.ra] = &ra_;
+  cell_of_field_[layout.dec] = &dec_;
+  if (layout.magnitude) cell_of_field_[*layout.magnitude] = &magnitude_;
+  if (layout.elongation) cell_of_field_[*layout.elongation] = &elongation_;
+}
+
+void MiriadeRowCells::start_cell() {
+  kept_ = count_ < cell_of_field_.size() ? cell_of_field_[count_] : nullptr;
+  ++count_;
+  if (kept_ != nullptr) {
+    kept_->text.clear();
+    kept_->too_long = false;
+  }
+}
+
+void MiriadeRowCells::add_to_cell(std::string_view text) {
+  if (kept_->text.size() + text.size() > kMaxCellBytes) {
+    kept_->too_long = true;
+  } else {
+    kept_->text += text;
+  }
+}
+
+std::optional<double> MiriadeRowCells::value(std::size_t index) const {
+  const Cell& cell = *cell_of_field_[index];
+  if (cell.too_long) return std::nullopt;
+  return parse_decimal(cell.text);
+}
+
+std::optional<double> MiriadeRowCells::angle(std::size_t index, AngleCells cells) {
+  const Cell& cell = *cell_of_field_[index];
+  if (cell.too_long) return std::nullopt;
+  if (cells != AngleCells::kSexagesimal) return parse_decimal(cell.text);
+  split_words(cell.text, words_);
+  return parse_sexagesimal(words_);
+}
+
+JulianDateReading MiriadeRowCells::read(TableRow& row) {
+  row = TableRow{};
+  if (date_.too_long) return JulianDateReading::kUnreadable;
+  const JulianDateReading date = read_miriade_date(trim_blanks(date_.text), row, plain_date_);
+  if (date != JulianDateReading::kRead) return date;
+  row.ra_hours = angle(layout_.ra, layout_.ra_cells);
+  if (row.ra_hours && layout_.ra_cells == AngleCells::kDegrees) *row.ra_hours /= 15.0;
+  if (row.ra_hours && !(*row.ra_hours >= 0.0 && *row.ra_hours < 24.0)) row.ra_hours.reset();
+  row.dec_degrees = angle(layout_.dec, layout_.dec_cells);
+  if (row.dec_degrees && !(std::fabs(*row.dec_degrees) <= 90.0)) row.dec_degrees.reset();
+  if (layout_.magnitude) row.magnitude = value(*layout_.magnitude);
+  if (layout_.elongation) row.elongation_degrees = value(*layout_.elongation);
+  return JulianDateReading::kRead;
+}
+
+}  // namespace quillmap
