@@ -13,6 +13,7 @@
 #include "listing/numbered_lines.h"
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
+#include "services/mpc_page_text.h"
 
 namespace quillmap {
 
@@ -87,19 +88,15 @@ class MpcTable : public TableReader {
   // Reads on to the next row of a table whose rows are kept, into row_; false at the
   // end of the page.
   bool read_row();
-  // Turns the line just read into table_text_ (and page_text_ in HTML).
+  // Turns the line just read into table_text_ (and outside_text_ in HTML).
   void take_line(std::string_view line);
-  // Starts a table at the current line, with or without its heading.
-  void begin_table(bool with_heading);
+  // Starts a table at the current line: at its heading, whose words tell the layout of
+  // its rows, or without one, in the layout of its first row (`confirmation`).
+  void begin_table(std::optional<std::string_view> heading, bool confirmation = false);
   // The checks at the end of the page; throws when it is refused.
   void finish_page();
   // Reads the row in `text` into row_. Throws LineFailure when it does not fit.
   void read_row_fields(std::string_view text);
-  // Splits `line` into its text inside <pre> (table_text_) and outside (page_text_).
-  void strip_tags(std::string_view line);
-  // Reads the tag that starts at `line[i]` ('<'), or goes on with one begun on an
-  // earlier line; returns the index after it.
-  std::size_t read_tag(std::string_view line, std::size_t i);
   // Notes what a line outside the table may tell about a page without rows.
   void note_page_text(std::string_view text);
   [[noreturn]] void fail_at_line(const char* reason);
@@ -107,15 +104,10 @@ class MpcTable : public TableReader {
   std::unique_ptr<NumberedLines> lines_;
   std::optional<std::string> object_;
   std::optional<bool> html_;  // known at the first line that is not blank
-  bool in_tag_ = false;
-  bool in_pre_ = false;
-  bool in_bold_ = false;
-  std::string tag_name_;  // the name of the tag being read, up to 8 bytes
-  bool tag_name_done_ = false;
+  MpcPageText page_text_;
   bool title_seen_ = false;
   std::string table_text_;
-  std::string page_text_;
-  std::string bold_text_;    // the last bold text outside <pre>
+  std::string outside_text_;
   std::string designation_;  // the first word of the last table line that is no row
   std::string message_;
 
@@ -124,8 +116,9 @@ class MpcTable : public TableReader {
   std::string table_names_;     // "2P/Encke, (433) Eros", for a reason
   Rows rows_ = Rows::kSkipped;  // what becomes of the current table's rows
   bool table_has_heading_ = false;
-  bool chosen_ = false;      // a table that object_ names has begun
-  bool rows_given_ = false;  // a row has been given
+  bool confirmation_ = false;  // the current table is a confirmation page's
+  bool chosen_ = false;        // a table that object_ names has begun
+  bool rows_given_ = false;    // a row has been given
   bool page_ended_ = false;
   std::deque<HeldRow> held_;
   bool give_held_ = false;  // the held rows are given: the page ended, or they grew too many
@@ -147,11 +140,6 @@ bool is_mpc_row(std::string_view line);
 // ("Minor Planet Ephemeris Service" or "Minor Planet Ephemerides"), a heading when it
 // holds "R.A. (J2000) Decl.", a row when is_mpc_row holds.
 Recognition recognise_mpc_line(std::string_view line, unsigned& memory);
-
-// `text` with the HTML entities &amp; &lt; &gt; &quot; &apos; &nbsp; &minus; and &#N;
-// or &#xH; decoded to their bytes (the no-break space U+00A0 a blank, the minus sign
-// U+2212 '-', another character above 255 '?'); anything else stays as it stands.
-std::string decode_entities(std::string_view text);
 
 }  // namespace quillmap
 

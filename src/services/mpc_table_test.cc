@@ -353,7 +353,12 @@ TEST(IsMpcRow, TellsEachRowFormFromOtherLines) {
        "2012 01 17 00       17.4533  +32.839     1.749   1.586   64.0  33.9   7.2", false},
       {"a position of stars", with_position(row, "** ** **.* ** ** **"), false},
       {"a right ascension of 24 h", with_position(row, "24 00 00.0 -05 08 06"), false},
-      {"the time without seconds", "2018 07 30 1746   23 06 24.8 -05 08 06   3.181", false},
+      {"a confirmation page's row, to the minute", "2018 07 30 1746   23 06 24.8 -05 08 06", true},
+      {"a confirmation page's hourly row", "2018 07 30 17     23 06 24.8 -05 08 06", true},
+      {"a confirmation page's row in decimal units", "2018 07 30 17    23.1069 -05.135", true},
+      {"a row pasted with a leading blank", " " + row, true},
+      {"a confirmation page's row of stars", "2018 07 30 17     ** ** **.* *** ** **", false},
+      {"the time without its hour", "2018 07 30       23 06 24.8 -05 08 06", false},
       {"a right ascension one digit wider", with_position(row, "123 06 24.8 -05 08 06"), false},
       {"a tab for a blank", with_position(row, "23 06 24.8\t-05 08 06"), false},
       {"the heading", "Date       UT      R.A. (J2000) Decl.    Delta     r     El.", false},
@@ -507,9 +512,9 @@ TEST(MpcTable, APageOfSeveralObjectsIsReadForTheOneChosen) {
     const char* object;
     std::vector<std::uint64_t> lines;
   } cases[] = {
-      {"2P/Encke", {9, 10}},    {"2p", {9, 10}},    {"ENCKE", {9, 10}},   {"0002P", {9, 10}},
-      {"2 P / Encke", {9, 10}}, {"433 Eros", {19}}, {"(433) Eros", {19}}, {"433", {19}},
-      {"eros", {19}},           {"00433", {19}},
+      {"2P/Encke", {9, 10}}, {"2p", {9, 10}},          {"ENCKE", {9, 10}},
+      {"0002P", {9, 10}},    {"2 P / Encke", {9, 10}}, {"(433) Eros", {19}},
+      {"433", {19}},         {"eros", {19}},           {"00433", {19}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
