@@ -13,6 +13,7 @@
 #include "sources/listing_format.h"
 #include "testing/source_test_support.h"
 #include "testing/table_reading.h"
+#include "testing/track_test_support.h"
 
 namespace quillmap {
 
@@ -85,7 +86,80 @@ void expect_value(const std::optional<double>& actual, std::optional<double> exp
   }
 }
 
+// The constellation the run names for a fixed-column line of J2000 positions.
+std::string constellation_of(const std::string& line) {
+  Precession precession(kJ2000);
+  const TrackDate date{std::stoi(line.substr(0, 4)), std::stoi(line.substr(5, 2)),
+                       std::stoi(line.substr(8, 2)), std::stoi(line.substr(11, 2))};
+  const ConstellationName name =
+      record_name(precession, std::stod(line.substr(19, 8)), std::stod(line.substr(28, 9)), date);
+  return std::string(trim_blanks(std::string_view(name.data(), name.size())));
+}
+
 }  // namespace
+
+// Every page and table of data/ through the source --format=mpc opens: the positions
+// as the service printed them, and the constellations they lie in. The files of
+// data/mpc/ named "hand-made" in its README are laid out from the services'
+// description, where no real answer was found.
+TEST(MpcTable, ReadsEveryAnswerOfTheCorpus) {
+  const struct {
+    const char* file;
+    std::optional<std::string> object;
+    std::size_t rows;
+    std::string first;
+    std::string last;
+    const char* first_constellation;
+    const char* last_constellation;
+  } cases[] = {
+      {"astroquery/mpc/2P_ephemeris_500-a-t.html", std::nullopt, 21,
+       fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"),
+       fixed_line("2018 08 19 17", "22.8261", "-6.5689", "165.2", "22.3"), "Aquarius", "Aquarius"},
+      {"astroquery/mpc/2P_ephemeris_500-a-c.html", std::nullopt, 21,
+       fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"),
+       fixed_line("2018 08 19 17", "22.8261", "-6.5689", "165.2", "22.3"), "Aquarius", "Aquarius"},
+      {"astroquery/mpc/2P_ephemeris_G37-a-t.html", std::nullopt, 21,
+       fixed_line("2018 07 30 17", "23.1069", "-5.1356", "141.6", "22.6"),
+       fixed_line("2018 08 19 17", "22.8261", "-6.5692", "165.2", "22.3"), "Aquarius", "Aquarius"},
+      {"astroquery/mpc/1994XG_ephemeris_500-a-t.html", "1994 XG", 21,
+       fixed_line("2018 07 30 17", "4.8314", "+23.5356", "53.3", "22.6"),
+       fixed_line("2018 08 19 17", "5.4377", "+23.1503", "64.2", "22.7"), "Taurus", "Taurus"},
+      {"mpc/find_orb_neocp_rows.txt", std::nullopt, 2,
+       fixed_line("2010 12 31 05", "6.6653", "+26.5853", "176.5", "16.8"),
+       fixed_line("2010 12 31 05", "6.6653", "+26.5853", "176.5", "16.8"), "Gemini", "Gemini"},
+      {"mpc/neocp_two_objects.html", "ZQ26A4F", 3,
+       fixed_line("2026 03 14 20", "11.7584", "+2.1789", "170.1", "19.8"),
+       fixed_line("2026 03 14 22", "11.7566", "+2.1383", "170.2", "19.8"), "Virgo", "Virgo"},
+      {"mpc/neocp_two_objects.html", "zq26a5b", 2,
+       fixed_line("2026 03 14 20", "18.9995", "-25.0364", "64.0", "21.1"),
+       fixed_line("2026 03 14 21", "19.0001", "-25.0372", "64.1", "21.1"), "Sagittarius",
+       "Sagittarius"},
+      {"mpc/neocp_pasted.txt", std::nullopt, 3,
+       fixed_line("2026 03 14 20", "11.7584", "+2.1789", "170.1", "19.8"),
+       fixed_line("2026 03 14 22", "11.7566", "+2.1383", "170.2", "19.8"), "Virgo", "Virgo"},
+      {"mpc/neocp_decimal.txt", std::nullopt, 3,
+       fixed_line("2026 03 14 20", "11.7584", "+2.1790", "170.1", "19.8"),
+       fixed_line("2026 03 14 22", "18.9995", "-25.0370", "64.0", "21.1"), "Virgo", "Sagittarius"},
+      {"mpc/pccp_minutes.html", "C0RX3P2", 2,
+       fixed_line("2026 03 15 04", "19.0001", "-25.0372", "64.1", "18.3"),
+       fixed_line("2026 03 15 04", "19.0004", "-25.0378", "64.1", "18.3"), "Sagittarius",
+       "Sagittarius"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    SourceRequest request;
+    request.format = ListingFormat::kMpc;
+    request.object = c.object;
+    const SourceReading reading = read_source(source_file(std::string("data/") + c.file), request);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.equinox, kJ2000);
+    ASSERT_EQ(reading.lines.size(), c.rows);
+    EXPECT_EQ(reading.lines.front(), c.first);
+    EXPECT_EQ(reading.lines.back(), c.last);
+    EXPECT_EQ(constellation_of(reading.lines.front()), c.first_constellation);
+    EXPECT_EQ(constellation_of(reading.lines.back()), c.last_constellation);
+  }
+}
 
 TEST(MpcTable, TurnsEachRowIntoItsFixedColumnLine) {
   std::string crlf;
