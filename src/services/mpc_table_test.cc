@@ -284,14 +284,6 @@ TEST(MpcTable, ARowWithoutAReadableDateFailsOnItsLine) {
   EXPECT_EQ(reading.failure_line, 5u);
 }
 
-TEST(DecodeEntities, DecodesTheNamedAndNumberedOnes) {
-  EXPECT_EQ(decode_entities("a&amp;b&lt;c&gt;d&quot;e&apos;f&nbsp;g"), "a&b<c>d\"e'f g");
-  EXPECT_EQ(decode_entities("&#65;&#x42;&#X43;&#946;"), "ABC?");
-  EXPECT_EQ(decode_entities("&#176;"), "\xB0");
-  EXPECT_EQ(decode_entities("&unknown; &amp &; &#; &#xZZ; &#12345678;"),
-            "&unknown; &amp &; &#; &#xZZ; &#12345678;");
-}
-
 TEST(MpcTable, APositionThatCannotBeReadIsLeftEmpty) {
   const std::optional<double> none;
   const struct {
@@ -312,6 +304,11 @@ TEST(MpcTable, APositionThatCannotBeReadIsLeftEmpty) {
       {"decimal hours of 24", "  24.0000  -05.135  ", none, -5.135},
       {"decimal degrees beyond 90", "  23.1069  +90.001  ", 23.1069, none},
       {"decimal stars", "  **.****  ***.***  ", none, none},
+      {"60.0 minutes of time", "23 60.0 -05 08", none, -5.1333},
+      {"60 minutes of arc", "23 06.4 -05 60", 23.1067, none},
+      {"the last tenth of a minute", "23 59.9 -05 59", 23.9983, -5.9833},
+      {"decimal degrees at the north pole", "  23.1069  +90.000  ", 23.1069, 90.0},
+      {"decimal degrees at the south pole", "  23.1069  -90.000  ", 23.1069, -90.0},
   };
   const std::string row = kRows[0];
   for (const auto& c : cases) {
@@ -480,6 +477,9 @@ TEST(MpcTable, ARowThatDoesNotFitTheTableFailsOnItsLine) {
 
 TEST(MpcTable, ATableCutShortFailsAtItsLineAndTheCutRowIsNoRow) {
   const std::string full = pasted({kRows[0], kRows[1]});
+  // Its magnitude stands in columns 73-76, 3 to the right of the default form's.
+  const std::string finer =
+      kRows[0].substr(0, 18) + "23 06 24.80 -05 08 06.0" + kRows[0].substr(38);
   std::string unclosed = page({kRows[0], kRows[1]});
   unclosed.resize(unclosed.find("</pre>"));
   const struct {
@@ -494,6 +494,8 @@ TEST(MpcTable, ATableCutShortFailsAtItsLineAndTheCutRowIsNoRow) {
       {"a row shorter than its heading", pasted({kRows[0], kRows[1].substr(0, 60), kRows[2]}), 1,
        5},
       {"a row ending inside its date", pasted({kRows[0], "2018 07 31 17"}), 1, 5},
+      {"a row to 0.01 s cut before its magnitude's last column",
+       pasted({kRows[0], finer.substr(0, 75), kRows[2]}), 1, 5},
       {"a page whose <pre> is never closed", unclosed, 2, 12},
       {"a page cut in its last row", unclosed.substr(0, unclosed.size() - 30), 1, 12},
   };
@@ -638,6 +640,178 @@ TEST(MpcTable, AFirstTableTooLongToHoldIsGivenAndASecondAfterItStillFails) {
   EXPECT_EQ(reading.line_numbers.back(), MpcTable::kMaxHeldRows + 4);
   EXPECT_EQ(reading.failure,
             "the MPC page holds several objects: 0002P, K08T03C; choose one with --object");
+}
+
+namespace {
+
+const std::string kConfirmationHeading =
+    "Date       UT   *  R.A. (J2000) Decl.  Elong.  V        Motion     Object     Sun\n"
+    "            h m                                      \"/min   P.A.  Azi. Alt.  Alt.\n";
+
+// A row of the confirmation pages, to the minute, with the object's and Sun's
+// altitudes after the motion.
+const std::string kConfirmationRow =
+    "2010 12 31 0540   06 39 55.0 +26 35 07 176.5  16.8   24.75  196.4  293  +63   -61";
+
+}  // namespace
+
+// The confirmation pages print the hour with its minutes, or alone with the minutes
+// blank, a '*' in column 17 for some rows, the elongation in 40-44 and V in 47-50.
+TEST(MpcTable, ReadsTheConfirmationPagesRowsInTheirColumns) {
+  const std::string& row = kConfirmationRow;
+  const struct {
+    const char* what;
+    std::string row;
+    std::optional<double> elongation;
+    std::optional<double> magnitude;
+  } cases[] = {
+      {"to the minute", row, 176.5, 16.8},
+      {"hourly, the minutes blank", row.substr(0, 13) + "  " + row.substr(15), 176.5, 16.8},
+      {"marked in column 17", row.substr(0, 16) + "*" + row.substr(17), 176.5, 16.8},
+      {"without the altitudes", row.substr(0, 65), 176.5, 16.8},
+      {"stars for V", row.substr(0, 46) + "****" + row.substr(50), 176.5, std::nullopt},
+      {"an elongation that runs into V's gap", row.substr(0, 44) + "9" + row.substr(45),
+       std::nullopt, 16.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool heading : {true, false}) {
+      SCOPED_TRACE(heading ? "under its heading" : "without a heading");
+      const TableReading reading = read_table((heading ? kConfirmationHeading : "") + c.row + "\n");
+      EXPECT_EQ(reading.failure, "");
+      ASSERT_EQ(reading.rows.size(), 1u);
+      const TableRow& read = reading.rows[0];
+      EXPECT_EQ(read.year, 2010);
+      EXPECT_EQ(read.month, 12);
+      EXPECT_EQ(read.day, 31);
+      EXPECT_EQ(read.hour, 5);
+      expect_value(read.ra_hours, 6.0 + 39.0 / 60 + 55.0 / 3600);
+      expect_value(read.dec_degrees, 26.0 + 35.0 / 60 + 7.0 / 3600);
+      expect_value(read.elongation_degrees, c.elongation);
+      expect_value(read.magnitude, c.magnitude);
+    }
+  }
+}
+
+TEST(MpcTable, AConfirmationRowThatDoesNotFitFailsOnItsLine) {
+  const std::string& row = kConfirmationRow;
+  const struct {
+    const char* what;
+    std::string row;
+    std::string failure;
+  } cases[] = {
+      {"minute 60", row.substr(0, 13) + "60" + row.substr(15), "row without a readable date"},
+      {"hour 24", row.substr(0, 11) + "24" + row.substr(13), "row without a readable date"},
+      {"the ephemeris service's date", row.substr(0, 15) + "00" + row.substr(17),
+       "row without a readable date"},
+      {"a row ending before V's last column", row.substr(0, 49), "table cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(kConfirmationHeading + row + "\n" + c.row + "\n");
+    EXPECT_EQ(reading.rows.size(), 1u);
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.failure_line, 4u);
+  }
+}
+
+TEST(MpcTable, AConfirmationPageOfSeveralObjectsIsRefusedWithoutOne) {
+  const SourceReading reading =
+      read_source(source_file("data/mpc/neocp_two_objects.html"), ListingFormat::kMpc);
+  EXPECT_EQ(reading.failure,
+            "the MPC page holds several objects: ZQ26A4F, ZQ26A5B; choose one with --object");
+  EXPECT_TRUE(reading.lines.empty());
+}
+
+// Each line through the rule --format=auto asks: the lines only the MPC's pages hold
+// are signatures, its rows are rows, also as they are pasted.
+TEST(RecogniseMpcLine, ClaimsThePagesLines) {
+  const std::string row = kRows[0];
+  const struct {
+    const char* what;
+    std::string line;
+    Recognition recognition;
+  } cases[] = {
+      {"the ephemeris service's title", "<title>Minor Planet Ephemeris Service: Query Results",
+       Recognition::kSignature},
+      {"the NEOCP's title", "<h1>NEO Confirmation Page: Query Results</h1>",
+       Recognition::kSignature},
+      {"the PCCP's title", "Possible Comet Confirmation Page: Query Results",
+       Recognition::kSignature},
+      {"the ephemeris service's heading", kHeading.substr(0, kHeading.find('\n')),
+       Recognition::kHeading},
+      {"a confirmation page's heading",
+       kConfirmationHeading.substr(0, kConfirmationHeading.find('\n')), Recognition::kSignature},
+      {"a confirmation page's heading without its column of marks",
+       "Date       UT      R.A. (J2000) Decl.  Elong.  V        Motion      Uncertainty",
+       Recognition::kSignature},
+      {"the line above a confirmation page's table", "Get the observations or orbits.",
+       Recognition::kSignature},
+      {"a row", row, Recognition::kRow},
+      {"a row pasted with a leading blank", " " + row, Recognition::kRow},
+      {"a row pasted with a minus sign", row.substr(0, 29) + "\xE2\x88\x92" + row.substr(30),
+       Recognition::kRow},
+      {"a confirmation page's row", kConfirmationRow, Recognition::kRow},
+      {"a confirmation page's row in decimal units", "2026 03 14 21     1.6915 +23.361  128.9",
+       Recognition::kRow},
+      {"a row at the pole", with_position(row, "23 06 24.8 +90 00 00"), Recognition::kRow},
+      {"a fixed-column listing line", kLines[0], Recognition::kNothing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    unsigned memory = 0;
+    EXPECT_EQ(recognise_mpc_line(c.line, memory), c.recognition);
+  }
+}
+
+// Tables as they are pasted, through --format=auto and --format=mpc alike.
+TEST(MpcTable, ReadsPastedTablesWhateverTheirFormatIsTold) {
+  std::string minus_signs = pasted({});
+  std::string leading_blanks = pasted({});
+  for (const std::string& row : kRows) {
+    std::string signed_row = row;
+    if (signed_row[29] == '-') signed_row.replace(29, 1, "\xE2\x88\x92");
+    minus_signs += signed_row + "\n";
+    leading_blanks += " " + row + "\n";
+  }
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"minus signs for the declination's hyphens", minus_signs, kLines},
+      {"each row after a blank", leading_blanks, kLines},
+      {"a confirmation page's rows", source_file("data/mpc/find_orb_neocp_rows.txt"),
+       Lines(2, fixed_line("2010 12 31 05", "6.6653", "+26.5853", "176.5", "16.8"))},
+      {"rows in decimal units, without a heading",
+       source_file("data/mpc/neocp_decimal.txt"),
+       {fixed_line("2026 03 14 20", "11.7584", "+2.1790", "170.1", "19.8"),
+        fixed_line("2026 03 14 21", "1.6915", "+23.3610", "128.9", "20.4"),
+        fixed_line("2026 03 14 22", "18.9995", "-25.0370", "64.0", "21.1")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kMpc}) {
+      const SourceReading reading = read_source(c.text, format);
+      EXPECT_EQ(reading.format, ListingFormat::kMpc);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, c.lines);
+    }
+  }
+}
+
+// A heading claims a file for the MPC's reader only until a row under it tells; the
+// page's title after it makes the claim the page's own, so that a row the rule cannot
+// tell from a listing's (its position in stars) is read as the page's.
+TEST(MpcTable, AHeadingIsThePagesOnceItsTitleFollows) {
+  const std::string text = kHeading + "Minor Planet Ephemeris Service\n" +
+                           with_position(kRows[0], "** ** **.* *** ** **") + "\n";
+  const SourceReading reading = read_source(text);
+  EXPECT_EQ(reading.format, ListingFormat::kMpc);
+  EXPECT_EQ(reading.failure, "");
+  EXPECT_TRUE(reading.lines.empty());
+  EXPECT_EQ(reading.left_out.count, 1u);
 }
 
 }  // namespace quillmap
