@@ -112,7 +112,7 @@ std::size_t MpcPageText::read_tag(std::string_view line, std::size_t i) {
       if (tag_name_ == "/pre") in_pre_ = false;
       if (tag_name_ == "b") {
         in_bold_ = true;
-        bold_.clear();
+        if (!in_pre_) bold_.clear();  // a row in bold is no object's name
       }
       if (tag_name_ == "/b") in_bold_ = false;
       return i + 1;
