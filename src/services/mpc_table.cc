@@ -388,6 +388,7 @@ bool MpcTable::read_row() {
       continue;
     }
     if (!begins_with_date(text)) {
+      if (!*html_) note_page_text(table_text_);
       const std::string_view trimmed = trim_blanks(text);
       // A last line cut off inside a row: "2018 0".
       if (!ended && table_count_ > 0 && !trimmed.empty() && is_decimal_digit(trimmed.front())) {
@@ -416,8 +417,8 @@ void MpcTable::take_line(std::string_view line) {
     page_text_.split_line(line, table_text_, outside_text_);
     note_page_text(outside_text_);
   } else {
+    // A line of text is noted once it is known to be no row (read_row).
     table_text_.assign(line);
-    note_page_text(table_text_);
   }
   if (has_typographic_signs(table_text_)) table_text_ = fold_typographic_signs(table_text_);
 }
