@@ -124,6 +124,11 @@ TEST(MpcTable, ReadsEveryAnswerOfTheCorpus) {
       {"astroquery/mpc/1994XG_ephemeris_500-a-t.html", "1994 XG", 21,
        fixed_line("2018 07 30 17", "4.8314", "+23.5356", "53.3", "22.6"),
        fixed_line("2018 08 19 17", "5.4377", "+23.1503", "64.2", "22.7"), "Taurus", "Taurus"},
+      // Minutes apart, hours before it struck the Earth: the motion fills its columns up to
+      // V's, or holds stars; notes after some rows.
+      {"mpc/astroquery/2008TC3_ephemeris_500-a-t.html", std::nullopt, 30,
+       fixed_line("2008 10 07 00", "23.7264", "+10.6533", "162.4", "15.3"),
+       fixed_line("2008 10 07 04", "14.0463", "-20.6600", "22.8", "26.8"), "Pegasus", "Virgo"},
       {"mpc/find_orb_neocp_rows.txt", std::nullopt, 2,
        fixed_line("2010 12 31 05", "6.6653", "+26.5853", "176.5", "16.8"),
        fixed_line("2010 12 31 05", "6.6653", "+26.5853", "176.5", "16.8"), "Gemini", "Gemini"},
@@ -556,6 +561,8 @@ TEST(MpcTable, AHeadingWithoutRowsIsAnEmptyTable) {
   } cases[] = {
       {"pasted", pasted({})},
       {"a page", page({})},
+      {"the service's page with its heading's line closing the <pre>",
+       source_file("data/mpc/astroquery/340P_ephemeris_G37-a-t.html")},
       {"a page with a message beside its heading",
        "<html><title>Minor Planet Ephemeris Service: Query Results</title>\n"
        "<p>No ephemeris output: the object is too faint.\n<pre>\n" +
