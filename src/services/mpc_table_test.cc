@@ -124,6 +124,10 @@ TEST(MpcTable, ReadsEveryAnswerOfTheCorpus) {
       {"astroquery/mpc/1994XG_ephemeris_500-a-t.html", "1994 XG", 21,
        fixed_line("2018 07 30 17", "4.8314", "+23.5356", "53.3", "22.6"),
        fixed_line("2018 08 19 17", "5.4377", "+23.1503", "64.2", "22.7"), "Taurus", "Taurus"},
+      // The motion in R.A. and Decl. apart, the altitudes after it; a single-digit m1.
+      {"mpc/astroquery/2P_ephemeris_a-s.html", std::nullopt, 21,
+       fixed_line("2017 03 01 12", "0.1233", "+5.3889", "23.3", "5.2"),
+       fixed_line("2017 03 21 12", "22.7204", "-15.3156", "25.2", "5.7"), "Pisces", "Aquarius"},
       // Minutes apart, hours before it struck the Earth: the motion fills its columns up to
       // V's, or holds stars; notes after some rows.
       {"mpc/astroquery/2008TC3_ephemeris_500-a-t.html", std::nullopt, 30,
