@@ -7,7 +7,6 @@
 #include "astronomy/calendar.h"
 #include "base/failure_and_stop.h"
 #include "designations/object_names.h"
-#include "text/ascii_case.h"
 #include "text/decimal_digits.h"
 #include "text/typographic_signs.h"
 
@@ -20,7 +19,7 @@ constexpr std::string_view kNotMpc = "not an MPC ephemeris page";
 constexpr const char* kCutShort = "table cut short";
 constexpr const char* kNoDate = "row without a readable date";
 constexpr const char* kDoesNotFit = "row that does not fit the MPC table";
-// The bytes kept of the bold texts and of the tables' names, which a reason shows.
+// The bytes kept of the tables' names, which a reason shows.
 constexpr std::size_t kMaxNamesBytes = 2000;
 
 // The services' titles and their tables' headings, here once for the reader and its
