@@ -124,6 +124,11 @@ TEST(MpcTable, ReadsEveryAnswerOfTheCorpus) {
       {"astroquery/mpc/1994XG_ephemeris_500-a-t.html", "1994 XG", 21,
        fixed_line("2018 07 30 17", "4.8314", "+23.5356", "53.3", "22.6"),
        fixed_line("2018 08 19 17", "5.4377", "+23.1503", "64.2", "22.7"), "Taurus", "Taurus"},
+      // Seen from an observatory: the motion in "/min signed, the altitudes and the
+      // uncertainty after it, each row ending in links whose '&' stands bare.
+      {"mpc/astroquery/2024AA_ephemeris_G37-a-t.html", "K24A00A", 21,
+       fixed_line("2024 06 15 00", "23.4782", "-5.2861", "93.3", "30.9"),
+       fixed_line("2024 07 05 00", "23.4511", "-6.0014", "113.0", "30.9"), "Aquarius", "Aquarius"},
       // The motion in R.A. and Decl. apart, the altitudes after it; a single-digit m1.
       {"mpc/astroquery/2P_ephemeris_a-s.html", std::nullopt, 21,
        fixed_line("2017 03 01 12", "0.1233", "+5.3889", "23.3", "5.2"),
