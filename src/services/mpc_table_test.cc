@@ -641,6 +641,14 @@ TEST(MpcTable, APageOfSeveralObjectsIsRefusedWithTheirNames) {
     EXPECT_EQ(reading.failure, c.failure);
     EXPECT_TRUE(reading.rows.empty());
   }
+  // Two confirmation tables pasted, each under its designation.
+  const std::string confirmation = source_file("data/mpc/neocp_pasted.txt");
+  std::string other = confirmation;
+  other.replace(0, 7, "P22dnNA");
+  EXPECT_EQ(read_table(confirmation + other).failure,
+            "the MPC page holds several objects: ZQ26A4F, P22dnNA; choose one with --object");
+  EXPECT_EQ(read_table(confirmation + other, "p22dnna").line_numbers,
+            (std::vector<std::uint64_t>{12, 13, 14}));
   // Pasted tables, one chosen by its designation; one table without a name is read
   // whatever the object.
   EXPECT_EQ(read_table(two_pasted, "k08t03c").line_numbers, (std::vector<std::uint64_t>{9}));
