@@ -117,7 +117,13 @@ std::size_t MpcPageText::read_tag(std::string_view line, std::size_t i) {
       if (tag_name_ == "/b") in_bold_ = false;
       return i + 1;
     }
-    if (tag_name_done_) continue;
+    if (tag_name_done_) {
+      // The rest of the tag up to its '>' (its attributes) is skipped whole.
+      const std::size_t close = line.find('>', i);
+      if (close == std::string_view::npos) return line.size();
+      i = close - 1;
+      continue;
+    }
     if (is_blank(c) || tag_name_.size() >= 8) {
       tag_name_done_ = !tag_name_.empty() || !is_blank(c);
     } else {

@@ -379,7 +379,7 @@ bool MpcTable::read_row() {
       html_ = trim_blanks(*line).front() == '<';
     }
     take_line(*line);
-    if (holds_title(*line)) title_seen_ = true;
+    if (!title_seen_ && holds_title(*line)) title_seen_ = true;
     const std::string_view text = without_leading_blanks(table_text_);
     const bool ended = lines_->last_line_ended();
     if (holds_heading(text)) {
