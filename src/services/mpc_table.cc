@@ -6,8 +6,9 @@
 
 #include "astronomy/calendar.h"
 #include "base/failure_and_stop.h"
-#include "text/ascii_case.h"
+#include "designations/object_names.h"
 #include "text/decimal_digits.h"
+#include "text/typographic_signs.h"
 
 namespace quillmap {
 
@@ -18,14 +19,20 @@ constexpr std::string_view kNotMpc = "not an MPC ephemeris page";
 constexpr const char* kCutShort = "table cut short";
 constexpr const char* kNoDate = "row without a readable date";
 constexpr const char* kDoesNotFit = "row that does not fit the MPC table";
-// The bytes kept of the bold texts and of the tables' names, which a reason shows.
+// The bytes kept of the tables' names, which a reason shows.
 constexpr std::size_t kMaxNamesBytes = 2000;
 
-// The service's titles and its table's heading, here once for the reader and its
-// recognition.
-constexpr std::array<std::string_view, 2> kTitles = {"Minor Planet Ephemeris Service",
-                                                     "Minor Planet Ephemerides"};
+// The services' titles and their tables' headings, here once for the reader and its
+// recognition. The NEO Confirmation Page and the Possible Comet Confirmation Page
+// answer with the same page, whose heading names the elongation "Elong."; the
+// ephemeris service's names it "El.".
+constexpr std::array<std::string_view, 4> kTitles = {
+    "Minor Planet Ephemeris Service", "Minor Planet Ephemerides", "NEO Confirmation Page",
+    "Possible Comet Confirmation Page"};
 constexpr std::string_view kHeading = "R.A. (J2000) Decl.";
+constexpr std::string_view kConfirmationHeading = "Decl.  Elong.";
+// The line a confirmation page puts between an object's designation and its table.
+constexpr std::string_view kObservationsLine = "Get the observations or orbits.";
 
 bool holds_title(std::string_view line) {
   for (const std::string_view title : kTitles) {
@@ -59,7 +66,8 @@ bool begins_with_date(std::string_view line) {
   return true;
 }
 
-// True for "YYYY MM DD hhmmss" in columns 1-17 and a blank in 18.
+// True for "YYYY MM DD hhmmss" in columns 1-17 and a blank in 18: a row of the
+// ephemeris service.
 bool has_row_date(std::string_view line) {
   static constexpr std::string_view kPattern = "dddd dd dd dddddd ";
   if (line.size() < kPattern.size()) return false;
@@ -69,22 +77,49 @@ bool has_row_date(std::string_view line) {
   return true;
 }
 
-// One of the service's display options for the position, from column 19: the
-// layout, the length of its right ascension, where its declination begins (both
-// from column 19) and how far it moves the columns after it.
+// True for "YYYY MM DD hhmm" or "YYYY MM DD hh  " in columns 1-15, a blank in 16 and a
+// blank or '*' in 17: a row of the confirmation pages, whose hourly steps leave the
+// minutes blank.
+bool has_confirmation_date(std::string_view line) {
+  static constexpr std::string_view kPattern = "dddd dd dd dd";
+  if (line.size() < 17) return false;
+  for (std::size_t i = 0; i < kPattern.size(); ++i) {
+    if (kPattern[i] == 'd' ? !is_decimal_digit(line[i]) : line[i] != ' ') return false;
+  }
+  const bool minutes = is_decimal_digit(line[13]) && is_decimal_digit(line[14]);
+  const bool no_minutes = line[13] == ' ' && line[14] == ' ';
+  return (minutes || no_minutes) && line[15] == ' ' && (line[16] == ' ' || line[16] == '*');
+}
+
+// One of the services' display options for the position: the layout, the column
+// where it begins, the length of its right ascension, where its declination begins
+// (both from that column) and how far it moves the columns after it.
 struct PositionForm {
   std::string_view layout;  // 'd' a digit, 'D' a digit or a blank, 's' a sign, ' ' a blank
+  std::size_t start;        // 1-based
   std::size_t ra_length;
   std::size_t dec_offset;
   std::size_t shift;
 };
 
+// The ephemeris service's forms, from column 19.
 constexpr std::array<PositionForm, 4> kPositionForms = {{
-    {"dd dd dd.d sdd dd dd", 10, 11, 0},     // sexagesimal, the service's default
-    {"dd dd dd.dd sdd dd dd.d", 11, 12, 3},  // to 0.01 s and 0.1"
-    {"dd dd.d sdd dd", 7, 8, 0},             // to 0.1 min and 1'
-    {"  Dd.dddd  sDd.ddd  ", 9, 11, 0},      // decimal hours and degrees
+    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0},     // sexagesimal, the service's default
+    {"dd dd dd.dd sdd dd dd.d", 19, 11, 12, 3},  // to 0.01 s and 0.1"
+    {"dd dd.d sdd dd", 19, 7, 8, 0},             // to 0.1 min and 1'
+    {"  Dd.dddd  sDd.ddd  ", 19, 9, 11, 0},      // decimal hours and degrees
 }};
+
+// The confirmation pages' forms: sexagesimal from column 19, as the ephemeris
+// service's default, or decimal hours in columns 18-24 and degrees in 26-32.
+constexpr std::array<PositionForm, 2> kConfirmationForms = {{
+    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0},
+    {"Dd.dddd sdd.ddd", 18, 7, 8, 0},
+}};
+
+// The columns of the fields after a confirmation page's sexagesimal position.
+constexpr std::size_t kConfirmationElongation = 40;  // to 44
+constexpr std::size_t kConfirmationMagnitude = 47;   // to 50
 
 // True for `c` standing where `mark` of a layout is. Stars, the service's mark for a
 // value it cannot print, stand for digits, signs and points.
@@ -104,7 +139,7 @@ bool fits_mark(char c, char mark) {
 }
 
 // The form of a position the service could not print: stars in columns 19-38.
-constexpr PositionForm kStars = {"                    ", 10, 11, 0};
+constexpr PositionForm kStars = {"                    ", 19, 10, 11, 0};
 
 // True for columns 19-38 of `line` holding stars, points and blanks alone.
 bool holds_stars(std::string_view line) {
@@ -114,19 +149,51 @@ bool holds_stars(std::string_view line) {
          span.find_first_not_of("*. ") == std::string_view::npos;
 }
 
-// The form whose layout the line holds from column 19, followed by a blank or the end.
-const PositionForm* position_form(std::string_view line) {
+// The form among `forms` whose layout the line holds from its column, after a blank
+// (past column 18) and followed by a blank or the end.
+template <std::size_t N>
+const PositionForm* position_form(std::string_view line, const std::array<PositionForm, N>& forms) {
   if (holds_stars(line)) return &kStars;
-  for (const PositionForm& form : kPositionForms) {
-    const std::size_t end = 18 + form.layout.size();
+  for (const PositionForm& form : forms) {
+    const std::size_t begin = form.start - 1;
+    const std::size_t end = begin + form.layout.size();
     if (line.size() < end || (line.size() > end && line[end] != ' ')) continue;
+    if (form.start > 18 && line[begin - 1] != ' ') continue;
     bool fits = true;
     for (std::size_t i = 0; i < form.layout.size() && fits; ++i) {
-      fits = fits_mark(line[18 + i], form.layout[i]);
+      fits = fits_mark(line[begin + i], form.layout[i]);
     }
     if (fits) return &form;
   }
   return nullptr;
+}
+
+// The two layouts of a row: the ephemeris service's and the confirmation pages'.
+enum class RowLayout { kEphemeris, kConfirmation };
+
+// The date and the position form of a row laid out in `layout`, or nullptr.
+const PositionForm* row_form(std::string_view line, RowLayout layout) {
+  if (layout == RowLayout::kEphemeris) {
+    return has_row_date(line) ? position_form(line, kPositionForms) : nullptr;
+  }
+  return has_confirmation_date(line) ? position_form(line, kConfirmationForms) : nullptr;
+}
+
+// The layout of a line laid out as a row of either, or nothing.
+std::optional<RowLayout> row_layout(std::string_view line) {
+  for (const RowLayout layout : {RowLayout::kEphemeris, RowLayout::kConfirmation}) {
+    if (row_form(line, layout)) return layout;
+  }
+  return std::nullopt;
+}
+
+// `line` without the blanks before its date: a row pasted with a leading blank is read
+// in the columns counted from its date.
+std::string_view without_leading_blanks(std::string_view line) {
+  std::size_t lead = 0;
+  while (lead < line.size() && line[lead] == ' ') ++lead;
+  if (lead == 0 || lead == line.size() || !is_decimal_digit(line[lead])) return line;
+  return line.substr(lead);
 }
 
 // "D M" with M a decimal below 60, the sign of D applying to the whole.
@@ -163,9 +230,9 @@ std::optional<double> coordinate_value(std::string_view text,
 // off the sky, is left empty.
 void read_position(std::string_view line, const PositionForm& form, TableRow& row,
                    std::vector<std::string_view>& words) {
-  const std::string_view ra_text = line.substr(18, form.ra_length);
+  const std::string_view ra_text = line.substr(form.start - 1, form.ra_length);
   const std::string_view dec_text =
-      line.substr(18 + form.dec_offset, form.layout.size() - form.dec_offset);
+      line.substr(form.start - 1 + form.dec_offset, form.layout.size() - form.dec_offset);
   const std::string_view ra_first = trim_blanks(ra_text);
   const std::optional<double> ra = coordinate_value(ra_text, words);
   if (ra && *ra >= 0.0 && *ra < 24.0 && ra_first.front() != '+' && ra_first.front() != '-') {
@@ -185,87 +252,20 @@ std::optional<double> field_number(std::string_view line, std::size_t first, std
   return parse_decimal(line.substr(first - 1, last - first + 1));
 }
 
-// `text` with the UTF-8 minus sign as '-' and the no-break space (UTF-8, or the byte
-// 0xA0 of a Latin-1 page) as a blank, so each stands in one column.
-void plain_signs_and_blanks(std::string& text) {
-  std::size_t out = 0;
-  char previous = ' ';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view rest = std::string_view(text).substr(i);
-    const char c = text[i];
-    if (rest.starts_with("\xE2\x88\x92")) {
-      text[out++] = '-';
-      i += 2;
-    } else if (rest.starts_with("\xC2\xA0")) {
-      text[out++] = ' ';
-      i += 1;
-    } else {
-      // 0xA0 after a byte of a UTF-8 sequence is part of another character.
-      const bool latin_no_break = c == '\xA0' && static_cast<unsigned char>(previous) < 0x80;
-      text[out++] = latin_no_break ? ' ' : c;
-    }
-    previous = text[out - 1];
+// The elongation and V of a confirmation page's row laid out in `form`: sexagesimal
+// (or stars), in their columns, each with a blank on either side; decimal, the two
+// words after the declination.
+void read_confirmation_fields(std::string_view text, const PositionForm& form, TableRow& row,
+                              std::vector<std::string_view>& words) {
+  if (form.start == 19) {
+    row.elongation_degrees =
+        field_number(text, kConfirmationElongation, kConfirmationElongation + 4, true);
+    row.magnitude = field_number(text, kConfirmationMagnitude, kConfirmationMagnitude + 3, true);
+    return;
   }
-  text.resize(out);
-}
-
-// The byte an entity's name (between '&' and ';') stands for, or -1.
-int entity_byte(std::string_view name) {
-  if (name == "amp") return '&';
-  if (name == "lt") return '<';
-  if (name == "gt") return '>';
-  if (name == "quot") return '"';
-  if (name == "apos") return '\'';
-  if (name == "nbsp") return ' ';
-  if (name == "minus") return '-';
-  if (name.size() < 2 || name[0] != '#') return -1;
-  const bool hex = name[1] == 'x' || name[1] == 'X';
-  const std::string_view digits = name.substr(hex ? 2 : 1);
-  if (digits.empty() || digits.size() > 7) return -1;
-  long value = 0;
-  for (const char c : digits) {
-    const char l = ascii_lower(c);
-    int digit = -1;
-    if (is_decimal_digit(l)) digit = l - '0';
-    if (hex && l >= 'a' && l <= 'f') digit = l - 'a' + 10;
-    if (digit < 0) return -1;
-    value = value * (hex ? 16 : 10) + digit;
-  }
-  if (value == 0xA0) return ' ';
-  if (value == 0x2212) return '-';
-  return value > 255 ? '?' : static_cast<int>(value);
-}
-
-// `text` in lower case without its blanks, to compare names.
-std::string name_key(std::string_view text) {
-  std::string key;
-  for (const char c : text) {
-    if (!is_blank(c)) key += ascii_lower(c);
-  }
-  return key;
-}
-
-// True when `object` names the table titled `title` (as the page prints it in bold)
-// with the designation `designation`.
-bool names_table(std::string_view object, std::string_view title, std::string_view designation) {
-  const std::string wanted = name_key(object);
-  if (wanted.empty()) return false;
-  if (wanted == name_key(designation) || wanted == name_key(title)) return true;
-  std::string bare;  // the title without its parentheses, cut at '/' and ')'
-  std::vector<std::string> parts(1);
-  for (const char c : title) {
-    if (c != '(' && c != ')') bare += c;
-    if (c == '/' || c == ')') {
-      parts.emplace_back();
-    } else if (c != '(') {
-      parts.back() += c;
-    }
-  }
-  if (wanted == name_key(bare)) return true;
-  for (const std::string& part : parts) {
-    if (wanted == name_key(part)) return true;
-  }
-  return false;
+  split_words(text.substr(form.start - 1 + form.layout.size()), words);
+  if (!words.empty()) row.elongation_degrees = parse_decimal(words[0]);
+  if (words.size() > 1) row.magnitude = parse_decimal(words[1]);
 }
 
 // The first word of `text`.
@@ -286,40 +286,32 @@ bool holds_digit(std::string_view text) {
 }  // namespace
 
 bool is_mpc_row(std::string_view line) {
-  if (!has_row_date(line)) return false;
-  const PositionForm* const form = position_form(line);
-  if (!form) return false;
+  line = without_leading_blanks(line);
+  const std::optional<RowLayout> layout = row_layout(line);
+  if (!layout) return false;
   TableRow row;
   std::vector<std::string_view> words;
-  read_position(line, *form, row, words);
+  read_position(line, *row_form(line, *layout), row, words);
   return row.ra_hours && row.dec_degrees;
 }
 
-Recognition recognise_mpc_line(std::string_view line, unsigned& /*memory*/) {
+namespace {
+
+Recognition recognise_folded_line(std::string_view line) {
   if (holds_title(line)) return Recognition::kSignature;
-  if (holds_heading(line)) return Recognition::kHeading;
+  if (holds_heading(line)) {
+    return line.find(kConfirmationHeading) != std::string_view::npos ? Recognition::kSignature
+                                                                     : Recognition::kHeading;
+  }
+  if (line.find(kObservationsLine) != std::string_view::npos) return Recognition::kSignature;
   return is_mpc_row(line) ? Recognition::kRow : Recognition::kNothing;
 }
 
-std::string decode_entities(std::string_view text) {
-  constexpr std::size_t kLongestName = 10;
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&') {
-      const std::size_t semicolon = text.find(';', i + 1);
-      if (semicolon != std::string_view::npos && semicolon - i - 1 <= kLongestName) {
-        const int byte = entity_byte(text.substr(i + 1, semicolon - i - 1));
-        if (byte >= 0) {
-          decoded += static_cast<char>(byte);
-          i = semicolon;
-          continue;
-        }
-      }
-    }
-    decoded += text[i];
-  }
-  return decoded;
+}  // namespace
+
+Recognition recognise_mpc_line(std::string_view line, unsigned& /*memory*/) {
+  if (has_typographic_signs(line)) return recognise_folded_line(fold_typographic_signs(line));
+  return recognise_folded_line(line);
 }
 
 MpcTable::MpcTable(std::unique_ptr<NumberedLines> lines, std::optional<std::string> object)
@@ -387,14 +379,15 @@ bool MpcTable::read_row() {
       html_ = trim_blanks(*line).front() == '<';
     }
     take_line(*line);
-    if (holds_title(*line)) title_seen_ = true;
-    const std::string_view text = table_text_;
+    if (!title_seen_ && holds_title(*line)) title_seen_ = true;
+    const std::string_view text = without_leading_blanks(table_text_);
     const bool ended = lines_->last_line_ended();
     if (holds_heading(text)) {
-      begin_table(true);
+      begin_table(text);
       continue;
     }
     if (!begins_with_date(text)) {
+      if (!*html_) note_page_text(table_text_);
       const std::string_view trimmed = trim_blanks(text);
       // A last line cut off inside a row: "2018 0".
       if (!ended && table_count_ > 0 && !trimmed.empty() && is_decimal_digit(trimmed.front())) {
@@ -405,9 +398,11 @@ bool MpcTable::read_row() {
     }
     designation_.clear();
     if (table_count_ == 0) {
-      // Without a heading the table begins at its first line laid out as a row.
-      if (!has_row_date(text) || !position_form(text)) continue;
-      begin_table(false);
+      // Without a heading the table begins at its first line laid out as a row, in
+      // that row's layout.
+      const std::optional<RowLayout> layout = row_layout(text);
+      if (!layout) continue;
+      begin_table(std::nullopt, *layout == RowLayout::kConfirmation);
     }
     if (rows_ == Rows::kSkipped) continue;
     if (!ended) fail_at_line(kCutShort);
@@ -418,27 +413,33 @@ bool MpcTable::read_row() {
 
 void MpcTable::take_line(std::string_view line) {
   if (*html_) {
-    strip_tags(line);
-    note_page_text(decode_entities(page_text_));
-    table_text_ = decode_entities(table_text_);
+    page_text_.split_line(line, table_text_, outside_text_);
+    note_page_text(outside_text_);
   } else {
+    // A line of text is noted once it is known to be no row (read_row).
     table_text_.assign(line);
-    note_page_text(table_text_);
   }
-  plain_signs_and_blanks(table_text_);
+  if (has_typographic_signs(table_text_)) table_text_ = fold_typographic_signs(table_text_);
 }
 
-void MpcTable::begin_table(bool with_heading) {
-  const std::string title = one_line_reason(decode_entities(bold_text_));
+void MpcTable::begin_table(std::optional<std::string_view> heading, bool confirmation) {
+  if (heading) confirmation = heading->find(kConfirmationHeading) != std::string_view::npos;
+  const std::string title = one_line_reason(page_text_.bold_text());
   Table table;
   table.named = !title.empty() || !designation_.empty();
   table.name = !title.empty()          ? title
                : !designation_.empty() ? designation_
                                        : "the table at line " + std::to_string(lines_->number());
-  table.matches = object_ && names_table(*object_, title, designation_);
-  bold_text_.clear();
+  if (object_) {
+    ObjectNames names;
+    names.add_printed(title);
+    names.add(designation_);
+    table.matches = names.answers_to(*object_);
+  }
+  page_text_.clear_bold_text();
   designation_.clear();
-  table_has_heading_ = with_heading;
+  table_has_heading_ = heading.has_value();
+  confirmation_ = confirmation;
   const bool first = table_count_ == 0;
   ++table_count_;
   if (first) first_table_ = table;
@@ -485,7 +486,7 @@ void MpcTable::finish_page() {
     throw Failure(one_line_reason("the MPC page holds no object named \"" + *object_ +
                                   "\"; it holds " + names));
   }
-  if (*html_ && in_pre_ && rows_ != Rows::kSkipped) {
+  if (*html_ && page_text_.in_pre() && rows_ != Rows::kSkipped) {
     pending_failure_ = kCutShort;
     pending_line_ = lines_->number();
   }
@@ -496,7 +497,8 @@ void MpcTable::read_row_fields(std::string_view text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < ' ' || byte == 127) fail_at_line(kDoesNotFit);
   }
-  if (!has_row_date(text)) {
+  const RowLayout layout = confirmation_ ? RowLayout::kConfirmation : RowLayout::kEphemeris;
+  if (confirmation_ ? !has_confirmation_date(text) : !has_row_date(text)) {
     if (text.size() < 18) fail_at_line(kCutShort);
     fail_at_line(kNoDate);
   }
@@ -506,67 +508,31 @@ void MpcTable::read_row_fields(std::string_view text) {
   row.month = digits_at(text, 6, 7);
   row.day = digits_at(text, 9, 10);
   row.hour = digits_at(text, 12, 13);
-  if (!calendar_hour(row.year, row.month, row.day, row.hour) || digits_at(text, 14, 15) >= 60 ||
-      digits_at(text, 16, 17) >= 60) {
+  // The confirmation pages leave the minutes of their hourly steps blank, and print
+  // no seconds.
+  const bool minutes = !confirmation_ || text[13] != ' ';
+  if (!calendar_hour(row.year, row.month, row.day, row.hour) ||
+      (minutes && digits_at(text, 14, 15) >= 60) ||
+      (!confirmation_ && digits_at(text, 16, 17) >= 60)) {
     fail_at_line(kNoDate);
   }
-  const PositionForm* const form = position_form(text);
+  const PositionForm* const form = row_form(text, layout);
   if (!form)
     fail_at_line(text.size() <= 18 + kPositionForms[1].layout.size() ? kCutShort : kDoesNotFit);
+  read_position(text, *form, row, words_);
+  if (confirmation_) {
+    // A row under a heading reaches at least to the end of V's columns.
+    if (table_has_heading_ && form->start == 19 && text.size() < kConfirmationMagnitude + 3) {
+      fail_at_line(kCutShort);
+    }
+    read_confirmation_fields(text, *form, row, words_);
+    return;
+  }
   // A row under a heading reaches at least to the end of the magnitude's columns.
   const std::size_t shift = form->shift;
   if (table_has_heading_ && text.size() < 73 + shift) fail_at_line(kCutShort);
-  read_position(text, *form, row, words_);
   row.elongation_degrees = field_number(text, 57 + shift, 61 + shift, true);
   row.magnitude = field_number(text, 70 + shift, 73 + shift, false);
-}
-
-void MpcTable::strip_tags(std::string_view line) {
-  table_text_.clear();
-  page_text_.clear();
-  std::size_t i = 0;
-  if (in_tag_) i = read_tag(line, 0);
-  while (i < line.size()) {
-    if (line[i] == '<') {
-      i = read_tag(line, i);
-      continue;
-    }
-    (in_pre_ ? table_text_ : page_text_) += line[i];
-    if (in_bold_ && !in_pre_ && bold_text_.size() < kMaxNamesBytes) bold_text_ += line[i];
-    ++i;
-  }
-  if (in_bold_ && bold_text_.size() < kMaxNamesBytes) bold_text_ += ' ';
-}
-
-std::size_t MpcTable::read_tag(std::string_view line, std::size_t i) {
-  if (!in_tag_) {
-    in_tag_ = true;
-    tag_name_.clear();
-    tag_name_done_ = false;
-    ++i;  // the '<'
-  }
-  for (; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '>') {
-      in_tag_ = false;
-      if (tag_name_ == "pre") in_pre_ = true;
-      if (tag_name_ == "/pre") in_pre_ = false;
-      if (tag_name_ == "b") {
-        in_bold_ = true;
-        bold_text_.clear();
-      }
-      if (tag_name_ == "/b") in_bold_ = false;
-      return i + 1;
-    }
-    if (tag_name_done_) continue;
-    if (is_blank(c) || tag_name_.size() >= 8) {
-      tag_name_done_ = !tag_name_.empty() || !is_blank(c);
-    } else {
-      tag_name_ += ascii_lower(c);
-    }
-  }
-  tag_name_done_ = tag_name_done_ || !tag_name_.empty();  // the line ends the name
-  return i;
 }
 
 void MpcTable::note_page_text(std::string_view text) {

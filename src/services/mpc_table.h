@@ -13,17 +13,23 @@
 #include "listing/numbered_lines.h"
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
+#include "services/mpc_page_text.h"
 
 namespace quillmap {
 
-// A page of the Minor Planet Center's ephemeris service, or its table pasted as
-// text, read row by row. A page whose first byte that is not blank is '<' is HTML:
-// the table stands inside <pre>, tags are removed and entities decoded (&#8722; is a
-// minus sign, &#160; a blank, as their UTF-8 forms are in any text).
+// A page of the Minor Planet Center's ephemeris service or of its confirmation pages
+// (the NEO Confirmation Page and the Possible Comet Confirmation Page, which answer
+// alike), or its table pasted as text, read row by row. A page whose first byte that
+// is not blank is '<' is HTML: the table stands inside <pre>, read through
+// MpcPageText. Every line is read with its typographic signs folded (U+2212 '-', a
+// no-break space a blank), and a row's columns are counted from its date, so a row
+// pasted after blanks reads as it was printed.
 //
 // A table begins at its heading ("R.A. (J2000) Decl."), or, pasted without it, at its
-// first line laid out as a row (as is_mpc_row, stars allowed for the position). In a
-// table every line that begins "YYYY MM DD" is a row, read in its columns (1-based):
+// first line laid out as a row (as is_mpc_row, stars allowed for the position). The
+// heading tells the layout of the rows: a confirmation page's names the elongation
+// "Elong."; without a heading the first row tells. In a table every line that begins
+// "YYYY MM DD" is a row, read in its columns (1-based). The ephemeris service's:
 //   1-17 "YYYY MM DD hhmmss" (the hour is kept; a date or time that does not exist
 //        is a LineFailure "row without a readable date");
 //   19-38 the position, in one of the service's display options:
@@ -34,21 +40,27 @@ namespace quillmap {
 //   57-61 the elongation, with a blank on each side; 70-73 the magnitude (V, or m1
 //        for a comet), with a blank before it: the motion that follows may fill the
 //        columns from 74 on.
-// A position whose value cannot be read ("** ** **.*", 60 seconds, 24 h or more, a
-// declination beyond 90 degrees, an exponent) is left empty; a position laid out in
-// none of these forms, or a tab or control byte in a row, is a LineFailure "row that
-// does not fit the MPC table". An elongation or magnitude that holds no number
-// ("****", "N/A") or runs into the gap beside it is missing. Positions are J2000.
+// The confirmation pages':
+//   1-15 "YYYY MM DD hhmm", or "YYYY MM DD hh" and two blanks for hourly steps; 17 a
+//        blank or '*';
+//   19-38 the position "HH MM SS.s sDD MM SS", then the elongation in 40-44 and V in
+//        47-50, each with a blank on either side; or decimal hours in 18-24 and
+//        degrees in 26-32, the elongation and V the two words after them.
+// A position whose value cannot be read ("** ** **.*", 60 seconds or minutes, 24 h or
+// more, a declination beyond 90 degrees, an exponent) is left empty; a position laid
+// out in none of its table's forms, or a tab or control byte in a row, is a
+// LineFailure "row that does not fit the MPC table". An elongation or magnitude that
+// holds no number ("****", "N/A") or runs into the gap beside it is missing. Positions
+// are J2000.
 //
 // A table cut short is LineFailure "table cut short" at its line, the cut row no
 // row: a last row without its line end, a row of a table with a heading that ends
 // before the magnitude's columns, a page whose <pre> is never closed.
 //
 // The object of a table is the name the page prints in bold above it ("2P/Encke",
-// "1994 XG") and the designation on the line above its heading ("0002P",
-// "J94X00G"). `object` (--object) chooses the first table whose object it names, case
-// and blanks ignored; a bold name also answers to each part of it split at '/' and
-// at a closing parenthesis, without the parentheses ("2P", "Encke"; "433", "Eros").
+// "1994 XG", "P22dnTN") and the designation on the line above its heading ("0002P",
+// "J94X00G"). `object` (--object) chooses the first table whose object answers to it
+// as ObjectNames tells (the bold name as printed, the designation as it stands).
 // A page of several tables without `object` is refused (Failure) with their names;
 // so is a page where `object` names none of its tables. To refuse a page of several
 // tables before any row is given, the rows of the first are held (up to
@@ -87,19 +99,15 @@ class MpcTable : public TableReader {
   // Reads on to the next row of a table whose rows are kept, into row_; false at the
   // end of the page.
   bool read_row();
-  // Turns the line just read into table_text_ (and page_text_ in HTML).
+  // Turns the line just read into table_text_ (and outside_text_ in HTML).
   void take_line(std::string_view line);
-  // Starts a table at the current line, with or without its heading.
-  void begin_table(bool with_heading);
+  // Starts a table at the current line: at its heading, whose words tell the layout of
+  // its rows, or without one, in the layout of its first row (`confirmation`).
+  void begin_table(std::optional<std::string_view> heading, bool confirmation = false);
   // The checks at the end of the page; throws when it is refused.
   void finish_page();
   // Reads the row in `text` into row_. Throws LineFailure when it does not fit.
   void read_row_fields(std::string_view text);
-  // Splits `line` into its text inside <pre> (table_text_) and outside (page_text_).
-  void strip_tags(std::string_view line);
-  // Reads the tag that starts at `line[i]` ('<'), or goes on with one begun on an
-  // earlier line; returns the index after it.
-  std::size_t read_tag(std::string_view line, std::size_t i);
   // Notes what a line outside the table may tell about a page without rows.
   void note_page_text(std::string_view text);
   [[noreturn]] void fail_at_line(const char* reason);
@@ -107,15 +115,10 @@ class MpcTable : public TableReader {
   std::unique_ptr<NumberedLines> lines_;
   std::optional<std::string> object_;
   std::optional<bool> html_;  // known at the first line that is not blank
-  bool in_tag_ = false;
-  bool in_pre_ = false;
-  bool in_bold_ = false;
-  std::string tag_name_;  // the name of the tag being read, up to 8 bytes
-  bool tag_name_done_ = false;
+  MpcPageText page_text_;
   bool title_seen_ = false;
   std::string table_text_;
-  std::string page_text_;
-  std::string bold_text_;    // the last bold text outside <pre>
+  std::string outside_text_;
   std::string designation_;  // the first word of the last table line that is no row
   std::string message_;
 
@@ -124,8 +127,9 @@ class MpcTable : public TableReader {
   std::string table_names_;     // "2P/Encke, (433) Eros", for a reason
   Rows rows_ = Rows::kSkipped;  // what becomes of the current table's rows
   bool table_has_heading_ = false;
-  bool chosen_ = false;      // a table that object_ names has begun
-  bool rows_given_ = false;  // a row has been given
+  bool confirmation_ = false;  // the current table is a confirmation page's
+  bool chosen_ = false;        // a table that object_ names has begun
+  bool rows_given_ = false;    // a row has been given
   bool page_ended_ = false;
   std::deque<HeldRow> held_;
   bool give_held_ = false;  // the held rows are given: the page ended, or they grew too many
@@ -136,22 +140,20 @@ class MpcTable : public TableReader {
   std::vector<std::string_view> words_;
 };
 
-// True for a line laid out as a row of the table: "YYYY MM DD hhmmss" in columns
-// 1-17, a blank, and a readable position from column 19 in one of the forms above
-// (sexagesimal "HH MM SS.s sDD MM SS", "HH MM SS.ss sDD MM SS.s", "HH MM.m sDD MM",
-// or decimal hours and degrees). A fixed-column listing's data line ("YYYY MM DD HH"
-// and blanks in 14-19) is none.
+// True for a line laid out as a row of either layout above, after any blanks before
+// its date: its date in columns 1-17, a blank, and a readable position in one of the
+// forms. A fixed-column listing's data line ("YYYY MM DD HH" and blanks in 14-19) is
+// none.
 bool is_mpc_row(std::string_view line);
 
-// What `line` tells of an MPC page: a signature when it holds the service's title
-// ("Minor Planet Ephemeris Service" or "Minor Planet Ephemerides"), a heading when it
-// holds "R.A. (J2000) Decl.", a row when is_mpc_row holds.
+// What `line` (its typographic signs folded) tells of an MPC page: a signature when it
+// holds a service's title ("Minor Planet Ephemeris Service", "Minor Planet
+// Ephemerides", "NEO Confirmation Page", "Possible Comet Confirmation Page"), a
+// confirmation page's heading ("R.A. (J2000) Decl.  Elong.") or the line above its
+// table ("Get the observations or orbits."); a heading when it holds the ephemeris
+// service's ("R.A. (J2000) Decl."), which a listing may carry too; a row when
+// is_mpc_row holds.
 Recognition recognise_mpc_line(std::string_view line, unsigned& memory);
-
-// `text` with the HTML entities &amp; &lt; &gt; &quot; &apos; &nbsp; &minus; and &#N;
-// or &#xH; decoded to their bytes (the no-break space U+00A0 a blank, the minus sign
-// U+2212 '-', another character above 255 '?'); anything else stays as it stands.
-std::string decode_entities(std::string_view text);
 
 }  // namespace quillmap
 

@@ -13,6 +13,7 @@
 #include "sources/listing_format.h"
 #include "testing/source_test_support.h"
 #include "testing/table_reading.h"
+#include "testing/track_test_support.h"
 
 namespace quillmap {
 
@@ -85,7 +86,94 @@ void expect_value(const std::optional<double>& actual, std::optional<double> exp
   }
 }
 
+// The constellation the run names for a fixed-column line of J2000 positions.
+std::string constellation_of(const std::string& line) {
+  Precession precession(kJ2000);
+  const TrackDate date{std::stoi(line.substr(0, 4)), std::stoi(line.substr(5, 2)),
+                       std::stoi(line.substr(8, 2)), std::stoi(line.substr(11, 2))};
+  const ConstellationName name =
+      record_name(precession, std::stod(line.substr(19, 8)), std::stod(line.substr(28, 9)), date);
+  return std::string(trim_blanks(std::string_view(name.data(), name.size())));
+}
+
 }  // namespace
+
+// Every page and table of data/ through the source --format=mpc opens: the positions
+// as the service printed them, and the constellations they lie in. The files of
+// data/mpc/ named "hand-made" in its README are laid out from the services'
+// description, where no real answer was found.
+TEST(MpcTable, ReadsEveryAnswerOfTheCorpus) {
+  const struct {
+    const char* file;
+    std::optional<std::string> object;
+    std::size_t rows;
+    std::string first;
+    std::string last;
+    const char* first_constellation;
+    const char* last_constellation;
+  } cases[] = {
+      {"astroquery/mpc/2P_ephemeris_500-a-t.html", std::nullopt, 21,
+       fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"),
+       fixed_line("2018 08 19 17", "22.8261", "-6.5689", "165.2", "22.3"), "Aquarius", "Aquarius"},
+      {"astroquery/mpc/2P_ephemeris_500-a-c.html", std::nullopt, 21,
+       fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"),
+       fixed_line("2018 08 19 17", "22.8261", "-6.5689", "165.2", "22.3"), "Aquarius", "Aquarius"},
+      {"astroquery/mpc/2P_ephemeris_G37-a-t.html", std::nullopt, 21,
+       fixed_line("2018 07 30 17", "23.1069", "-5.1356", "141.6", "22.6"),
+       fixed_line("2018 08 19 17", "22.8261", "-6.5692", "165.2", "22.3"), "Aquarius", "Aquarius"},
+      {"astroquery/mpc/1994XG_ephemeris_500-a-t.html", "1994 XG", 21,
+       fixed_line("2018 07 30 17", "4.8314", "+23.5356", "53.3", "22.6"),
+       fixed_line("2018 08 19 17", "5.4377", "+23.1503", "64.2", "22.7"), "Taurus", "Taurus"},
+      // Seen from an observatory: the motion in "/min signed, the altitudes and the
+      // uncertainty after it, each row ending in links whose '&' stands bare.
+      {"mpc/astroquery/2024AA_ephemeris_G37-a-t.html", "K24A00A", 21,
+       fixed_line("2024 06 15 00", "23.4782", "-5.2861", "93.3", "30.9"),
+       fixed_line("2024 07 05 00", "23.4511", "-6.0014", "113.0", "30.9"), "Aquarius", "Aquarius"},
+      // The motion in R.A. and Decl. apart, the altitudes after it; a single-digit m1.
+      {"mpc/astroquery/2P_ephemeris_a-s.html", std::nullopt, 21,
+       fixed_line("2017 03 01 12", "0.1233", "+5.3889", "23.3", "5.2"),
+       fixed_line("2017 03 21 12", "22.7204", "-15.3156", "25.2", "5.7"), "Pisces", "Aquarius"},
+      // Minutes apart, hours before it struck the Earth: the motion fills its columns up to
+      // V's, or holds stars; notes after some rows.
+      {"mpc/astroquery/2008TC3_ephemeris_500-a-t.html", std::nullopt, 30,
+       fixed_line("2008 10 07 00", "23.7264", "+10.6533", "162.4", "15.3"),
+       fixed_line("2008 10 07 04", "14.0463", "-20.6600", "22.8", "26.8"), "Pegasus", "Virgo"},
+      {"mpc/find_orb_neocp_rows.txt", std::nullopt, 2,
+       fixed_line("2010 12 31 05", "6.6653", "+26.5853", "176.5", "16.8"),
+       fixed_line("2010 12 31 05", "6.6653", "+26.5853", "176.5", "16.8"), "Gemini", "Gemini"},
+      {"mpc/neocp_two_objects.html", "ZQ26A4F", 3,
+       fixed_line("2026 03 14 20", "11.7584", "+2.1789", "170.1", "19.8"),
+       fixed_line("2026 03 14 22", "11.7566", "+2.1383", "170.2", "19.8"), "Virgo", "Virgo"},
+      {"mpc/neocp_two_objects.html", "zq26a5b", 2,
+       fixed_line("2026 03 14 20", "18.9995", "-25.0364", "64.0", "21.1"),
+       fixed_line("2026 03 14 21", "19.0001", "-25.0372", "64.1", "21.1"), "Sagittarius",
+       "Sagittarius"},
+      {"mpc/neocp_pasted.txt", std::nullopt, 3,
+       fixed_line("2026 03 14 20", "11.7584", "+2.1789", "170.1", "19.8"),
+       fixed_line("2026 03 14 22", "11.7566", "+2.1383", "170.2", "19.8"), "Virgo", "Virgo"},
+      {"mpc/neocp_decimal.txt", std::nullopt, 3,
+       fixed_line("2026 03 14 20", "11.7584", "+2.1790", "170.1", "19.8"),
+       fixed_line("2026 03 14 22", "18.9995", "-25.0370", "64.0", "21.1"), "Virgo", "Sagittarius"},
+      {"mpc/pccp_minutes.html", "C0RX3P2", 2,
+       fixed_line("2026 03 15 04", "19.0001", "-25.0372", "64.1", "18.3"),
+       fixed_line("2026 03 15 04", "19.0004", "-25.0378", "64.1", "18.3"), "Sagittarius",
+       "Sagittarius"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    SourceRequest request;
+    request.format = ListingFormat::kMpc;
+    request.object = c.object;
+    const SourceReading reading = read_source(source_file(std::string("data/") + c.file), request);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.equinox, kJ2000);
+    ASSERT_EQ(reading.lines.size(), c.rows);
+    EXPECT_EQ(reading.lines.front(), c.first);
+    EXPECT_EQ(reading.lines.back(), c.last);
+    EXPECT_EQ(constellation_of(reading.lines.front()), c.first_constellation);
+    EXPECT_EQ(constellation_of(reading.lines.back()), c.last_constellation);
+  }
+}
 
 TEST(MpcTable, TurnsEachRowIntoItsFixedColumnLine) {
   std::string crlf;
@@ -210,14 +298,6 @@ TEST(MpcTable, ARowWithoutAReadableDateFailsOnItsLine) {
   EXPECT_EQ(reading.failure_line, 5u);
 }
 
-TEST(DecodeEntities, DecodesTheNamedAndNumberedOnes) {
-  EXPECT_EQ(decode_entities("a&amp;b&lt;c&gt;d&quot;e&apos;f&nbsp;g"), "a&b<c>d\"e'f g");
-  EXPECT_EQ(decode_entities("&#65;&#x42;&#X43;&#946;"), "ABC?");
-  EXPECT_EQ(decode_entities("&#176;"), "\xB0");
-  EXPECT_EQ(decode_entities("&unknown; &amp &; &#; &#xZZ; &#12345678;"),
-            "&unknown; &amp &; &#; &#xZZ; &#12345678;");
-}
-
 TEST(MpcTable, APositionThatCannotBeReadIsLeftEmpty) {
   const std::optional<double> none;
   const struct {
@@ -238,6 +318,11 @@ TEST(MpcTable, APositionThatCannotBeReadIsLeftEmpty) {
       {"decimal hours of 24", "  24.0000  -05.135  ", none, -5.135},
       {"decimal degrees beyond 90", "  23.1069  +90.001  ", 23.1069, none},
       {"decimal stars", "  **.****  ***.***  ", none, none},
+      {"60.0 minutes of time", "23 60.0 -05 08", none, -5.1333},
+      {"60 minutes of arc", "23 06.4 -05 60", 23.1067, none},
+      {"the last tenth of a minute", "23 59.9 -05 59", 23.9983, -5.9833},
+      {"decimal degrees at the north pole", "  23.1069  +90.000  ", 23.1069, 90.0},
+      {"decimal degrees at the south pole", "  23.1069  -90.000  ", 23.1069, -90.0},
   };
   const std::string row = kRows[0];
   for (const auto& c : cases) {
@@ -353,7 +438,12 @@ TEST(IsMpcRow, TellsEachRowFormFromOtherLines) {
        "2012 01 17 00       17.4533  +32.839     1.749   1.586   64.0  33.9   7.2", false},
       {"a position of stars", with_position(row, "** ** **.* ** ** **"), false},
       {"a right ascension of 24 h", with_position(row, "24 00 00.0 -05 08 06"), false},
-      {"the time without seconds", "2018 07 30 1746   23 06 24.8 -05 08 06   3.181", false},
+      {"a confirmation page's row, to the minute", "2018 07 30 1746   23 06 24.8 -05 08 06", true},
+      {"a confirmation page's hourly row", "2018 07 30 17     23 06 24.8 -05 08 06", true},
+      {"a confirmation page's row in decimal units", "2018 07 30 17    23.1069 -05.135", true},
+      {"a row pasted with a leading blank", " " + row, true},
+      {"a confirmation page's row of stars", "2018 07 30 17     ** ** **.* *** ** **", false},
+      {"the time without its hour", "2018 07 30       23 06 24.8 -05 08 06", false},
       {"a right ascension one digit wider", with_position(row, "123 06 24.8 -05 08 06"), false},
       {"a tab for a blank", with_position(row, "23 06 24.8\t-05 08 06"), false},
       {"the heading", "Date       UT      R.A. (J2000) Decl.    Delta     r     El.", false},
@@ -401,6 +491,9 @@ TEST(MpcTable, ARowThatDoesNotFitTheTableFailsOnItsLine) {
 
 TEST(MpcTable, ATableCutShortFailsAtItsLineAndTheCutRowIsNoRow) {
   const std::string full = pasted({kRows[0], kRows[1]});
+  // Its magnitude stands in columns 73-76, 3 to the right of the default form's.
+  const std::string finer =
+      kRows[0].substr(0, 18) + "23 06 24.80 -05 08 06.0" + kRows[0].substr(38);
   std::string unclosed = page({kRows[0], kRows[1]});
   unclosed.resize(unclosed.find("</pre>"));
   const struct {
@@ -415,6 +508,8 @@ TEST(MpcTable, ATableCutShortFailsAtItsLineAndTheCutRowIsNoRow) {
       {"a row shorter than its heading", pasted({kRows[0], kRows[1].substr(0, 60), kRows[2]}), 1,
        5},
       {"a row ending inside its date", pasted({kRows[0], "2018 07 31 17"}), 1, 5},
+      {"a row to 0.01 s cut before its magnitude's last column",
+       pasted({kRows[0], finer.substr(0, 75), kRows[2]}), 1, 5},
       {"a page whose <pre> is never closed", unclosed, 2, 12},
       {"a page cut in its last row", unclosed.substr(0, unclosed.size() - 30), 1, 12},
   };
@@ -475,6 +570,8 @@ TEST(MpcTable, AHeadingWithoutRowsIsAnEmptyTable) {
   } cases[] = {
       {"pasted", pasted({})},
       {"a page", page({})},
+      {"the service's page with its heading's line closing the <pre>",
+       source_file("data/mpc/astroquery/340P_ephemeris_G37-a-t.html")},
       {"a page with a message beside its heading",
        "<html><title>Minor Planet Ephemeris Service: Query Results</title>\n"
        "<p>No ephemeris output: the object is too faint.\n<pre>\n" +
@@ -507,9 +604,9 @@ TEST(MpcTable, APageOfSeveralObjectsIsReadForTheOneChosen) {
     const char* object;
     std::vector<std::uint64_t> lines;
   } cases[] = {
-      {"2P/Encke", {9, 10}},    {"2p", {9, 10}},    {"ENCKE", {9, 10}},   {"0002P", {9, 10}},
-      {"2 P / Encke", {9, 10}}, {"433 Eros", {19}}, {"(433) Eros", {19}}, {"433", {19}},
-      {"eros", {19}},           {"00433", {19}},
+      {"2P/Encke", {9, 10}}, {"2p", {9, 10}},          {"ENCKE", {9, 10}},
+      {"0002P", {9, 10}},    {"2 P / Encke", {9, 10}}, {"(433) Eros", {19}},
+      {"433", {19}},         {"eros", {19}},           {"00433", {19}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.object);
@@ -544,6 +641,14 @@ TEST(MpcTable, APageOfSeveralObjectsIsRefusedWithTheirNames) {
     EXPECT_EQ(reading.failure, c.failure);
     EXPECT_TRUE(reading.rows.empty());
   }
+  // Two confirmation tables pasted, each under its designation.
+  const std::string confirmation = source_file("data/mpc/neocp_pasted.txt");
+  std::string other = confirmation;
+  other.replace(0, 7, "P22dnNA");
+  EXPECT_EQ(read_table(confirmation + other).failure,
+            "the MPC page holds several objects: ZQ26A4F, P22dnNA; choose one with --object");
+  EXPECT_EQ(read_table(confirmation + other, "p22dnna").line_numbers,
+            (std::vector<std::uint64_t>{12, 13, 14}));
   // Pasted tables, one chosen by its designation; one table without a name is read
   // whatever the object.
   EXPECT_EQ(read_table(two_pasted, "k08t03c").line_numbers, (std::vector<std::uint64_t>{9}));
@@ -559,6 +664,178 @@ TEST(MpcTable, AFirstTableTooLongToHoldIsGivenAndASecondAfterItStillFails) {
   EXPECT_EQ(reading.line_numbers.back(), MpcTable::kMaxHeldRows + 4);
   EXPECT_EQ(reading.failure,
             "the MPC page holds several objects: 0002P, K08T03C; choose one with --object");
+}
+
+namespace {
+
+const std::string kConfirmationHeading =
+    "Date       UT   *  R.A. (J2000) Decl.  Elong.  V        Motion     Object     Sun\n"
+    "            h m                                      \"/min   P.A.  Azi. Alt.  Alt.\n";
+
+// A row of the confirmation pages, to the minute, with the object's and Sun's
+// altitudes after the motion.
+const std::string kConfirmationRow =
+    "2010 12 31 0540   06 39 55.0 +26 35 07 176.5  16.8   24.75  196.4  293  +63   -61";
+
+}  // namespace
+
+// The confirmation pages print the hour with its minutes, or alone with the minutes
+// blank, a '*' in column 17 for some rows, the elongation in 40-44 and V in 47-50.
+TEST(MpcTable, ReadsTheConfirmationPagesRowsInTheirColumns) {
+  const std::string& row = kConfirmationRow;
+  const struct {
+    const char* what;
+    std::string row;
+    std::optional<double> elongation;
+    std::optional<double> magnitude;
+  } cases[] = {
+      {"to the minute", row, 176.5, 16.8},
+      {"hourly, the minutes blank", row.substr(0, 13) + "  " + row.substr(15), 176.5, 16.8},
+      {"marked in column 17", row.substr(0, 16) + "*" + row.substr(17), 176.5, 16.8},
+      {"without the altitudes", row.substr(0, 65), 176.5, 16.8},
+      {"stars for V", row.substr(0, 46) + "****" + row.substr(50), 176.5, std::nullopt},
+      {"an elongation that runs into V's gap", row.substr(0, 44) + "9" + row.substr(45),
+       std::nullopt, 16.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool heading : {true, false}) {
+      SCOPED_TRACE(heading ? "under its heading" : "without a heading");
+      const TableReading reading = read_table((heading ? kConfirmationHeading : "") + c.row + "\n");
+      EXPECT_EQ(reading.failure, "");
+      ASSERT_EQ(reading.rows.size(), 1u);
+      const TableRow& read = reading.rows[0];
+      EXPECT_EQ(read.year, 2010);
+      EXPECT_EQ(read.month, 12);
+      EXPECT_EQ(read.day, 31);
+      EXPECT_EQ(read.hour, 5);
+      expect_value(read.ra_hours, 6.0 + 39.0 / 60 + 55.0 / 3600);
+      expect_value(read.dec_degrees, 26.0 + 35.0 / 60 + 7.0 / 3600);
+      expect_value(read.elongation_degrees, c.elongation);
+      expect_value(read.magnitude, c.magnitude);
+    }
+  }
+}
+
+TEST(MpcTable, AConfirmationRowThatDoesNotFitFailsOnItsLine) {
+  const std::string& row = kConfirmationRow;
+  const struct {
+    const char* what;
+    std::string row;
+    std::string failure;
+  } cases[] = {
+      {"minute 60", row.substr(0, 13) + "60" + row.substr(15), "row without a readable date"},
+      {"hour 24", row.substr(0, 11) + "24" + row.substr(13), "row without a readable date"},
+      {"the ephemeris service's date", row.substr(0, 15) + "00" + row.substr(17),
+       "row without a readable date"},
+      {"a row ending before V's last column", row.substr(0, 49), "table cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(kConfirmationHeading + row + "\n" + c.row + "\n");
+    EXPECT_EQ(reading.rows.size(), 1u);
+    EXPECT_TRUE(reading.line_failure);
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.failure_line, 4u);
+  }
+}
+
+TEST(MpcTable, AConfirmationPageOfSeveralObjectsIsRefusedWithoutOne) {
+  const SourceReading reading =
+      read_source(source_file("data/mpc/neocp_two_objects.html"), ListingFormat::kMpc);
+  EXPECT_EQ(reading.failure,
+            "the MPC page holds several objects: ZQ26A4F, ZQ26A5B; choose one with --object");
+  EXPECT_TRUE(reading.lines.empty());
+}
+
+// Each line through the rule --format=auto asks: the lines only the MPC's pages hold
+// are signatures, its rows are rows, also as they are pasted.
+TEST(RecogniseMpcLine, ClaimsThePagesLines) {
+  const std::string row = kRows[0];
+  const struct {
+    const char* what;
+    std::string line;
+    Recognition recognition;
+  } cases[] = {
+      {"the ephemeris service's title", "<title>Minor Planet Ephemeris Service: Query Results",
+       Recognition::kSignature},
+      {"the NEOCP's title", "<h1>NEO Confirmation Page: Query Results</h1>",
+       Recognition::kSignature},
+      {"the PCCP's title", "Possible Comet Confirmation Page: Query Results",
+       Recognition::kSignature},
+      {"the ephemeris service's heading", kHeading.substr(0, kHeading.find('\n')),
+       Recognition::kHeading},
+      {"a confirmation page's heading",
+       kConfirmationHeading.substr(0, kConfirmationHeading.find('\n')), Recognition::kSignature},
+      {"a confirmation page's heading without its column of marks",
+       "Date       UT      R.A. (J2000) Decl.  Elong.  V        Motion      Uncertainty",
+       Recognition::kSignature},
+      {"the line above a confirmation page's table", "Get the observations or orbits.",
+       Recognition::kSignature},
+      {"a row", row, Recognition::kRow},
+      {"a row pasted with a leading blank", " " + row, Recognition::kRow},
+      {"a row pasted with a minus sign", row.substr(0, 29) + "\xE2\x88\x92" + row.substr(30),
+       Recognition::kRow},
+      {"a confirmation page's row", kConfirmationRow, Recognition::kRow},
+      {"a confirmation page's row in decimal units", "2026 03 14 21     1.6915 +23.361  128.9",
+       Recognition::kRow},
+      {"a row at the pole", with_position(row, "23 06 24.8 +90 00 00"), Recognition::kRow},
+      {"a fixed-column listing line", kLines[0], Recognition::kNothing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    unsigned memory = 0;
+    EXPECT_EQ(recognise_mpc_line(c.line, memory), c.recognition);
+  }
+}
+
+// Tables as they are pasted, through --format=auto and --format=mpc alike.
+TEST(MpcTable, ReadsPastedTablesWhateverTheirFormatIsTold) {
+  std::string minus_signs = pasted({});
+  std::string leading_blanks = pasted({});
+  for (const std::string& row : kRows) {
+    std::string signed_row = row;
+    if (signed_row[29] == '-') signed_row.replace(29, 1, "\xE2\x88\x92");
+    minus_signs += signed_row + "\n";
+    leading_blanks += " " + row + "\n";
+  }
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"minus signs for the declination's hyphens", minus_signs, kLines},
+      {"each row after a blank", leading_blanks, kLines},
+      {"a confirmation page's rows", source_file("data/mpc/find_orb_neocp_rows.txt"),
+       Lines(2, fixed_line("2010 12 31 05", "6.6653", "+26.5853", "176.5", "16.8"))},
+      {"rows in decimal units, without a heading",
+       source_file("data/mpc/neocp_decimal.txt"),
+       {fixed_line("2026 03 14 20", "11.7584", "+2.1790", "170.1", "19.8"),
+        fixed_line("2026 03 14 21", "1.6915", "+23.3610", "128.9", "20.4"),
+        fixed_line("2026 03 14 22", "18.9995", "-25.0370", "64.0", "21.1")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ListingFormat format : {ListingFormat::kAuto, ListingFormat::kMpc}) {
+      const SourceReading reading = read_source(c.text, format);
+      EXPECT_EQ(reading.format, ListingFormat::kMpc);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, c.lines);
+    }
+  }
+}
+
+// A heading claims a file for the MPC's reader only until a row under it tells; the
+// page's title after it makes the claim the page's own, so that a row the rule cannot
+// tell from a listing's (its position in stars) is read as the page's.
+TEST(MpcTable, AHeadingIsThePagesOnceItsTitleFollows) {
+  const std::string text = kHeading + "Minor Planet Ephemeris Service\n" +
+                           with_position(kRows[0], "** ** **.* *** ** **") + "\n";
+  const SourceReading reading = read_source(text);
+  EXPECT_EQ(reading.format, ListingFormat::kMpc);
+  EXPECT_EQ(reading.failure, "");
+  EXPECT_TRUE(reading.lines.empty());
+  EXPECT_EQ(reading.left_out.count, 1u);
 }
 
 }  // namespace quillmap
