@@ -131,9 +131,15 @@ void ObjectNames::add_printed(std::string_view printed) {
   }
   // "(1) Ceres" gives the MPC's number; "Mars (499)" a service's own, no minor planet's.
   const std::string_view before = printed.substr(0, open);
-  add_part(printed.substr(open + 1, close - open - 1), trim_blanks(before).empty());
+  const std::string_view inside = trim_blanks(printed.substr(open + 1, close - open - 1));
+  const std::string_view after = trim_blanks(printed.substr(close + 1));
+  add_part(inside, trim_blanks(before).empty());
   add_part(before, true);
-  add_part(printed.substr(close + 1), true);
+  add_part(after, true);
+  // "(433) Eros" is also asked for as its number and name, "433 Eros".
+  if (trim_blanks(before).empty() && all_digits(inside) && !after.empty()) {
+    add(std::string(inside) + " " + std::string(after));
+  }
 }
 
 bool ObjectNames::answers_to(std::string_view asked) const {
