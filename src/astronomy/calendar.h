@@ -23,6 +23,10 @@ struct CalendarHour {
 // calendar, eraCal2jd), or an hour outside 0-23.
 std::optional<CalendarHour> calendar_hour(int year, int month, int day, int hour);
 
+// True when `day` is a day of `month` (1-12) of `year` by ERFA's calendar (eraCal2jd): the
+// Gregorian rule for leap years, so 2000-02-29 is one and 2100-02-29 none.
+bool is_calendar_day(int year, int month, int day);
+
 // Hours counted on: the number of `hour` from 0h of 1858-11-17, the day the Modified
 // Julian Date counts from (ERFA's calendar, eraCal2jd), and the hour of a number, so
 // that hour_numbered(hour_number(h) + n) is the hour n hours after h; nothing for a

@@ -12,8 +12,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "astronomy/calendar.h"
 #include "base/failure_and_stop.h"
-#include "text/ascii_case.h"
+#include "designations/object_names.h"
 #include "text/decimal_digits.h"
 #include "text/short_decimal.h"
 
@@ -70,14 +71,24 @@ bool holds_control_byte(std::string_view text) {
   return false;
 }
 
-bool holds_digit(std::string_view text) {
-  return text.find_first_of("0123456789") != std::string_view::npos;
-}
-
 // What Horizons prints where it has no value: "n.a." or an overflow of stars ("**.*").
 bool is_no_value(std::string_view word) {
   return word == "n.a." || (word.find('*') != std::string_view::npos &&
                             word.find_first_not_of("*.") == std::string_view::npos);
+}
+
+// True for the presence flags Horizons writes in the three bytes after the blank that
+// follows a row's time: the Sun ('*' daylight, 'C' civil, 'N' nautical, 'A' astronomical
+// twilight, a blank at night or for a geocentric table), the Moon or the body that
+// interferes ('m', 'x', a blank), then the target's event ('r' rise, 't' transit, 's'
+// set, 'e' greatest or least elevation, a blank). `flags` may be shorter than three.
+bool are_presence_flags(std::string_view flags) {
+  constexpr std::string_view kAllowed[] = {" *CNA", " mx", " rtse"};
+  if (flags.size() > 3) return false;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    if (kAllowed[i].find(flags[i]) == std::string_view::npos) return false;
+  }
+  return true;
 }
 
 // The month of an English abbreviation ("Jan" to "Dec"), told by its three bytes taken
@@ -144,14 +155,6 @@ std::size_t calendar_date_length(std::string_view text) {
 
 enum class DateReading { kRead, kUnreadable, kNoDate };
 
-// The days of `month` (1 to 12) of `year`, by the Gregorian rule for leap years, as
-// ERFA's calendar has them for every year.
-int days_in_month(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 // "YYYY-Mon-DD HH:MM", with ":SS" or ":SS.fff" after it or not, checked against the
 // calendar: kNoDate for Feb 30 or 23:60.
 DateReading read_calendar_date(std::string_view text, TableRow& row) {
@@ -163,7 +166,7 @@ DateReading read_calendar_date(std::string_view text, TableRow& row) {
   const int hour = fixed_digits_value<2>(text.substr(12, 2));
   const int minute = fixed_digits_value<2>(text.substr(15, 2));
   const int second = text.size() > 17 ? fixed_digits_value<2>(text.substr(18, 2)) : 0;
-  if (minute > 59 || second > 59 || hour > 23 || day < 1 || day > days_in_month(year, month)) {
+  if (minute > 59 || second > 59 || hour > 23 || !is_calendar_day(year, month, day)) {
     return DateReading::kNoDate;
   }
   row.year = year;
@@ -175,6 +178,13 @@ DateReading read_calendar_date(std::string_view text, TableRow& row) {
 
 // Whether a row dated `reading` by its Julian date is in the catalog's calendar: false
 // for a date outside it (the row is skipped); a date that does not read fails the row.
+// Fails the row unless `flags` are presence flags with a blank (`after`) after them.
+void check_presence_flags(std::string_view flags, char after) {
+  if (!are_presence_flags(flags) || after != ' ') {
+    throw LineFailure("row whose presence flags are none Horizons writes");
+  }
+}
+
 bool julian_date_kept(JulianDateReading reading) {
   if (reading == JulianDateReading::kUnreadable) throw LineFailure("row without a readable date");
   return reading == JulianDateReading::kRead;
@@ -267,7 +277,19 @@ HorizonsTable::Layout layout_of(std::string_view heading, bool csv, HorizonsTabl
   layout.headed = true;
   layout.csv = csv;
   layout.angles = angles;
-  const std::vector<NamedColumn> columns = heading_columns(heading, csv);
+  std::vector<NamedColumn> columns = heading_columns(heading, csv);
+  // The presence flags stand between the last date and the span of the field after it.
+  std::size_t last_date = columns.size();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].name.starts_with("Date")) last_date = i;
+  }
+  if (!csv && last_date + 1 < columns.size()) {
+    HorizonsTable::Column& next = columns[last_date + 1].column;
+    const std::size_t first = next.first + 1;
+    const std::size_t end = std::min(first + 3, next.end - 1);
+    layout.flags = HorizonsTable::Column{first, end};
+    next.first = end;
+  }
   struct Pair {
     HorizonsTable::Column ra, dec;
     bool one_column;
@@ -278,7 +300,6 @@ HorizonsTable::Layout layout_of(std::string_view heading, bool csv, HorizonsTabl
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string_view name = columns[i].name;
     if (name.starts_with("Date")) {
-      layout.flags_first = columns[i].column.end;
       if (contains(name, "JD")) {
         if (!layout.julian_date) layout.julian_date = columns[i].column;
       } else if (!layout.calendar_date) {
@@ -426,41 +447,12 @@ bool is_julian_date(std::string_view word) {
          decimal_digits_value(word.substr(0, point)) >= 0;
 }
 
-// `text` without blanks and in lower case, for comparing names.
-std::string squeezed(std::string_view text) {
-  std::string result;
-  for (const char c : text) {
-    if (c != ' ' && c != '\t') result += ascii_lower(c);
-  }
-  return result;
-}
-
-// True when `object` names the target `target` ("1 Ceres (A801 AA)") as the class
-// comment says.
+// True when `object` names the target printed `target` ("1 Ceres (A801 AA)"), by the
+// names an object answers to (ObjectNames).
 bool names_target(std::string_view object, std::string_view target) {
-  const std::string wanted = squeezed(object);
-  if (wanted.empty()) return false;
-  std::vector<std::string_view> names = {target};
-  const std::size_t paren = target.find('(');
-  const std::string_view name = trim_blanks(target.substr(0, paren));
-  names.push_back(name);
-  if (const std::size_t blank = name.find(' ');
-      blank != std::string_view::npos && decimal_digits_value(name.substr(0, blank)) >= 0) {
-    names.push_back(name.substr(0, blank));
-    names.push_back(name.substr(blank + 1));
-  }
-  if (const std::size_t slash = name.find('/'); slash != std::string_view::npos) {
-    names.push_back(name.substr(0, slash));
-    names.push_back(name.substr(slash + 1));
-  }
-  for (std::size_t open = paren; open != std::string_view::npos;
-       open = target.find('(', open + 1)) {
-    const std::size_t close = target.find(')', open);
-    if (close == std::string_view::npos) break;
-    names.push_back(target.substr(open + 1, close - open - 1));
-  }
-  return std::any_of(names.begin(), names.end(),
-                     [&](std::string_view n) { return squeezed(n) == wanted; });
+  ObjectNames names;
+  names.add_printed(target);
+  return names.answers_to(object);
 }
 
 // The object of a "Target body name:" line: the text before "{source:".
@@ -849,19 +841,34 @@ void HorizonsTable::read_angles(std::string_view ra, std::string_view dec) {
   if (!row_.ra_hours || !row_.dec_degrees) row_.ra_hours.reset(), row_.dec_degrees.reset();
 }
 
-// The pair in one column, "19 46 09.09 -27 49 55.2" or "296.53787 -27.83200".
+// The pair in one column by its grammar: "hh mm ss.f" and "sdd mm ss.f" (sexagesimal,
+// the declination always signed: it begins at the first sign after the right ascension)
+// or "ddd.f" and "sdd.f" (decimal, the declination's sign a blank when it is positive).
+// No position where Horizons prints none for either ("n.a.", stars).
 void HorizonsTable::read_pair(std::string_view pair) {
+  // The usual pair, read straight from its bytes.
+  if (const std::size_t sign = pair.find_first_of("+-"); sign != std::string_view::npos) {
+    std::optional<double> hours, degrees;
+    if (read_two_digit_sexagesimal(trimmed(pair.substr(0, sign)), false, hours) &&
+        read_two_digit_sexagesimal(trimmed(pair.substr(sign)), true, degrees)) {
+      set_hms_position(hours, degrees);
+      return;
+    }
+  }
   split_words(pair, words_);
-  const std::size_t half = words_.size() / 2;
-  if (words_.size() % 2 != 0 || half == 0) {
-    if (std::any_of(words_.begin(), words_.end(), is_no_value) && words_.size() <= 6) return;
-    throw LineFailure(words_.empty() ? "row without its right ascension or declination"
-                                     : "row whose right ascension and declination do not fit "
-                                       "their columns");
+  if (words_.empty()) throw LineFailure("row without its right ascension or declination");
+  if (words_.size() <= 6 && std::any_of(words_.begin(), words_.end(), is_no_value)) return;
+  std::size_t declination = 0;
+  for (std::size_t i = 1; i < words_.size() && declination == 0; ++i) {
+    if (words_[i].front() == '+' || words_[i].front() == '-') declination = i;
+  }
+  if (declination == 0 && words_.size() == 2) declination = 1;
+  if (!((declination == 1 && words_.size() == 2) || (declination == 3 && words_.size() == 6))) {
+    throw LineFailure("row whose right ascension and declination do not fit their columns");
   }
   const char* const first = words_.front().data();
-  const char* const middle_end = words_[half - 1].data() + words_[half - 1].size();
-  const char* const second = words_[half].data();
+  const char* const middle_end = words_[declination - 1].data() + words_[declination - 1].size();
+  const char* const second = words_[declination].data();
   const char* const last = words_.back().data() + words_.back().size();
   read_angles({first, static_cast<std::size_t>(middle_end - first)},
               {second, static_cast<std::size_t>(last - second)});
@@ -878,19 +885,7 @@ bool HorizonsTable::read_text_row(std::string_view line) {
         (column.end < line.size() && !is_blank(line[column.end]))) {
       throw LineFailure(std::string("row whose ") + name + " runs past its column");
     }
-    std::string_view text = line.substr(column.first, column.end - column.first);
-    if (column.first == layout_.flags_first) {
-      // The presence flags ("*m", " m", "C", "*mt") stand in the three bytes after the
-      // blank that follows the date, and hold no digit.
-      const std::size_t start = text.find_first_not_of(' ');
-      const std::size_t end = start == std::string_view::npos ? 0 : text.find(' ', start);
-      if (start >= 1 && start <= 3 && end != std::string_view::npos && end <= 4 &&
-          !holds_digit(text.substr(start, end - start)) &&
-          !is_no_value(text.substr(start, end - start))) {
-        text.remove_prefix(end);
-      }
-    }
-    return text;
+    return line.substr(column.first, column.end - column.first);
   };
   const auto number = [&](const std::optional<Column>& column,
                           const char* name) -> std::optional<double> {
@@ -913,6 +908,12 @@ bool HorizonsTable::read_text_row(std::string_view line) {
                                              : JulianDateReading::kUnreadable)) {
       return false;
     }
+  }
+  if (layout_.flags) {
+    // The three flags, and the blank after them.
+    const Column& flags = *layout_.flags;
+    check_presence_flags(line.substr(flags.first, flags.end - flags.first),
+                         flags.end < line.size() ? line[flags.end] : ' ');
   }
   if (layout_.pair_in_one_column) {
     read_pair(field(layout_.right_ascension, "right ascension and declination"));
@@ -984,8 +985,10 @@ bool HorizonsTable::read_csv_row(std::string_view line) {
   return true;
 }
 
-// A row without its heading: the date, a Julian date if one follows, the flags, then the
-// right ascension and declination; the rest is not read.
+// A row without its heading, by the rule of a headed one: the date, a Julian date if one
+// follows, the presence flags in the three bytes after the blank that follows the last
+// date, then the right ascension and declination (two decimals or six sexagesimal
+// words); the rest is not read.
 bool HorizonsTable::read_row_by_shape(std::string_view line) {
   if (holds_control_byte(line)) throw LineFailure("row holding a tab or control byte");
   std::string_view rest = line;
@@ -1000,35 +1003,38 @@ bool HorizonsTable::read_row_by_shape(std::string_view line) {
   const bool csv = rest.starts_with(',');
   if (layout_.csv && !csv) throw LineFailure("row in plain text where the table is CSV");
   if (csv) {
+    // The flags stand in fields of their own, at most two, after the dates.
     split_at_commas(rest.substr(1), fields_);
     std::size_t i = 0;
     if (i < fields_.size() && is_julian_date(trim_blanks(fields_[i]))) ++i;
-    while (i < fields_.size() && !holds_digit(fields_[i]) && !is_no_value(trim_blanks(fields_[i])))
-      ++i;
-    if (i + 1 >= fields_.size())
+    for (std::size_t flags = 0; flags < 2 && i < fields_.size(); ++flags, ++i) {
+      const std::string_view text = trim_blanks(fields_[i]);
+      if (text.find_first_not_of("*CNAmxrtse") != std::string_view::npos) break;
+    }
+    if (i + 1 >= fields_.size()) {
       throw LineFailure("row without its right ascension or declination");
+    }
     read_angles(fields_[i], fields_[i + 1]);
     return true;
   }
-  split_words(rest, words_);
-  std::size_t i = 0;
-  if (i < words_.size() && is_julian_date(words_[i])) ++i;
-  while (i < words_.size() && !holds_digit(words_[i]) && !is_no_value(words_[i])) ++i;
-  if (i < words_.size() && is_no_value(words_[i])) return true;  // no position
-  const std::size_t count = i < words_.size() && (words_[i].find('.') != std::string_view::npos &&
-                                                  !is_no_value(words_[i]))
-                                ? 1
-                                : 3;
-  if (i + 2 * count > words_.size()) {
-    throw LineFailure("row without its right ascension or declination");
+  // A Julian date after the calendar date: the flags follow it.
+  if (rest.size() > 1) {
+    const std::size_t end = rest.find(' ', 1);
+    if (is_julian_date(rest.substr(1, end == std::string_view::npos ? end : end - 1))) {
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    }
   }
-  const std::string_view first = words_[i];
-  const std::string_view middle = words_[i + count - 1];
-  const std::string_view second = words_[i + count];
-  const std::string_view last = words_[i + 2 * count - 1];
-  read_angles(
-      {first.data(), static_cast<std::size_t>(middle.data() + middle.size() - first.data())},
-      {second.data(), static_cast<std::size_t>(last.data() + last.size() - second.data())});
+  check_presence_flags(rest.substr(std::min<std::size_t>(1, rest.size()), 3),
+                       rest.size() > 4 ? rest[4] : ' ');
+  rest.remove_prefix(std::min<std::size_t>(4, rest.size()));
+  split_words(rest, words_);
+  if (!words_.empty() && is_no_value(words_.front())) return true;  // no position
+  const std::size_t count =
+      !words_.empty() && words_.front().find('.') != std::string_view::npos ? 2 : 6;
+  if (words_.size() < count) throw LineFailure("row without its right ascension or declination");
+  const char* const first = words_.front().data();
+  const char* const last = words_[count - 1].data() + words_[count - 1].size();
+  read_pair({first, static_cast<std::size_t>(last - first)});
   return true;
 }
 

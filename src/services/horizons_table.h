@@ -27,28 +27,35 @@ namespace quillmap {
 // stars, when it holds "Date_" or "R.A._"; without one, the rows are read by their shape.
 //   Plain text: each heading word ends in the column where the field under it ends,
 //   so every field is taken from the span its heading gives, never by splitting the
-//   row on blanks (the presence flags after the date may be blank).
+//   row on blanks. The presence flags stand in the three bytes after the blank that
+//   follows the last date, each byte one Horizons writes (Sun: '*', 'C', 'N', 'A' or
+//   blank; Moon or interfering body: 'm', 'x' or blank; event: 'r', 't', 's', 'e' or
+//   blank), a blank after them; the next field's span begins there. A right ascension
+//   and declination in one span are read by their grammar: sexagesimal, the declination
+//   beginning at its sign, or two decimals.
 //   CSV (a heading or rows holding commas): fields are split at commas and named by the
-//   heading's fields.
-//   No heading: the calendar date, a Julian date if one follows, the flags, then the
-//   first right ascension and declination (quantity 1, taken as ICRF); nothing else.
+//   heading's fields; the flags' fields are not read.
+//   No heading: by the same rule, the calendar date, a Julian date if one follows, the
+//   flags, then the first right ascension and declination (quantity 1, taken as ICRF);
+//   nothing else.
 // Positions: the astrometric pair (ICRF, J2000 or FK4/B1950) when there is one, else
 // an apparent one; in degrees or in hours, minutes and seconds as "RA format" says, or
 // as the rows show where it says nothing (they must agree). Magnitude: APmag, else
 // T-mag. Elongation: S-O-T. Dates: the calendar date (hour as printed), else the Julian
 // date turned into one.
 // A position that is not one ("n.a.", stars, out of range, 60 minutes, an exponent)
-// leaves the row's ra_hours and dec_degrees empty. A row that does not fit its table is
-// a LineFailure: a value past its heading's span or touching its neighbour, a tab or
-// control byte, a missing field, a row in degrees in a table in hours (or the reverse),
-// a date that is no date (Feb 30, 23:60). "table cut short": a last row without its line
-// end, a row shorter than its heading, no "$$EOE" before the end or the footer.
+// leaves the row's ra_hours and dec_degrees empty; "no value" is a reading of numbers
+// only, never of the flags. A row that does not fit its table is a LineFailure: a value
+// past its heading's span or touching its neighbour, a tab or control byte, a missing
+// field, a row in degrees in a table in hours (or the reverse), flags that are none, a
+// date that is no date (Feb 30, 2100-Feb-29, 23:60). "table cut short": a last row
+// without its line end, a row shorter than its heading, no "$$EOE" before the end or the
+// footer.
 // An answer of several tables (a second "$$SOE" after "$$EOE") is refused naming their
 // objects, unless `object` names one: it matches a table whose "Target body name:" (the
-// text before "{source:") equals it, ignoring ASCII case and blanks, whole or in one of
-// its parts: the name before "(", that name without its leading number, the name on
-// either side of a "/" ("1P/Halley"), or the text inside "(...)". So "Ceres", "1 ceres",
-// "1" and "A801AA" all name "1 Ceres (A801 AA)". A table without that line is taken.
+// text before "{source:") answers to it as ObjectNames has the names of a printed
+// designation ("1 Ceres (A801 AA)": "Ceres", "1 ceres", "1", "A801AA"; "1P/Halley":
+// "1P", "Halley"). A table without that line is taken.
 // To refuse an answer of several tables before any row is given, without `object` the
 // rows of a table that began at "$$SOE" are held (up to kMaxHeldRows, about 4.5 MB)
 // until its "$$EOE" and what follows are read; a row that fails the table is thrown
@@ -90,9 +97,9 @@ class HorizonsTable : public TableReader {
     bool pair_in_one_column = false;  // "R.A._____(ICRF)_____DEC"
     std::optional<Column> magnitude;
     std::optional<Column> elongation;
-    // In text, where the span of the first field after the date or dates starts: it
-    // begins with the presence flags.
-    std::size_t flags_first = 0;
+    // Text: the presence flags, the three bytes after the blank that follows the last
+    // date (the span of the field after it begins where they end).
+    std::optional<Column> flags;
     // Text: one past the last byte of the last span read; CSV: the heading's fields.
     std::size_t row_end = 0;
     // CSV: bit i for each field i read, or 0 to split every field (one past the 64th read).
