@@ -701,6 +701,40 @@ TEST(HorizonsTable, AnAnswerOfTwoTablesIsRefusedBeforeAnyRowUnlessTheObjectNames
             "the answer holds no table of Encke: it holds 1P/Halley");
 }
 
+TEST(HorizonsTable, TheObjectNamesATableByTheNamesItsTargetAnswersTo) {
+  const std::string mars_row =
+      " 2024-Jan-01 00:00     01 00 00.00 +01 00 00.0   9.02   7.047  46.5627 /T";
+  const std::string mars_line = fixed_line("2024 01 01 00", "1.0000", "+1.0000", "46.6", "9.0");
+  const std::string eros_row =
+      " 2024-Jan-01 00:00     02 00 00.00 +02 00 00.0   9.02   7.047  46.5627 /T";
+  const std::string eros_line = fixed_line("2024 01 01 00", "2.0000", "+2.0000", "46.6", "9.0");
+  const std::string answer =
+      horizons_answer(kHms, kTextHeading, {kGoodRow}, true, "C/1995 O1 (Hale-Bopp)") +
+      horizons_answer(kHms, kTextHeading, {mars_row}, true, "Mars (499)") +
+      horizons_answer(kHms, kTextHeading, {eros_row}, true, "433 Eros (A898 PA)");
+  const struct {
+    const char* object;
+    Lines lines;
+  } cases[] = {
+      {"Hale-Bopp", {kGoodLine}}, {"c/1995 o1", {kGoodLine}}, {"1995 O1", {kGoodLine}},
+      {"Mars", {mars_line}},      {"499", {mars_line}},       {"mars (499)", {mars_line}},
+      {"Eros", {eros_line}},      {"433", {eros_line}},       {"A898 PA", {eros_line}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const TableReading reading = read_table(answer, c.object);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, c.lines);
+  }
+  // A letter of a designation names no object.
+  for (const char* object : {"C", "c/", "O1", "Mar"}) {
+    SCOPED_TRACE(object);
+    EXPECT_EQ(read_table(answer, object).failure,
+              "the answer holds no table of " + std::string(object) +
+                  ": it holds C/1995 O1 (Hale-Bopp); Mars (499); 433 Eros (A898 PA)");
+  }
+}
+
 TEST(HorizonsTable, ACsvRowOfManyFieldsIsCountedWhole) {
   // Fields after the last one read are only counted: past 255 blocks of sixteen bytes too.
   std::string heading = kCsvHeading, row = kCsvRow;
