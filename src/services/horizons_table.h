@@ -16,6 +16,7 @@
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
 #include "platform/file_system.h"
+#include "services/horizons_row.h"
 
 namespace quillmap {
 
@@ -79,33 +80,6 @@ class HorizonsTable : public TableReader {
   std::uint64_t line_number() const override { return line_number_; }
   std::optional<Equinox> equinox() const override { return equinox_; }
 
-  // Where each field stands: a byte span of a text row, or, in CSV, a field index
-  // (`first`).
-  struct Column {
-    std::size_t first = 0;
-    std::size_t end = 0;  // one past the last byte; unused in CSV
-  };
-  enum class Angles { kUnknown, kHms, kDegrees };
-  struct Layout {
-    bool headed = false;  // a heading gives the columns
-    bool csv = false;
-    Angles angles = Angles::kUnknown;  // kUnknown until the header or a row tells
-    std::optional<Column> calendar_date;
-    std::optional<Column> julian_date;
-    Column right_ascension;
-    Column declination;
-    bool pair_in_one_column = false;  // "R.A._____(ICRF)_____DEC"
-    std::optional<Column> magnitude;
-    std::optional<Column> elongation;
-    // Text: the presence flags, the three bytes after the blank that follows the last
-    // date (the span of the field after it begins where they end).
-    std::optional<Column> flags;
-    // Text: one past the last byte of the last span read; CSV: the heading's fields.
-    std::size_t row_end = 0;
-    // CSV: bit i for each field i read, or 0 to split every field (one past the 64th read).
-    std::uint64_t csv_fields_wanted = 0;
-  };
-
  private:
   struct HeldRow {
     TableRow row;
@@ -126,24 +100,10 @@ class HorizonsTable : public TableReader {
   // setting two_tables_.
   void check_rest();
   bool table_selected() const;
-  // The row on `line`, or false for a row to skip (B.C., no calendar date).
-  bool read_row(std::string_view line);
-  bool read_text_row(std::string_view line);
-  bool read_csv_row(std::string_view line);
-  // A CSV row of the usual shape read straight from the fields split (a calendar date,
-  // two-digit sexagesimal positions, plain decimals); false, with `row_` to be read the
-  // general way, for any other. Every byte it accepts is a digit, sign, point or blank,
-  // so it reads what the general way would.
-  bool read_usual_csv_row();
-  void set_hms_position(std::optional<double> hours, std::optional<double> degrees);
-  bool read_row_by_shape(std::string_view line);
-  void read_angles(std::string_view ra, std::string_view dec);
-  void read_pair(std::string_view pair);
-  void tell_angles(Angles shown);
 
   std::unique_ptr<NumberedLines> lines_;
   std::optional<std::string> object_;
-  Layout layout_;
+  HorizonsRowReader reader_;  // holds the table's layout
   std::optional<Equinox> equinox_;
   std::string target_;                    // the table's "Target body name:", if it has one
   std::vector<std::string> targets_;      // of every table met so far
@@ -159,9 +119,6 @@ class HorizonsTable : public TableReader {
   std::optional<std::string> pending_failure_;  // thrown once the held rows are given
   std::uint64_t pending_line_ = 0;
   TableRow row_;
-  std::vector<std::string_view> fields_;  // CSV fields of the row being read
-  std::vector<std::string_view> words_;
-  std::vector<std::string_view> dec_words_;
 };
 
 // The table inside an answer of the Horizons API (a JSON object), read from `file` after
