@@ -89,9 +89,21 @@ TEST(CalendarDay, KeepsTheCenturyRuleOfLeapYears) {
     int year, month, day;
     bool is_day;
   } cases[] = {
-      {2000, 2, 29, true},  {2024, 2, 29, true},  {2100, 2, 29, false}, {1900, 2, 29, false},
-      {2023, 2, 29, false}, {2024, 4, 30, true},  {2024, 4, 31, false}, {2024, 12, 31, true},
-      {2024, 1, 0, false},  {2024, 13, 1, false}, {2024, 0, 1, false},
+      {2000, 2, 29, true},
+      {2024, 2, 29, true},
+      {2100, 2, 29, false},
+      {1900, 2, 29, false},
+      {2023, 2, 29, false},
+      {2024, 4, 30, true},
+      {2024, 4, 31, false},
+      {2024, 12, 31, true},
+      {2024, 1, 0, false},
+      {2024, 13, 1, false},
+      {2024, 0, 1, false},
+      // The first year ERFA's calendar takes, and the one before it.
+      {-4799, 1, 15, true},
+      {-4800, 1, 15, false},
+      {-4800, 12, 31, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_calendar_day(c.year, c.month, c.day), c.is_day)
