@@ -16,10 +16,7 @@ std::optional<CalendarHour> calendar_hour(int year, int month, int day, int hour
   return CalendarHour{year, month, day, hour, eraEpj(jd_zero_point, jd + hour / 24.0)};
 }
 
-bool is_calendar_day(int year, int month, int day) {
-  // Every month of every year eraCal2jd takes has its days 1 to 28: it is asked only of
-  // the days after them, which are a calendar's whole question.
-  if (year >= -4799 && month >= 1 && month <= 12 && day >= 1 && day <= 28) return true;
+bool is_calendar_day_by_erfa(int year, int month, int day) {
   double jd_zero_point, jd;
   return eraCal2jd(year, month, day, &jd_zero_point, &jd) == 0;
 }

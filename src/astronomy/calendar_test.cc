@@ -111,4 +111,15 @@ TEST(CalendarDay, KeepsTheCenturyRuleOfLeapYears) {
   }
 }
 
+TEST(CalendarDay, AnswersAsErfaForEveryDayItIsAskedOf) {
+  for (const int year : {-4800, -4799, 0, 1582, 1900, 2000, 2023, 2024, 2100, 9999}) {
+    for (int month = -1; month <= 13; ++month) {
+      for (int day = -1; day <= 32; ++day) {
+        EXPECT_EQ(is_calendar_day(year, month, day), is_calendar_day_by_erfa(year, month, day))
+            << year << "-" << month << "-" << day;
+      }
+    }
+  }
+}
+
 }  // namespace quillmap
