@@ -137,7 +137,7 @@ HorizonsLayout horizons_layout(std::string_view heading, bool csv, HorizonsAngle
   bool far = false;  // a CSV field past the 64th is read
   for (const std::optional<HorizonsColumn>& column :
        {layout.calendar_date, layout.julian_date, std::optional(layout.right_ascension),
-        std::optional(layout.declination), layout.magnitude, layout.elongation}) {
+        std::optional(layout.declination), layout.magnitude, layout.elongation, layout.flags}) {
     if (!column) continue;
     layout.row_end = std::max(layout.row_end, column->end);
     if (csv) layout.csv_fields_wanted |= column->first < 64 ? std::uint64_t{1} << column->first : 0;

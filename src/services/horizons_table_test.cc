@@ -809,6 +809,10 @@ TEST(HorizonsTable, ATableCutShortFailsAtItsLineAndTheCutRowIsNoRecord) {
        horizons_answer(kHms, kTextHeading, {kGoodRow, kGoodRow.substr(0, 60)}), 1, 16},
       {"a CSV row cut", horizons_answer(kCsv, kCsvHeading, {kCsvRow, kCsvRow.substr(0, 40)}), 1,
        17},
+      {"a row ending before the flags of a date heading after its fields",
+       horizons_answer(kHms, kTextHeading + "   Date_________JDUT   x",
+                       {kGoodRow + std::string(24, ' ') + " 0", kGoodRow}),
+       1, 16},
       {"rows alone, the last without its line end", kGoodRow + "\n" + kGoodRow, 1, 2},
   };
   for (const auto& c : cases) {
