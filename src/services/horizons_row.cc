@@ -301,6 +301,31 @@ bool read_two_digit_sexagesimal(std::string_view text, bool signed_text,
   return true;
 }
 
+// Keeps in `table` the angles a row shows, `shown`, once told; fails the row when the
+// table's are the others.
+void tell_angles(HorizonsAngles& table, HorizonsAngles shown) {
+  if (table == HorizonsAngles::kUnknown) table = shown;
+  if (table == shown) return;
+  throw LineFailure(shown == HorizonsAngles::kDegrees
+                        ? "row in degrees where the table is in hours, minutes and seconds"
+                        : "row in hours, minutes and seconds where the table is in degrees");
+}
+
+// The position read from "hh mm ss.f" and "+dd mm ss.f", as read_angles reads three
+// words each, into `row`: none when either is off the sky. Inline for every row.
+[[gnu::always_inline]] inline void set_hms_position(TableRow& row, HorizonsAngles& table,
+                                                    std::optional<double> hours,
+                                                    std::optional<double> degrees) {
+  tell_angles(table, HorizonsAngles::kHms);
+  if (hours && *hours < 24.0 && degrees && std::fabs(*degrees) <= 90.0) {
+    row.ra_hours = hours;
+    row.dec_degrees = degrees;
+  } else {
+    row.ra_hours.reset();
+    row.dec_degrees.reset();
+  }
+}
+
 }  // namespace
 
 std::size_t horizons_date_length(std::string_view text) {
@@ -340,24 +365,6 @@ bool HorizonsRowReader::read(std::string_view line, TableRow& row) {
   return layout_.csv ? read_csv_row(line) : read_text_row(line);
 }
 
-void HorizonsRowReader::tell_angles(HorizonsAngles shown) {
-  if (layout_.angles == HorizonsAngles::kUnknown) layout_.angles = shown;
-  if (layout_.angles == shown) return;
-  throw LineFailure(shown == HorizonsAngles::kDegrees
-                        ? "row in degrees where the table is in hours, minutes and seconds"
-                        : "row in hours, minutes and seconds where the table is in degrees");
-}
-
-// The position read from "hh mm ss.f" and "+dd mm ss.f", as read_angles reads three
-// words each: none when either is off the sky.
-void HorizonsRowReader::set_hms_position(std::optional<double> hours,
-                                         std::optional<double> degrees) {
-  row_->ra_hours = hours && *hours < 24.0 ? hours : std::nullopt;
-  row_->dec_degrees = degrees && std::fabs(*degrees) <= 90.0 ? degrees : std::nullopt;
-  tell_angles(HorizonsAngles::kHms);
-  if (!row_->ra_hours || !row_->dec_degrees) row_->ra_hours.reset(), row_->dec_degrees.reset();
-}
-
 // The right ascension and declination from their texts: in degrees one word each, else
 // three; no position where Horizons prints none or the values are off the sky.
 void HorizonsRowReader::read_angles(std::string_view ra, std::string_view dec) {
@@ -365,7 +372,7 @@ void HorizonsRowReader::read_angles(std::string_view ra, std::string_view dec) {
   std::optional<double> hours, degrees;
   if (read_two_digit_sexagesimal(trimmed(ra), false, hours) &&
       read_two_digit_sexagesimal(trimmed(dec), true, degrees)) {
-    set_hms_position(hours, degrees);
+    set_hms_position(*row_, layout_.angles, hours, degrees);
     return;
   }
   std::vector<std::string_view>& dec_words = dec_words_;
@@ -382,10 +389,11 @@ void HorizonsRowReader::read_angles(std::string_view ra, std::string_view dec) {
     row_->ra_hours = hours_from_hms(words_);
     row_->dec_degrees = degrees_from_dms(dec_words);
     // Told by the row unless it shows no value.
-    if ((row_->ra_hours && row_->dec_degrees) || !no_value()) tell_angles(HorizonsAngles::kHms);
+    if ((row_->ra_hours && row_->dec_degrees) || !no_value())
+      tell_angles(layout_.angles, HorizonsAngles::kHms);
   } else if (words_.size() == 1 && dec_words.size() == 1) {
     if (no_value()) return;
-    tell_angles(HorizonsAngles::kDegrees);
+    tell_angles(layout_.angles, HorizonsAngles::kDegrees);
     row_->ra_hours = hours_from_degrees(parse_decimal(words_[0]));
     row_->dec_degrees = declination_from_degrees(parse_decimal(dec_words[0]));
   } else if (words_.size() <= 3 && dec_words.size() <= 3 && no_value()) {
@@ -406,7 +414,7 @@ void HorizonsRowReader::read_pair(std::string_view pair) {
     std::optional<double> hours, degrees;
     if (read_two_digit_sexagesimal(trimmed(pair.substr(0, sign)), false, hours) &&
         read_two_digit_sexagesimal(trimmed(pair.substr(sign)), true, degrees)) {
-      set_hms_position(hours, degrees);
+      set_hms_position(*row_, layout_.angles, hours, degrees);
       return;
     }
   }
@@ -502,7 +510,7 @@ bool HorizonsRowReader::read_usual_csv_row() {
       !(row_->elongation_degrees = short_decimal(text(*layout_.elongation)))) {
     return false;
   }
-  set_hms_position(hours, degrees);
+  set_hms_position(*row_, layout_.angles, hours, degrees);
   return true;
 }
 

@@ -35,10 +35,8 @@ class HorizonsRowReader {
   // so it reads what the general way would.
   bool read_usual_csv_row();
   bool read_row_by_shape(std::string_view line);
-  void set_hms_position(std::optional<double> hours, std::optional<double> degrees);
   void read_angles(std::string_view ra, std::string_view dec);
   void read_pair(std::string_view pair);
-  void tell_angles(HorizonsAngles shown);
 
   HorizonsLayout layout_;
   TableRow* row_ = nullptr;               // the row being read
