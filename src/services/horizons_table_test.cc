@@ -947,6 +947,7 @@ TEST(HorizonsTable, ReadsEveryTextAnswerOfTheCorpusAsHorizonsPrintedIt) {
     std::string first;
     std::string last;
     Equinox equinox;
+    std::pair<std::size_t, std::size_t> rows_shown = {0, 0};  // first and last when {0, 0}
   } cases[] = {
       {"1P_text_hms_extra_precision_flags.txt", 25,
        fixed_line("2025 11 12 00", "8.3586", "+2.5163", "", "25.6"),
@@ -954,6 +955,13 @@ TEST(HorizonsTable, ReadsEveryTextAnswerOfTheCorpusAsHorizonsPrintedIt) {
       {"made_1P_text_hms_event_flags.txt", 25,
        fixed_line("2025 11 12 00", "8.3586", "+2.5163", "", "25.6"),
        fixed_line("2025 11 13 00", "8.3580", "+2.5106", "", "25.6"), kJ2000},
+      {"made_1P_text_hms_event_flags.txt",
+       25,
+       // Its rows at 04:00 ("C t") and 16:00 ("Nmt").
+       fixed_line("2025 11 12 04", "8.3585", "+2.5153", "", "25.6"),
+       fixed_line("2025 11 12 16", "8.3582", "+2.5125", "", "25.6"),
+       kJ2000,
+       {4, 16}},
       {"mars_text_deg_topocentric_flags.txt", 2,
        fixed_line("2021 02 03 00", "2.7172", "+17.1679", "", ""),
        fixed_line("2021 02 04 00", "2.7530", "+17.3372", "", ""), kOfDate},
@@ -972,14 +980,22 @@ TEST(HorizonsTable, ReadsEveryTextAnswerOfTheCorpusAsHorizonsPrintedIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const SourceReading reading = read_source(source_file(std::string("data/horizons/") + c.file));
-    EXPECT_EQ(reading.failure, "");
-    EXPECT_EQ(reading.format, ListingFormat::kHorizons);
-    EXPECT_EQ(reading.left_out.count, 0u);
-    ASSERT_EQ(reading.lines.size(), c.rows);
-    EXPECT_EQ(reading.lines.front(), c.first);
-    EXPECT_EQ(reading.lines.back(), c.last);
-    EXPECT_EQ(reading.equinox, c.equinox);
+    const std::string text = source_file(std::string("data/horizons/") + c.file);
+    // As the file, and as the result of the API's answer.
+    nlohmann::json answer;
+    answer["signature"] = {{"source", "NASA/JPL Horizons API"}, {"version", "1.2"}};
+    answer["result"] = text;
+    for (const std::string& contents : {text, answer.dump()}) {
+      const SourceReading reading = read_source(contents);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.format, ListingFormat::kHorizons);
+      EXPECT_EQ(reading.left_out.count, 0u);
+      ASSERT_EQ(reading.lines.size(), c.rows);
+      const bool ends = c.rows_shown == std::pair<std::size_t, std::size_t>{0, 0};
+      EXPECT_EQ(reading.lines[ends ? 0 : c.rows_shown.first], c.first);
+      EXPECT_EQ(reading.lines[ends ? c.rows - 1 : c.rows_shown.second], c.last);
+      EXPECT_EQ(reading.equinox, c.equinox);
+    }
   }
 }
 
