@@ -350,7 +350,7 @@ std::size_t horizons_date_length(std::string_view text) {
 }
 
 bool are_presence_flags(std::string_view flags) {
-  constexpr std::string_view kAllowed[] = {" *CNA", " mx", " rtse"};
+  constexpr std::string_view kAllowed[] = {" *CNA", " mxi", " rtse"};
   if (flags.size() > 3) return false;
   for (std::size_t i = 0; i < flags.size(); ++i) {
     if (kAllowed[i].find(flags[i]) == std::string_view::npos) return false;
@@ -573,7 +573,7 @@ bool HorizonsRowReader::read_row_by_shape(std::string_view line) {
     if (i < fields_.size() && is_julian_date(trim_blanks(fields_[i]))) ++i;
     for (std::size_t flags = 0; flags < 2 && i < fields_.size(); ++flags, ++i) {
       const std::string_view text = trim_blanks(fields_[i]);
-      if (text.find_first_not_of("*CNAmxrtse") != std::string_view::npos) break;
+      if (text.find_first_not_of("*CNAmxirtse") != std::string_view::npos) break;
     }
     if (i + 1 >= fields_.size()) {
       throw LineFailure("row without its right ascension or declination");

@@ -52,7 +52,8 @@ std::size_t horizons_date_length(std::string_view text);
 // True for the presence flags Horizons writes in the three bytes after the blank that
 // follows a row's time: the Sun ('*' daylight, 'C' civil, 'N' nautical, 'A' astronomical
 // twilight, a blank at night or for a geocentric table), the Moon or the body that
-// interferes ('m', 'x', a blank), then the target's event ('r' rise, 't' transit, 's'
+// interferes ('m'; 'x', or 'i' in answers of later years, from a site off the Earth; a
+// blank), then the target's event ('r' rise, 't' transit, 's'
 // set, 'e' greatest or least elevation, a blank). `flags` may be shorter than three.
 bool are_presence_flags(std::string_view flags);
 

@@ -30,7 +30,7 @@ namespace quillmap {
 //   so every field is taken from the span its heading gives, never by splitting the
 //   row on blanks. The presence flags stand in the three bytes after the blank that
 //   follows the last date, each byte one Horizons writes (Sun: '*', 'C', 'N', 'A' or
-//   blank; Moon or interfering body: 'm', 'x' or blank; event: 'r', 't', 's', 'e' or
+//   blank; Moon or interfering body: 'm', 'x', 'i' or blank; event: 'r', 't', 's', 'e' or
 //   blank), a blank after them; the next field's span begins there. A right ascension
 //   and declination in one span are read by their grammar: sexagesimal, the declination
 //   beginning at its sign, or two decimals.

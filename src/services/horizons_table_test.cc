@@ -1003,8 +1003,9 @@ TEST(HorizonsTable, ReadsThePresenceFlagsAsFlagsNeverAsAValue) {
   // Every flag Horizons writes in each of its three bytes, after the time, in hours and in
   // degrees, with a heading and without: a lone "*" is daylight, not an overflow of stars.
   const std::string line = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "");
-  for (const char* flags : {"   ", "*  ", "C  ", "N  ", "A  ", " m ", " x ", "*m ", "Cm ", "  r",
-                            "  t", "  s", "  e", "* r", "C t", "A s", "N e", "*mt", "Axs"}) {
+  for (const char* flags :
+       {"   ", "*  ", "C  ", "N  ", "A  ", " m ", " x ", " i ", "*i ", "*m ", "Cm ",
+        "  r", "  t", "  s", "  e", "* r", "C t", "A s", "N e", "*mt", "Axs"}) {
     SCOPED_TRACE(std::string("\"") + flags + "\"");
     const std::string hms = std::string(" 2024-Jan-01 00:00 ") + flags + " 19 46 09.09 -27 49 55.2";
     const std::string deg = std::string(" 2024-Jan-01 00:00 ") + flags + " 296.53788 -27.83200";
@@ -1026,7 +1027,8 @@ TEST(HorizonsTable, ReadsThePresenceFlagsAsFlagsNeverAsAValue) {
     }
   }
   // Bytes no flag is, in their places: the row does not fit its table.
-  for (const char* flags : {"** ", "m  ", "*r ", "*m*", "1  ", " 1 ", "  1", "*mr*", "c  "}) {
+  for (const char* flags :
+       {"** ", "m  ", "*r ", "*m*", "1  ", " 1 ", "  1", "*mr*", "c  ", " M "}) {
     SCOPED_TRACE(std::string("\"") + flags + "\"");
     const std::string pair =
         std::string(flags).size() > 3 ? "19 46 09.09 -27 49 55.2" : " 19 46 09.09 -27 49 55.2";
