@@ -16,6 +16,11 @@ std::optional<CalendarHour> calendar_hour(int year, int month, int day, int hour
   return CalendarHour{year, month, day, hour, eraEpj(jd_zero_point, jd + hour / 24.0)};
 }
 
+bool is_calendar_day_by_erfa(int year, int month, int day) {
+  double jd_zero_point, jd;
+  return eraCal2jd(year, month, day, &jd_zero_point, &jd) == 0;
+}
+
 long hour_number(const CalendarHour& hour) {
   double jd_zero_point, modified_julian_date;
   eraCal2jd(hour.year, hour.month, hour.day, &jd_zero_point, &modified_julian_date);

@@ -23,6 +23,16 @@ struct CalendarHour {
 // calendar, eraCal2jd), or an hour outside 0-23.
 std::optional<CalendarHour> calendar_hour(int year, int month, int day, int hour);
 
+// True when `day` is a day of `month` (1-12) of `year` by ERFA's calendar (eraCal2jd): the
+// Gregorian rule for leap years, so 2000-02-29 is one and 2100-02-29 none.
+// is_calendar_day, inline for the rows of the service tables, asks ERFA only of the days
+// after the 28th, which every month of every year it takes (from -4799) has.
+bool is_calendar_day_by_erfa(int year, int month, int day);
+inline bool is_calendar_day(int year, int month, int day) {
+  if (year >= -4799 && month >= 1 && month <= 12 && day >= 1 && day <= 28) return true;
+  return is_calendar_day_by_erfa(year, month, day);
+}
+
 // Hours counted on: the number of `hour` from 0h of 1858-11-17, the day the Modified
 // Julian Date counts from (ERFA's calendar, eraCal2jd), and the hour of a number, so
 // that hour_numbered(hour_number(h) + n) is the hour n hours after h; nothing for a

@@ -84,4 +84,42 @@ TEST(CalendarHour, HoursAreNumberedFromTheZeroOfTheModifiedJulianDate) {
   EXPECT_FALSE(hour_numbered(-(2400001L + 68570) * 24).has_value());  // before -4900 March 1
 }
 
+TEST(CalendarDay, KeepsTheCenturyRuleOfLeapYears) {
+  const struct {
+    int year, month, day;
+    bool is_day;
+  } cases[] = {
+      {2000, 2, 29, true},
+      {2024, 2, 29, true},
+      {2100, 2, 29, false},
+      {1900, 2, 29, false},
+      {2023, 2, 29, false},
+      {2024, 4, 30, true},
+      {2024, 4, 31, false},
+      {2024, 12, 31, true},
+      {2024, 1, 0, false},
+      {2024, 13, 1, false},
+      {2024, 0, 1, false},
+      // The first year ERFA's calendar takes, and the one before it.
+      {-4799, 1, 15, true},
+      {-4800, 1, 15, false},
+      {-4800, 12, 31, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_calendar_day(c.year, c.month, c.day), c.is_day)
+        << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
+TEST(CalendarDay, AnswersAsErfaForEveryDayItIsAskedOf) {
+  for (const int year : {-4800, -4799, 0, 1582, 1900, 2000, 2023, 2024, 2100, 9999}) {
+    for (int month = -1; month <= 13; ++month) {
+      for (int day = -1; day <= 32; ++day) {
+        EXPECT_EQ(is_calendar_day(year, month, day), is_calendar_day_by_erfa(year, month, day))
+            << year << "-" << month << "-" << day;
+      }
+    }
+  }
+}
+
 }  // namespace quillmap

@@ -1,21 +1,12 @@
 #include "services/horizons_table.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/failure_and_stop.h"
-#include "text/ascii_case.h"
+#include "designations/object_names.h"
+#include "services/horizons_layout.h"
 #include "text/decimal_digits.h"
-#include "text/short_decimal.h"
+#include "text/words.h"
 
 namespace quillmap {
 
@@ -23,24 +14,15 @@ namespace {
 
 constexpr std::string_view kNoTable = "the Horizons answer holds no ephemeris table ($$SOE)";
 constexpr std::string_view kNotHorizons = "not a Horizons table: no $$SOE";
-constexpr std::string_view kCutShort = "table cut short";
+constexpr std::string_view kCutShort = kHorizonsCutShort;
 constexpr std::string_view kTargetLine = "Target body name:";
 // The lines that tell a Horizons answer, here once for the reader and its recognition.
 constexpr std::string_view kApiSource = "API SOURCE: NASA/JPL Horizons API";
 constexpr std::string_view kEphemerisHeading = "Ephemeris / ";
 constexpr Equinox kIcrf{Equinox::Kind::kJulian, 2000.0};
 
-bool contains(std::string_view text, std::string_view part) {
+bool holds_text(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
-}
-
-bool is_blank(char c) { return c == ' '; }
-
-// trim_blanks, inline for the fields of every row.
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 bool is_star_row(std::string_view line) {
@@ -48,419 +30,12 @@ bool is_star_row(std::string_view line) {
   return !line.empty() && line.find_first_not_of('*') == std::string_view::npos;
 }
 
-// True when `text` holds a byte below 32 or 127, looked for eight bytes at a time: a word
-// has a byte below n (n <= 128) exactly when (x - n..) & ~x & 80.. is not zero, and a
-// byte 127 where x ^ 7F.. has a zero byte (Bit Twiddling Hacks, "hasless").
-bool holds_control_byte(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHigh = kOnes * 0x80;
-  const auto has_less = [](std::uint64_t x, std::uint64_t n) {
-    return ((x - kOnes * n) & ~x & kHigh) != 0;
-  };
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    if (has_less(word, ' ') || has_less(word ^ (kOnes * 127), 1)) return true;
-  }
-  for (; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < ' ' || byte == 127) return true;
-  }
-  return false;
-}
-
-bool holds_digit(std::string_view text) {
-  return text.find_first_of("0123456789") != std::string_view::npos;
-}
-
-// What Horizons prints where it has no value: "n.a." or an overflow of stars ("**.*").
-bool is_no_value(std::string_view word) {
-  return word == "n.a." || (word.find('*') != std::string_view::npos &&
-                            word.find_first_not_of("*.") == std::string_view::npos);
-}
-
-// The month of an English abbreviation ("Jan" to "Dec"), told by its three bytes taken
-// as one number; 0 for any other text.
-int month_number(std::string_view name) {
-  if (name.size() != 3) return 0;
-  constexpr auto key = [](char a, char b, char c) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
-           static_cast<unsigned char>(c);
-  };
-  switch (key(name[0], name[1], name[2])) {
-    case key('J', 'a', 'n'):
-      return 1;
-    case key('F', 'e', 'b'):
-      return 2;
-    case key('M', 'a', 'r'):
-      return 3;
-    case key('A', 'p', 'r'):
-      return 4;
-    case key('M', 'a', 'y'):
-      return 5;
-    case key('J', 'u', 'n'):
-      return 6;
-    case key('J', 'u', 'l'):
-      return 7;
-    case key('A', 'u', 'g'):
-      return 8;
-    case key('S', 'e', 'p'):
-      return 9;
-    case key('O', 'c', 't'):
-      return 10;
-    case key('N', 'o', 'v'):
-      return 11;
-    case key('D', 'e', 'c'):
-      return 12;
-    default:
-      return 0;
-  }
-}
-
-// The length of the date "YYYY-Mon-DD HH:MM", with ":SS" and ".f" to ".ffff" or not, at
-// the start of `text`; 0 when it does not start so.
-std::size_t calendar_date_length(std::string_view text) {
-  if (text.size() < 17) return 0;
-  for (const std::size_t i : {0, 1, 2, 3, 9, 10, 12, 13, 15, 16}) {
-    if (!is_decimal_digit(text[i])) return 0;
-  }
-  if (text[4] != '-' || text[8] != '-' || text[11] != ' ' || text[14] != ':') return 0;
-  if (month_number(text.substr(5, 3)) == 0) return 0;
-  std::size_t length = 17;
-  if (text.size() >= length + 3 && text[length] == ':' && is_decimal_digit(text[length + 1]) &&
-      is_decimal_digit(text[length + 2])) {
-    length += 3;
-    if (text.size() > length + 1 && text[length] == '.' && is_decimal_digit(text[length + 1])) {
-      std::size_t end = length + 1;
-      while (end < text.size() && is_decimal_digit(text[end])) ++end;
-      if (end - length - 1 > 4) return 0;
-      length = end;
-    }
-  }
-  return length;
-}
-
-enum class DateReading { kRead, kUnreadable, kNoDate };
-
-// The days of `month` (1 to 12) of `year`, by the Gregorian rule for leap years, as
-// ERFA's calendar has them for every year.
-int days_in_month(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-// "YYYY-Mon-DD HH:MM", with ":SS" or ":SS.fff" after it or not, checked against the
-// calendar: kNoDate for Feb 30 or 23:60.
-DateReading read_calendar_date(std::string_view text, TableRow& row) {
-  const std::size_t length = calendar_date_length(text);
-  if (length == 0 || length != text.size()) return DateReading::kUnreadable;
-  const int year = fixed_digits_value<4>(text.substr(0, 4));
-  const int month = month_number(text.substr(5, 3));
-  const int day = fixed_digits_value<2>(text.substr(9, 2));
-  const int hour = fixed_digits_value<2>(text.substr(12, 2));
-  const int minute = fixed_digits_value<2>(text.substr(15, 2));
-  const int second = text.size() > 17 ? fixed_digits_value<2>(text.substr(18, 2)) : 0;
-  if (minute > 59 || second > 59 || hour > 23 || day < 1 || day > days_in_month(year, month)) {
-    return DateReading::kNoDate;
-  }
-  row.year = year;
-  row.month = month;
-  row.day = day;
-  row.hour = hour;
-  return DateReading::kRead;
-}
-
-// Whether a row dated `reading` by its Julian date is in the catalog's calendar: false
-// for a date outside it (the row is skipped); a date that does not read fails the row.
-bool julian_date_kept(JulianDateReading reading) {
-  if (reading == JulianDateReading::kUnreadable) throw LineFailure("row without a readable date");
-  return reading == JulianDateReading::kRead;
-}
-
-void check_date(DateReading reading) {
-  if (reading == DateReading::kUnreadable) throw LineFailure("row without a readable date");
-  if (reading == DateReading::kNoDate) throw LineFailure("row dated on a day or hour that is none");
-}
-
-std::optional<double> hours_from_hms(std::span<const std::string_view> parts) {
-  if (parts.front().front() == '-' || parts.front().front() == '+') return std::nullopt;
-  const std::optional<double> hours = parse_sexagesimal(parts);
-  if (!hours || *hours >= 24.0) return std::nullopt;
-  return hours;
-}
-
-std::optional<double> degrees_from_dms(std::span<const std::string_view> parts) {
-  const std::optional<double> degrees = parse_sexagesimal(parts);
-  if (!degrees || std::fabs(*degrees) > 90.0) return std::nullopt;
-  return degrees;
-}
-
-std::optional<double> hours_from_degrees(std::optional<double> degrees) {
-  if (!degrees || *degrees < 0.0 || *degrees >= 360.0) return std::nullopt;
-  return *degrees / 15.0;
-}
-
-std::optional<double> declination_from_degrees(std::optional<double> degrees) {
-  if (!degrees || std::fabs(*degrees) > 90.0) return std::nullopt;
-  return degrees;
-}
-
-// The frame a position heading names: astrometric (ICRF, J2000, FK4/B1950) or
-// apparent ("a-app", "a-appar", "a-apparent", "r-app").
-struct Frame {
-  Equinox equinox;
-  bool astrometric;
-};
-
-std::optional<Frame> frame_of(std::string_view name) {
-  if (contains(name, "FK4") || contains(name, "B1950")) {
-    return Frame{{Equinox::Kind::kBesselian, 1950.0}, true};
-  }
-  if (contains(name, "ICRF") || contains(name, "J2000")) {
-    return Frame{{Equinox::Kind::kJulian, 2000.0}, true};
-  }
-  if (contains(name, "-app")) return Frame{{Equinox::Kind::kOfDate, 0.0}, false};
-  return std::nullopt;
-}
-
-struct NamedColumn {
-  std::string name;
-  HorizonsTable::Column column;
-};
-
-// The fields of a heading: named by its comma-separated names in CSV; in text each
-// word's span runs from the end of the word before it to its own end.
-std::vector<NamedColumn> heading_columns(std::string_view heading, bool csv) {
-  std::vector<NamedColumn> columns;
-  if (csv) {
-    std::size_t index = 0;
-    for (std::size_t start = 0; start <= heading.size(); ++index) {
-      std::size_t comma = heading.find(',', start);
-      if (comma == std::string_view::npos) comma = heading.size();
-      columns.push_back(
-          {std::string(trim_blanks(heading.substr(start, comma - start))), {index, 0}});
-      start = comma + 1;
-    }
-    return columns;
-  }
-  std::size_t span_start = 0;
-  std::size_t i = 0;
-  while (i < heading.size()) {
-    while (i < heading.size() && (heading[i] == ' ' || heading[i] == '\t')) ++i;
-    const std::size_t word_start = i;
-    while (i < heading.size() && heading[i] != ' ' && heading[i] != '\t') ++i;
-    if (i == word_start) break;
-    columns.push_back({std::string(heading.substr(word_start, i - word_start)), {span_start, i}});
-    span_start = i;
-  }
-  return columns;
-}
-
-// The layout a heading gives, and the equinox of its positions; throws Failure when
-// it names no date or no position.
-HorizonsTable::Layout layout_of(std::string_view heading, bool csv, HorizonsTable::Angles angles,
-                                std::optional<Equinox>& equinox) {
-  HorizonsTable::Layout layout;
-  layout.headed = true;
-  layout.csv = csv;
-  layout.angles = angles;
-  const std::vector<NamedColumn> columns = heading_columns(heading, csv);
-  struct Pair {
-    HorizonsTable::Column ra, dec;
-    bool one_column;
-    Frame frame;
-  };
-  std::optional<Pair> astrometric, apparent;
-  std::optional<HorizonsTable::Column> t_mag;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string_view name = columns[i].name;
-    if (name.starts_with("Date")) {
-      layout.flags_first = columns[i].column.end;
-      if (contains(name, "JD")) {
-        if (!layout.julian_date) layout.julian_date = columns[i].column;
-      } else if (!layout.calendar_date) {
-        layout.calendar_date = columns[i].column;
-      }
-    } else if (name == "APmag") {
-      if (!layout.magnitude) layout.magnitude = columns[i].column;
-    } else if (name == "T-mag") {
-      if (!t_mag) t_mag = columns[i].column;
-    } else if (name == "S-O-T") {
-      if (!layout.elongation) layout.elongation = columns[i].column;
-    } else if (name.starts_with("R.A.")) {
-      const std::optional<Frame> frame = frame_of(name);
-      if (!frame) continue;
-      std::optional<Pair> pair;
-      if (contains(name, "DEC")) {
-        pair = Pair{columns[i].column, columns[i].column, true, *frame};
-      } else if (i + 1 < columns.size() && columns[i + 1].name.starts_with("DEC") &&
-                 frame_of(columns[i + 1].name) &&
-                 frame_of(columns[i + 1].name)->equinox == frame->equinox) {
-        pair = Pair{columns[i].column, columns[i + 1].column, false, *frame};
-      }
-      if (!pair) continue;
-      std::optional<Pair>& kept = frame->astrometric ? astrometric : apparent;
-      if (!kept) kept = pair;
-    }
-  }
-  if (!layout.magnitude) layout.magnitude = t_mag;
-  const std::optional<Pair>& positions = astrometric ? astrometric : apparent;
-  if (!layout.calendar_date && !layout.julian_date) {
-    throw Failure("the Horizons table has no date column");
-  }
-  if (!positions) throw Failure("the Horizons table has no right ascension and declination");
-  layout.right_ascension = positions->ra;
-  layout.declination = positions->dec;
-  layout.pair_in_one_column = positions->one_column;
-  equinox = positions->frame.equinox;
-  bool far = false;  // a CSV field past the 64th is read
-  for (const std::optional<HorizonsTable::Column>& column :
-       {layout.calendar_date, layout.julian_date, std::optional(layout.right_ascension),
-        std::optional(layout.declination), layout.magnitude, layout.elongation}) {
-    if (!column) continue;
-    layout.row_end = std::max(layout.row_end, column->end);
-    if (csv) layout.csv_fields_wanted |= column->first < 64 ? std::uint64_t{1} << column->first : 0;
-    far |= column->first >= 64;
-  }
-  if (far) layout.csv_fields_wanted = 0;  // every field split
-  if (csv) layout.row_end = columns.size();
-  return layout;
-}
-
-// The commas of a line are found a block of bytes at a time: bit i of comma_bits(bytes)
-// is set when bytes[i] is a comma. With SSE2 a block is sixteen bytes compared at once.
-#if defined(__SSE2__)
-constexpr std::size_t kBlockBytes = 16;
-unsigned comma_bits(const char* bytes) {
-  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));  // NOLINT
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))));
-}
-#else
-constexpr std::size_t kBlockBytes = 8;
-unsigned comma_bits(const char* bytes) {
-  unsigned bits = 0;
-  for (std::size_t i = 0; i < kBlockBytes; ++i) bits |= static_cast<unsigned>(bytes[i] == ',') << i;
-  return bits;
-}
-#endif
-
-// The number of commas in `text`.
-std::size_t count_commas(std::string_view text) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Each block's equal bytes (-1) are taken from byte counters, summed every 255 blocks
-  // so that none overflows.
-  while (i + kBlockBytes <= text.size()) {
-    __m128i counters = _mm_setzero_si128();
-    for (int blocks = 0; blocks < 255 && i + kBlockBytes <= text.size();
-         ++blocks, i += kBlockBytes) {
-      const __m128i block =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));  // NOLINT
-      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
-    }
-    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-             static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-  }
-#endif
-  for (; i < text.size(); ++i) count += text[i] == ',' ? 1 : 0;
-  return count;
-}
-
-// Splits `line` at commas into `fields` and returns how many fields it has. With
-// `wanted` (bit i for field i, fields 0 to 63) only those fields are set, in `fields`
-// sized to hold at least the highest (the others keep what they held), and past the
-// highest the commas are only counted; without it, every field is given.
-std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>& fields,
-                            std::uint64_t wanted = 0) {
-  const char* const bytes = line.data();
-  std::size_t start = 0;
-  std::size_t i = 0;
-  if (wanted == 0) {
-    fields.clear();
-    const auto field_ends = [&](std::size_t end) {
-      fields.emplace_back(bytes + start, end - start);
-      start = end + 1;
-    };
-    for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
-      for (unsigned bits = comma_bits(bytes + i); bits != 0; bits &= bits - 1) {
-        field_ends(i + static_cast<std::size_t>(std::countr_zero(bits)));
-      }
-    }
-    for (; i < line.size(); ++i) {
-      if (bytes[i] == ',') field_ends(i);
-    }
-    field_ends(line.size());
-    return fields.size();
-  }
-  const auto last_wanted = static_cast<std::size_t>(std::bit_width(wanted)) - 1;
-  if (fields.size() <= last_wanted) fields.resize(last_wanted + 1);
-  std::size_t count = 0;
-  // Ends field `count` before `end`; true when it was the last one wanted.
-  const auto field_ends = [&](std::size_t end) {
-    if ((wanted >> count & 1) != 0) fields[count] = std::string_view(bytes + start, end - start);
-    start = end + 1;
-    return count++ == last_wanted;
-  };
-  for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
-    for (unsigned bits = comma_bits(bytes + i); bits != 0; bits &= bits - 1) {
-      const std::size_t end = i + static_cast<std::size_t>(std::countr_zero(bits));
-      if (field_ends(end)) return count + 1 + count_commas(line.substr(end + 1));
-    }
-  }
-  for (; i < line.size(); ++i) {
-    if (bytes[i] == ',' && field_ends(i)) return count + 1 + count_commas(line.substr(i + 1));
-  }
-  field_ends(line.size());
-  return count;
-}
-
-// A Julian date as a row after its calendar date writes it ("2460310.791666667").
-bool is_julian_date(std::string_view word) {
-  const std::size_t point = word.find('.');
-  return point != std::string_view::npos && point >= 7 &&
-         decimal_digits_value(word.substr(0, point)) >= 0;
-}
-
-// `text` without blanks and in lower case, for comparing names.
-std::string squeezed(std::string_view text) {
-  std::string result;
-  for (const char c : text) {
-    if (c != ' ' && c != '\t') result += ascii_lower(c);
-  }
-  return result;
-}
-
-// True when `object` names the target `target` ("1 Ceres (A801 AA)") as the class
-// comment says.
+// True when `object` names the target printed `target` ("1 Ceres (A801 AA)"), by the
+// names an object answers to (ObjectNames).
 bool names_target(std::string_view object, std::string_view target) {
-  const std::string wanted = squeezed(object);
-  if (wanted.empty()) return false;
-  std::vector<std::string_view> names = {target};
-  const std::size_t paren = target.find('(');
-  const std::string_view name = trim_blanks(target.substr(0, paren));
-  names.push_back(name);
-  if (const std::size_t blank = name.find(' ');
-      blank != std::string_view::npos && decimal_digits_value(name.substr(0, blank)) >= 0) {
-    names.push_back(name.substr(0, blank));
-    names.push_back(name.substr(blank + 1));
-  }
-  if (const std::size_t slash = name.find('/'); slash != std::string_view::npos) {
-    names.push_back(name.substr(0, slash));
-    names.push_back(name.substr(slash + 1));
-  }
-  for (std::size_t open = paren; open != std::string_view::npos;
-       open = target.find('(', open + 1)) {
-    const std::size_t close = target.find(')', open);
-    if (close == std::string_view::npos) break;
-    names.push_back(target.substr(open + 1, close - open - 1));
-  }
-  return std::any_of(names.begin(), names.end(),
-                     [&](std::string_view n) { return squeezed(n) == wanted; });
+  ObjectNames names;
+  names.add_printed(target);
+  return names.answers_to(object);
 }
 
 // The object of a "Target body name:" line: the text before "{source:".
@@ -535,7 +110,7 @@ bool is_horizons_marker(std::string_view line, std::string_view marker) {
 
 bool is_horizons_row(std::string_view line) {
   if (line.starts_with(' ') || line.starts_with('b')) line.remove_prefix(1);
-  const std::size_t length = calendar_date_length(line);
+  const std::size_t length = horizons_date_length(line);
   return length != 0 && (length == line.size() || line[length] == ' ' || line[length] == ',');
 }
 
@@ -547,7 +122,7 @@ HorizonsTable::HorizonsTable(std::unique_ptr<NumberedLines> lines,
     skip_table();
     found = read_header(false);
   }
-  if (found && marked_ && !layout_.headed) check_first_row();
+  if (found && marked_ && !reader_.layout().headed) check_first_row();
   holding_ = found && marked_ && !object_;
   line_number_ = lines_->number();
   if (!found) {
@@ -565,7 +140,7 @@ bool HorizonsTable::table_selected() const {
 
 bool HorizonsTable::read_header(bool first_table) {
   bool csv = false;
-  Angles angles = Angles::kUnknown;
+  HorizonsAngles angles = HorizonsAngles::kUnknown;
   std::string heading;               // the last line that is neither blank nor stars
   MessageText message, first_text;   // why there is no table, if there is none
   bool answer_heading_seen = false;  // the file is an answer of Horizons
@@ -592,10 +167,10 @@ bool HorizonsTable::read_header(bool first_table) {
       answer_heading_seen = true;
     }
     if (line->starts_with(kTargetLine)) target_ = target_name(*line);
-    if (line->starts_with("Table format") && contains(*line, "Comma Separated")) csv = true;
+    if (line->starts_with("Table format") && holds_text(*line, "Comma Separated")) csv = true;
     if (line->starts_with("RA format") && line->find(':') != std::string_view::npos) {
       const std::string_view format = trim_blanks(line->substr(line->find(':') + 1));
-      angles = format.starts_with("DEG") ? Angles::kDegrees : Angles::kHms;
+      angles = format.starts_with("DEG") ? HorizonsAngles::kDegrees : HorizonsAngles::kHms;
     }
     const std::string_view text = trim_blanks(*line);
     // A short answer is Horizons' message alone, after the API's lines and before
@@ -617,12 +192,13 @@ bool HorizonsTable::read_header(bool first_table) {
     first_text.add(text);
   }
   targets_.push_back(target_.empty() ? "an unnamed object" : target_);
-  if (contains(heading, "Date_") || contains(heading, "R.A._")) {
-    layout_ = layout_of(heading, csv || contains(heading, ","), angles, equinox_);
+  if (holds_text(heading, "Date_") || holds_text(heading, "R.A._")) {
+    reader_.set_layout(horizons_layout(heading, csv || holds_text(heading, ","), angles, equinox_));
   } else {
-    layout_ = Layout{};
-    layout_.csv = csv;
-    layout_.angles = angles;
+    HorizonsLayout layout;
+    layout.csv = csv;
+    layout.angles = angles;
+    reader_.set_layout(layout);
     equinox_ = kIcrf;  // the first quantity of an observer table
   }
   return true;
@@ -630,7 +206,7 @@ bool HorizonsTable::read_header(bool first_table) {
 
 void HorizonsTable::check_first_row() {
   while (const std::optional<std::string_view> line = lines_->next()) {
-    if (trimmed(*line).empty() || contains(*line, "Cut-off")) continue;
+    if (trim_blanks(*line).empty() || holds_text(*line, "Cut-off")) continue;
     if (!is_horizons_marker(*line, "$$EOE") && !is_horizons_row(*line)) {
       throw Failure("not a Horizons observer table: its rows begin with no calendar date");
     }
@@ -734,7 +310,7 @@ const TableRow* HorizonsTable::read_next_row() {
         break;
       }
       const std::string_view text = trim_blanks(*line);
-      if (text.empty() || contains(*line, "Cut-off")) continue;
+      if (text.empty() || holds_text(*line, "Cut-off")) continue;
       // A footer, or the next table, before "$$EOE".
       if (is_star_row(text) || is_horizons_marker(*line, "$$SOE")) {
         throw LineFailure(std::string(kCutShort));
@@ -742,294 +318,9 @@ const TableRow* HorizonsTable::read_next_row() {
     }
     // A last row without its line end.
     if (!lines_->last_line_ended()) throw LineFailure(std::string(kCutShort));
-    if (read_row(*line)) return &row_;
+    if (reader_.read(*line, row_)) return &row_;
   }
   return nullptr;
-}
-
-bool HorizonsTable::read_row(std::string_view line) {
-  row_ = TableRow{};
-  if (!layout_.headed) return read_row_by_shape(line);
-  return layout_.csv ? read_csv_row(line) : read_text_row(line);
-}
-
-void HorizonsTable::tell_angles(Angles shown) {
-  if (layout_.angles == Angles::kUnknown) layout_.angles = shown;
-  if (layout_.angles == shown) return;
-  throw LineFailure(shown == Angles::kDegrees
-                        ? "row in degrees where the table is in hours, minutes and seconds"
-                        : "row in hours, minutes and seconds where the table is in degrees");
-}
-
-// The value of "dd dd dd" or "dd dd dd.f" (1 to 9 decimals), with a sign before it when
-// `signed_text`, exactly as parse_sexagesimal() reads it: the seconds are the one division
-// short_decimal makes. False, and nothing read, for any other text; nullopt for minutes
-// or seconds of 60 or more.
-bool read_two_digit_sexagesimal(std::string_view text, bool signed_text,
-                                std::optional<double>& value) {
-  bool negative = false;
-  if (signed_text) {
-    if (text.empty() || (text[0] != '+' && text[0] != '-')) return false;
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  if (text.size() < 8 || text.size() == 9 || text.size() > 18 || text[2] != ' ' || text[5] != ' ' ||
-      (text.size() > 8 && text[8] != '.')) {
-    return false;
-  }
-  const auto digit = [&](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
-  if (digit(0) > 9 || digit(1) > 9 || digit(3) > 9 || digit(4) > 9 || digit(6) > 9 ||
-      digit(7) > 9) {
-    return false;
-  }
-  std::uint64_t seconds_digits = digit(6) * 10 + digit(7);
-  for (std::size_t i = 9; i < text.size(); ++i) {
-    if (digit(i) > 9) return false;
-    seconds_digits = seconds_digits * 10 + digit(i);
-  }
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  const unsigned units = digit(0) * 10 + digit(1);
-  const unsigned minutes = digit(3) * 10 + digit(4);
-  const double seconds =
-      static_cast<double>(seconds_digits) / kPowers[text.size() > 8 ? text.size() - 9 : 0];
-  if (minutes >= 60 || seconds >= 60.0) {
-    value.reset();
-    return true;
-  }
-  const double magnitude =
-      static_cast<double>(units) + static_cast<double>(minutes) / 60.0 + seconds / 3600.0;
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-// The position read from "hh mm ss.f" and "+dd mm ss.f", as read_angles reads three
-// words each: none when either is off the sky.
-void HorizonsTable::set_hms_position(std::optional<double> hours, std::optional<double> degrees) {
-  row_.ra_hours = hours && *hours < 24.0 ? hours : std::nullopt;
-  row_.dec_degrees = degrees && std::fabs(*degrees) <= 90.0 ? degrees : std::nullopt;
-  tell_angles(Angles::kHms);
-  if (!row_.ra_hours || !row_.dec_degrees) row_.ra_hours.reset(), row_.dec_degrees.reset();
-}
-
-// The right ascension and declination from their texts: in degrees one word each, else
-// three; no position where Horizons prints none or the values are off the sky.
-void HorizonsTable::read_angles(std::string_view ra, std::string_view dec) {
-  // The usual "hh mm ss.fff" and "+dd mm ss.ff", read straight from their bytes.
-  std::optional<double> hours, degrees;
-  if (read_two_digit_sexagesimal(trimmed(ra), false, hours) &&
-      read_two_digit_sexagesimal(trimmed(dec), true, degrees)) {
-    set_hms_position(hours, degrees);
-    return;
-  }
-  std::vector<std::string_view>& dec_words = dec_words_;
-  split_words(dec, dec_words);
-  split_words(ra, words_);
-  if (words_.empty() || dec_words.empty()) {
-    throw LineFailure("row without its right ascension or declination");
-  }
-  const auto no_value = [&] {
-    return std::any_of(words_.begin(), words_.end(), is_no_value) ||
-           std::any_of(dec_words.begin(), dec_words.end(), is_no_value);
-  };
-  if (words_.size() == 3 && dec_words.size() == 3) {
-    row_.ra_hours = hours_from_hms(words_);
-    row_.dec_degrees = degrees_from_dms(dec_words);
-    // Told by the row unless it shows no value.
-    if ((row_.ra_hours && row_.dec_degrees) || !no_value()) tell_angles(Angles::kHms);
-  } else if (words_.size() == 1 && dec_words.size() == 1) {
-    if (no_value()) return;
-    tell_angles(Angles::kDegrees);
-    row_.ra_hours = hours_from_degrees(parse_decimal(words_[0]));
-    row_.dec_degrees = declination_from_degrees(parse_decimal(dec_words[0]));
-  } else if (words_.size() <= 3 && dec_words.size() <= 3 && no_value()) {
-    return;
-  } else {
-    throw LineFailure("row whose right ascension and declination do not fit their columns");
-  }
-  if (!row_.ra_hours || !row_.dec_degrees) row_.ra_hours.reset(), row_.dec_degrees.reset();
-}
-
-// The pair in one column, "19 46 09.09 -27 49 55.2" or "296.53787 -27.83200".
-void HorizonsTable::read_pair(std::string_view pair) {
-  split_words(pair, words_);
-  const std::size_t half = words_.size() / 2;
-  if (words_.size() % 2 != 0 || half == 0) {
-    if (std::any_of(words_.begin(), words_.end(), is_no_value) && words_.size() <= 6) return;
-    throw LineFailure(words_.empty() ? "row without its right ascension or declination"
-                                     : "row whose right ascension and declination do not fit "
-                                       "their columns");
-  }
-  const char* const first = words_.front().data();
-  const char* const middle_end = words_[half - 1].data() + words_[half - 1].size();
-  const char* const second = words_[half].data();
-  const char* const last = words_.back().data() + words_.back().size();
-  read_angles({first, static_cast<std::size_t>(middle_end - first)},
-              {second, static_cast<std::size_t>(last - second)});
-}
-
-bool HorizonsTable::read_text_row(std::string_view line) {
-  if (line.size() < layout_.row_end) throw LineFailure(std::string(kCutShort));
-  if (holds_control_byte(line.substr(0, layout_.row_end))) {
-    throw LineFailure("row holding a tab or control byte");
-  }
-  // Each value stands in its span with a blank before it, and ends where the span ends.
-  const auto field = [&](const Column& column, const char* name) -> std::string_view {
-    if ((column.first > 0 && !is_blank(line[column.first])) ||
-        (column.end < line.size() && !is_blank(line[column.end]))) {
-      throw LineFailure(std::string("row whose ") + name + " runs past its column");
-    }
-    std::string_view text = line.substr(column.first, column.end - column.first);
-    if (column.first == layout_.flags_first) {
-      // The presence flags ("*m", " m", "C", "*mt") stand in the three bytes after the
-      // blank that follows the date, and hold no digit.
-      const std::size_t start = text.find_first_not_of(' ');
-      const std::size_t end = start == std::string_view::npos ? 0 : text.find(' ', start);
-      if (start >= 1 && start <= 3 && end != std::string_view::npos && end <= 4 &&
-          !holds_digit(text.substr(start, end - start)) &&
-          !is_no_value(text.substr(start, end - start))) {
-        text.remove_prefix(end);
-      }
-    }
-    return text;
-  };
-  const auto number = [&](const std::optional<Column>& column,
-                          const char* name) -> std::optional<double> {
-    if (!column) return std::nullopt;
-    split_words(field(*column, name), words_);
-    if (words_.size() != 1) {
-      throw LineFailure(std::string("row ") + (words_.empty() ? "without its " : "whose ") + name +
-                        (words_.empty() ? "" : " does not fit its column"));
-    }
-    return parse_decimal(words_[0]);
-  };
-
-  if (layout_.calendar_date) {
-    const std::string_view date = trim_blanks(field(*layout_.calendar_date, "date"));
-    if (date.starts_with('b')) return false;  // B.C.
-    check_date(read_calendar_date(date, row_));
-  } else {
-    split_words(field(*layout_.julian_date, "date"), words_);
-    if (!julian_date_kept(words_.size() == 1 ? read_julian_date(words_[0], row_)
-                                             : JulianDateReading::kUnreadable)) {
-      return false;
-    }
-  }
-  if (layout_.pair_in_one_column) {
-    read_pair(field(layout_.right_ascension, "right ascension and declination"));
-  } else {
-    read_angles(field(layout_.right_ascension, "right ascension"),
-                field(layout_.declination, "declination"));
-  }
-  row_.magnitude = number(layout_.magnitude, "magnitude");
-  row_.elongation_degrees = number(layout_.elongation, "elongation");
-  return true;
-}
-
-bool HorizonsTable::read_usual_csv_row() {
-  if (!layout_.calendar_date) return false;
-  const auto text = [&](const Column& column) {
-    std::string_view field = fields_[column.first];
-    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-    return field;
-  };
-  std::optional<double> hours, degrees;
-  if (read_calendar_date(text(*layout_.calendar_date), row_) != DateReading::kRead ||
-      !read_two_digit_sexagesimal(text(layout_.right_ascension), false, hours) ||
-      !read_two_digit_sexagesimal(text(layout_.declination), true, degrees)) {
-    return false;
-  }
-  if (layout_.magnitude && !(row_.magnitude = short_decimal(text(*layout_.magnitude)))) {
-    return false;
-  }
-  if (layout_.elongation && !(row_.elongation_degrees = short_decimal(text(*layout_.elongation)))) {
-    return false;
-  }
-  set_hms_position(hours, degrees);
-  return true;
-}
-
-bool HorizonsTable::read_csv_row(std::string_view line) {
-  const std::size_t fields = split_at_commas(line, fields_, layout_.csv_fields_wanted);
-  if (fields < layout_.row_end) throw LineFailure(std::string(kCutShort));
-  if (fields > layout_.row_end) throw LineFailure("row with more fields than its heading");
-  if (read_usual_csv_row()) return true;
-  row_ = TableRow{};
-  const auto field = [&](const Column& column, const char* name) -> std::string_view {
-    const std::string_view text = trimmed(fields_[column.first]);
-    if (holds_control_byte(fields_[column.first])) {
-      throw LineFailure("row holding a tab or control byte");
-    }
-    if (text.empty()) throw LineFailure(std::string("row without its ") + name);
-    return text;
-  };
-  const auto number = [&](const std::optional<Column>& column,
-                          const char* name) -> std::optional<double> {
-    if (!column) return std::nullopt;
-    return parse_decimal(field(*column, name));
-  };
-  if (layout_.calendar_date) {
-    const std::string_view date = field(*layout_.calendar_date, "date");
-    if (date.starts_with('b')) return false;  // B.C.
-    check_date(read_calendar_date(date, row_));
-  } else {
-    if (!julian_date_kept(read_julian_date(field(*layout_.julian_date, "date"), row_))) {
-      return false;
-    }
-  }
-  read_angles(field(layout_.right_ascension, "right ascension"),
-              field(layout_.declination, "declination"));
-  row_.magnitude = number(layout_.magnitude, "magnitude");
-  row_.elongation_degrees = number(layout_.elongation, "elongation");
-  return true;
-}
-
-// A row without its heading: the date, a Julian date if one follows, the flags, then the
-// right ascension and declination; the rest is not read.
-bool HorizonsTable::read_row_by_shape(std::string_view line) {
-  if (holds_control_byte(line)) throw LineFailure("row holding a tab or control byte");
-  std::string_view rest = line;
-  if (rest.starts_with(' ')) rest.remove_prefix(1);
-  if (rest.starts_with('b')) return false;  // B.C.
-  const std::size_t length = calendar_date_length(rest);
-  if (length == 0 || (length < rest.size() && rest[length] != ' ' && rest[length] != ',')) {
-    throw LineFailure("row without a readable date");
-  }
-  check_date(read_calendar_date(rest.substr(0, length), row_));
-  rest.remove_prefix(length);
-  const bool csv = rest.starts_with(',');
-  if (layout_.csv && !csv) throw LineFailure("row in plain text where the table is CSV");
-  if (csv) {
-    split_at_commas(rest.substr(1), fields_);
-    std::size_t i = 0;
-    if (i < fields_.size() && is_julian_date(trim_blanks(fields_[i]))) ++i;
-    while (i < fields_.size() && !holds_digit(fields_[i]) && !is_no_value(trim_blanks(fields_[i])))
-      ++i;
-    if (i + 1 >= fields_.size())
-      throw LineFailure("row without its right ascension or declination");
-    read_angles(fields_[i], fields_[i + 1]);
-    return true;
-  }
-  split_words(rest, words_);
-  std::size_t i = 0;
-  if (i < words_.size() && is_julian_date(words_[i])) ++i;
-  while (i < words_.size() && !holds_digit(words_[i]) && !is_no_value(words_[i])) ++i;
-  if (i < words_.size() && is_no_value(words_[i])) return true;  // no position
-  const std::size_t count = i < words_.size() && (words_[i].find('.') != std::string_view::npos &&
-                                                  !is_no_value(words_[i]))
-                                ? 1
-                                : 3;
-  if (i + 2 * count > words_.size()) {
-    throw LineFailure("row without its right ascension or declination");
-  }
-  const std::string_view first = words_[i];
-  const std::string_view middle = words_[i + count - 1];
-  const std::string_view second = words_[i + count];
-  const std::string_view last = words_[i + 2 * count - 1];
-  read_angles(
-      {first.data(), static_cast<std::size_t>(middle.data() + middle.size() - first.data())},
-      {second.data(), static_cast<std::size_t>(last.data() + last.size() - second.data())});
-  return true;
 }
 
 Recognition recognise_horizons_line(std::string_view line, unsigned& memory) {

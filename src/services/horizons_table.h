@@ -16,6 +16,7 @@
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
 #include "platform/file_system.h"
+#include "services/horizons_row.h"
 
 namespace quillmap {
 
@@ -27,28 +28,35 @@ namespace quillmap {
 // stars, when it holds "Date_" or "R.A._"; without one, the rows are read by their shape.
 //   Plain text: each heading word ends in the column where the field under it ends,
 //   so every field is taken from the span its heading gives, never by splitting the
-//   row on blanks (the presence flags after the date may be blank).
+//   row on blanks. The presence flags stand in the three bytes after the blank that
+//   follows the last date, each byte one Horizons writes (Sun: '*', 'C', 'N', 'A' or
+//   blank; Moon or interfering body: 'm', 'x', 'i' or blank; event: 'r', 't', 's', 'e' or
+//   blank), a blank after them; the next field's span begins there. A right ascension
+//   and declination in one span are read by their grammar: sexagesimal, the declination
+//   beginning at its sign, or two decimals.
 //   CSV (a heading or rows holding commas): fields are split at commas and named by the
-//   heading's fields.
-//   No heading: the calendar date, a Julian date if one follows, the flags, then the
-//   first right ascension and declination (quantity 1, taken as ICRF); nothing else.
+//   heading's fields; the flags' fields are not read.
+//   No heading: by the same rule, the calendar date, a Julian date if one follows, the
+//   flags, then the first right ascension and declination (quantity 1, taken as ICRF);
+//   nothing else.
 // Positions: the astrometric pair (ICRF, J2000 or FK4/B1950) when there is one, else
 // an apparent one; in degrees or in hours, minutes and seconds as "RA format" says, or
 // as the rows show where it says nothing (they must agree). Magnitude: APmag, else
 // T-mag. Elongation: S-O-T. Dates: the calendar date (hour as printed), else the Julian
 // date turned into one.
 // A position that is not one ("n.a.", stars, out of range, 60 minutes, an exponent)
-// leaves the row's ra_hours and dec_degrees empty. A row that does not fit its table is
-// a LineFailure: a value past its heading's span or touching its neighbour, a tab or
-// control byte, a missing field, a row in degrees in a table in hours (or the reverse),
-// a date that is no date (Feb 30, 23:60). "table cut short": a last row without its line
-// end, a row shorter than its heading, no "$$EOE" before the end or the footer.
+// leaves the row's ra_hours and dec_degrees empty; "no value" is a reading of numbers
+// only, never of the flags. A row that does not fit its table is a LineFailure: a value
+// past its heading's span or touching its neighbour, a tab or control byte, a missing
+// field, a row in degrees in a table in hours (or the reverse), flags that are none, a
+// date that is no date (Feb 30, 2100-Feb-29, 23:60). "table cut short": a last row
+// without its line end, a row shorter than its heading, no "$$EOE" before the end or the
+// footer.
 // An answer of several tables (a second "$$SOE" after "$$EOE") is refused naming their
 // objects, unless `object` names one: it matches a table whose "Target body name:" (the
-// text before "{source:") equals it, ignoring ASCII case and blanks, whole or in one of
-// its parts: the name before "(", that name without its leading number, the name on
-// either side of a "/" ("1P/Halley"), or the text inside "(...)". So "Ceres", "1 ceres",
-// "1" and "A801AA" all name "1 Ceres (A801 AA)". A table without that line is taken.
+// text before "{source:") answers to it as ObjectNames has the names of a printed
+// designation ("1 Ceres (A801 AA)": "Ceres", "1 ceres", "1", "A801AA"; "1P/Halley":
+// "1P", "Halley"). A table without that line is taken.
 // To refuse an answer of several tables before any row is given, without `object` the
 // rows of a table that began at "$$SOE" are held (up to kMaxHeldRows, about 4.5 MB)
 // until its "$$EOE" and what follows are read; a row that fails the table is thrown
@@ -72,33 +80,6 @@ class HorizonsTable : public TableReader {
   std::uint64_t line_number() const override { return line_number_; }
   std::optional<Equinox> equinox() const override { return equinox_; }
 
-  // Where each field stands: a byte span of a text row, or, in CSV, a field index
-  // (`first`).
-  struct Column {
-    std::size_t first = 0;
-    std::size_t end = 0;  // one past the last byte; unused in CSV
-  };
-  enum class Angles { kUnknown, kHms, kDegrees };
-  struct Layout {
-    bool headed = false;  // a heading gives the columns
-    bool csv = false;
-    Angles angles = Angles::kUnknown;  // kUnknown until the header or a row tells
-    std::optional<Column> calendar_date;
-    std::optional<Column> julian_date;
-    Column right_ascension;
-    Column declination;
-    bool pair_in_one_column = false;  // "R.A._____(ICRF)_____DEC"
-    std::optional<Column> magnitude;
-    std::optional<Column> elongation;
-    // In text, where the span of the first field after the date or dates starts: it
-    // begins with the presence flags.
-    std::size_t flags_first = 0;
-    // Text: one past the last byte of the last span read; CSV: the heading's fields.
-    std::size_t row_end = 0;
-    // CSV: bit i for each field i read, or 0 to split every field (one past the 64th read).
-    std::uint64_t csv_fields_wanted = 0;
-  };
-
  private:
   struct HeldRow {
     TableRow row;
@@ -119,24 +100,10 @@ class HorizonsTable : public TableReader {
   // setting two_tables_.
   void check_rest();
   bool table_selected() const;
-  // The row on `line`, or false for a row to skip (B.C., no calendar date).
-  bool read_row(std::string_view line);
-  bool read_text_row(std::string_view line);
-  bool read_csv_row(std::string_view line);
-  // A CSV row of the usual shape read straight from the fields split (a calendar date,
-  // two-digit sexagesimal positions, plain decimals); false, with `row_` to be read the
-  // general way, for any other. Every byte it accepts is a digit, sign, point or blank,
-  // so it reads what the general way would.
-  bool read_usual_csv_row();
-  void set_hms_position(std::optional<double> hours, std::optional<double> degrees);
-  bool read_row_by_shape(std::string_view line);
-  void read_angles(std::string_view ra, std::string_view dec);
-  void read_pair(std::string_view pair);
-  void tell_angles(Angles shown);
 
   std::unique_ptr<NumberedLines> lines_;
   std::optional<std::string> object_;
-  Layout layout_;
+  HorizonsRowReader reader_;  // holds the table's layout
   std::optional<Equinox> equinox_;
   std::string target_;                    // the table's "Target body name:", if it has one
   std::vector<std::string> targets_;      // of every table met so far
@@ -152,9 +119,6 @@ class HorizonsTable : public TableReader {
   std::optional<std::string> pending_failure_;  // thrown once the held rows are given
   std::uint64_t pending_line_ = 0;
   TableRow row_;
-  std::vector<std::string_view> fields_;  // CSV fields of the row being read
-  std::vector<std::string_view> words_;
-  std::vector<std::string_view> dec_words_;
 };
 
 // The table inside an answer of the Horizons API (a JSON object), read from `file` after

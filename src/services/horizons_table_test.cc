@@ -701,6 +701,40 @@ TEST(HorizonsTable, AnAnswerOfTwoTablesIsRefusedBeforeAnyRowUnlessTheObjectNames
             "the answer holds no table of Encke: it holds 1P/Halley");
 }
 
+TEST(HorizonsTable, TheObjectNamesATableByTheNamesItsTargetAnswersTo) {
+  const std::string mars_row =
+      " 2024-Jan-01 00:00     01 00 00.00 +01 00 00.0   9.02   7.047  46.5627 /T";
+  const std::string mars_line = fixed_line("2024 01 01 00", "1.0000", "+1.0000", "46.6", "9.0");
+  const std::string eros_row =
+      " 2024-Jan-01 00:00     02 00 00.00 +02 00 00.0   9.02   7.047  46.5627 /T";
+  const std::string eros_line = fixed_line("2024 01 01 00", "2.0000", "+2.0000", "46.6", "9.0");
+  const std::string answer =
+      horizons_answer(kHms, kTextHeading, {kGoodRow}, true, "C/1995 O1 (Hale-Bopp)") +
+      horizons_answer(kHms, kTextHeading, {mars_row}, true, "Mars (499)") +
+      horizons_answer(kHms, kTextHeading, {eros_row}, true, "433 Eros (A898 PA)");
+  const struct {
+    const char* object;
+    Lines lines;
+  } cases[] = {
+      {"Hale-Bopp", {kGoodLine}}, {"c/1995 o1", {kGoodLine}}, {"1995 O1", {kGoodLine}},
+      {"Mars", {mars_line}},      {"499", {mars_line}},       {"mars (499)", {mars_line}},
+      {"Eros", {eros_line}},      {"433", {eros_line}},       {"A898 PA", {eros_line}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const TableReading reading = read_table(answer, c.object);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, c.lines);
+  }
+  // A letter of a designation names no object.
+  for (const char* object : {"C", "c/", "O1", "Mar"}) {
+    SCOPED_TRACE(object);
+    EXPECT_EQ(read_table(answer, object).failure,
+              "the answer holds no table of " + std::string(object) +
+                  ": it holds C/1995 O1 (Hale-Bopp); Mars (499); 433 Eros (A898 PA)");
+  }
+}
+
 TEST(HorizonsTable, ACsvRowOfManyFieldsIsCountedWhole) {
   // Fields after the last one read are only counted: past 255 blocks of sixteen bytes too.
   std::string heading = kCsvHeading, row = kCsvRow;
@@ -775,6 +809,10 @@ TEST(HorizonsTable, ATableCutShortFailsAtItsLineAndTheCutRowIsNoRecord) {
        horizons_answer(kHms, kTextHeading, {kGoodRow, kGoodRow.substr(0, 60)}), 1, 16},
       {"a CSV row cut", horizons_answer(kCsv, kCsvHeading, {kCsvRow, kCsvRow.substr(0, 40)}), 1,
        17},
+      {"a row ending before the flags of a date heading after its fields",
+       horizons_answer(kHms, kTextHeading + "   Date_________JDUT   x",
+                       {kGoodRow + std::string(24, ' ') + " 0", kGoodRow}),
+       1, 16},
       {"rows alone, the last without its line end", kGoodRow + "\n" + kGoodRow, 1, 2},
   };
   for (const auto& c : cases) {
@@ -899,6 +937,272 @@ TEST(HorizonsJson, RefusesWhatIsNoAnswerBeforeItCanExhaustStackOrMemory) {
   EXPECT_EQ(read_json(large, std::nullopt, 1 << 20).failure,
             "the Horizons API answer is larger than 1 MiB");
   EXPECT_EQ(read_json(large, std::nullopt, 4 << 20).failure, "");
+}
+
+TEST(HorizonsTable, ReadsEveryTextAnswerOfTheCorpusAsHorizonsPrintedIt) {
+  // Each file's first and last rows, as the service printed them (data/horizons/README.md).
+  const struct {
+    const char* file;
+    std::size_t rows;
+    std::string first;
+    std::string last;
+    Equinox equinox;
+    std::pair<std::size_t, std::size_t> rows_shown = {0, 0};  // first and last when {0, 0}
+  } cases[] = {
+      {"1P_text_hms_extra_precision_flags.txt", 25,
+       fixed_line("2025 11 12 00", "8.3586", "+2.5163", "", "25.6"),
+       fixed_line("2025 11 13 00", "8.3580", "+2.5106", "", "25.6"), kJ2000},
+      {"made_1P_text_hms_event_flags.txt", 25,
+       fixed_line("2025 11 12 00", "8.3586", "+2.5163", "", "25.6"),
+       fixed_line("2025 11 13 00", "8.3580", "+2.5106", "", "25.6"), kJ2000},
+      {"made_1P_text_hms_event_flags.txt",
+       25,
+       // Its rows at 04:00 ("C t") and 16:00 ("Nmt").
+       fixed_line("2025 11 12 04", "8.3585", "+2.5153", "", "25.6"),
+       fixed_line("2025 11 12 16", "8.3582", "+2.5125", "", "25.6"),
+       kJ2000,
+       {4, 16}},
+      {"mars_text_deg_topocentric_flags.txt", 2,
+       fixed_line("2021 02 03 00", "2.7172", "+17.1679", "", ""),
+       fixed_line("2021 02 04 00", "2.7530", "+17.3372", "", ""), kOfDate},
+      {"made_mars_text_deg_event_flags.txt", 2,
+       fixed_line("2021 02 03 00", "2.7172", "+17.1679", "", ""),
+       fixed_line("2021 02 04 00", "2.7530", "+17.3372", "", ""), kOfDate},
+      {"chiron_text_hms_geocentric.txt", 2,
+       fixed_line("2020 06 09 00", "0.4608", "+5.9525", "69.7", "18.9"),
+       fixed_line("2020 06 10 00", "0.4624", "+5.9642", "70.6", "18.9"), kJ2000},
+      {"pallas_text_deg_extra_precision_geocentric.txt", 2,
+       fixed_line("2022 09 14 00", "6.1833", "-10.5611", "", ""),
+       fixed_line("2022 09 15 00", "6.2084", "-10.7753", "", ""), kJ2000},
+      {"earth_from_moon_text_deg_interferer_flags.txt", 2,
+       fixed_line("2019 12 13 00", "18.0173", "-22.8080", "", ""),
+       fixed_line("2019 12 14 00", "19.0061", "-23.3405", "", ""), kJ2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string text = source_file(std::string("data/horizons/") + c.file);
+    // As the file, and as the result of the API's answer.
+    nlohmann::json answer;
+    answer["signature"] = {{"source", "NASA/JPL Horizons API"}, {"version", "1.2"}};
+    answer["result"] = text;
+    for (const std::string& contents : {text, answer.dump()}) {
+      const SourceReading reading = read_source(contents);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.format, ListingFormat::kHorizons);
+      EXPECT_EQ(reading.left_out.count, 0u);
+      ASSERT_EQ(reading.lines.size(), c.rows);
+      const bool ends = c.rows_shown == std::pair<std::size_t, std::size_t>{0, 0};
+      EXPECT_EQ(reading.lines[ends ? 0 : c.rows_shown.first], c.first);
+      EXPECT_EQ(reading.lines[ends ? c.rows - 1 : c.rows_shown.second], c.last);
+      EXPECT_EQ(reading.equinox, c.equinox);
+    }
+  }
+}
+
+TEST(HorizonsTable, ReadsThePresenceFlagsAsFlagsNeverAsAValue) {
+  // Every flag Horizons writes in each of its three bytes, after the time, in hours and in
+  // degrees, with a heading and without: a lone "*" is daylight, not an overflow of stars.
+  const std::string line = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "", "");
+  for (const char* flags :
+       {"   ", "*  ", "C  ", "N  ", "A  ", " m ", " x ", " i ", "*i ", "*m ", "Cm ",
+        "  r", "  t", "  s", "  e", "* r", "C t", "A s", "N e", "*mt", "Axs"}) {
+    SCOPED_TRACE(std::string("\"") + flags + "\"");
+    const std::string hms = std::string(" 2024-Jan-01 00:00 ") + flags + " 19 46 09.09 -27 49 55.2";
+    const std::string deg = std::string(" 2024-Jan-01 00:00 ") + flags + " 296.53788 -27.83200";
+    const struct {
+      const char* what;
+      std::string text;
+    } forms[] = {
+        {"HMS", horizons_answer(kHms, " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC", {hms})},
+        {"DEG", horizons_answer(kDeg, " Date__(UT)__HR:MN     R.A.___(ICRF)___DEC", {deg})},
+        {"HMS, rows alone", hms + "\n"},
+        {"DEG, rows alone", deg + "\n"},
+        {"DEG, $$SOE alone", "$$SOE\n" + deg + "\n$$EOE\n"},
+    };
+    for (const auto& form : forms) {
+      SCOPED_TRACE(form.what);
+      const TableReading reading = read_table(form.text);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, Lines{line});
+    }
+  }
+  // Bytes no flag is, in their places: the row does not fit its table.
+  for (const char* flags :
+       {"** ", "m  ", "*r ", "*m*", "1  ", " 1 ", "  1", "*mr*", "c  ", " M "}) {
+    SCOPED_TRACE(std::string("\"") + flags + "\"");
+    const std::string pair =
+        std::string(flags).size() > 3 ? "19 46 09.09 -27 49 55.2" : " 19 46 09.09 -27 49 55.2";
+    const std::string row = std::string(" 2024-Jan-01 00:00 ") + flags + pair;
+    const std::string headed =
+        horizons_answer(kHms, " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC", {row});
+    for (const std::string& text : {headed, row + "\n"}) {
+      const TableReading reading = read_table(text);
+      EXPECT_EQ(reading.failure, "row whose presence flags are none Horizons writes");
+      EXPECT_TRUE(reading.line_failure);
+      EXPECT_TRUE(reading.lines.empty());
+    }
+  }
+}
+
+TEST(HorizonsTable, DatesItsRowsByTheGregorianRuleOfLeapYears) {
+  const struct {
+    const char* date;
+    std::string line;  // empty: refused
+  } cases[] = {
+      {"2000-Feb-29", fixed_line("2000 02 29 00", "19.7692", "-27.8320", "46.6", "9.0")},
+      {"2024-Feb-29", fixed_line("2024 02 29 00", "19.7692", "-27.8320", "46.6", "9.0")},
+      {"2100-Feb-28", fixed_line("2100 02 28 00", "19.7692", "-27.8320", "46.6", "9.0")},
+      {"2100-Feb-29", ""},
+      {"1900-Feb-29", ""},
+      {"2023-Feb-29", ""},
+      {"2024-Apr-31", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const std::string text_row = std::string(kGoodRow).replace(1, 11, c.date);
+    const std::string csv_row = std::string(kCsvRow).replace(1, 11, c.date);
+    for (const std::string& answer :
+         {horizons_answer(kHms, kTextHeading, {text_row}),
+          horizons_answer(kCsv, kCsvHeading, {csv_row}), text_row + "\n"}) {
+      const TableReading reading = read_table(answer);
+      if (c.line.empty()) {
+        EXPECT_EQ(reading.failure, "row dated on a day or hour that is none");
+        EXPECT_TRUE(reading.lines.empty());
+      } else {
+        EXPECT_EQ(reading.failure, "");
+        // A row alone gives its position only.
+        EXPECT_EQ(reading.lines.size(), 1u);
+        if (!reading.lines.empty()) {
+          EXPECT_EQ(reading.lines[0].substr(0, 37), c.line.substr(0, 37));
+        }
+      }
+    }
+  }
+}
+
+namespace {
+
+// `word` placed to end at column `end` of `text`, which grows to hold it.
+void put_ending_at(std::string& text, std::size_t end, std::string_view word) {
+  if (text.size() < end) text.resize(end, ' ');
+  text.replace(end - word.size(), word.size(), word);
+}
+
+}  // namespace
+
+TEST(HorizonsTable, ReadsTheSameRowsAsTextAndAsCsvInEveryFlagAndPrecision) {
+  // Three positions, each as Horizons prints it in hours and in degrees, at the usual
+  // and at the extra precision.
+  const struct {
+    const char *ra_hms, *dec_hms, *ra_hms_extra, *dec_hms_extra;
+    const char *ra_deg, *dec_deg, *ra_deg_extra, *dec_deg_extra;
+    const char *ra, *dec;  // the fixed-column line's
+  } positions[] = {
+      {"19 46 09.09", "-27 49 55.2", "19 46 09.091200", "-27 49 55.21300", "296.53788", "-27.83200",
+       "296.537880000", "-27.832003611", "19.7692", "-27.8320"},
+      {"12 34 48.67", "+09 05 53.8", "12 34 48.672000", "+09 05 53.84400", "188.70280", "9.09829",
+       "188.702800000", "9.098290000", "12.5802", "+9.0983"},
+      {"08 21 31.08", "+02 30 58.7", "08 21 31.081989", "+02 30 58.71040", "125.37951", "2.51631",
+       "125.379508288", "2.516308444", "8.3586", "+2.5163"},
+  };
+  const char* const flags[] = {"   ", "*  ", "C  ", "N  ", "A  ", " m ", " x ",
+                               "*m ", "Nm ", "  r", "* t", "Cms", "Ame", "*xt"};
+  struct Row {
+    std::string date;  // "YYYY-Mon-DD HH:MN:SC.fff"
+    std::string flags;
+    std::size_t position;
+    std::string magnitude;
+    std::string line;
+  };
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < std::size(flags); ++i) {
+    char date[32], fixed_date[16];
+    // 2000-Feb-29 first: a leap day of a century year.
+    const int day = i == 0 ? 29 : static_cast<int>(i);
+    std::snprintf(date, sizeof date, "%s-%s-%02d %02d:%02d:59.999", i == 0 ? "2000" : "2024",
+                  i == 0 ? "Feb" : "Mar", day, static_cast<int>(i), static_cast<int>(i * 4));
+    std::snprintf(fixed_date, sizeof fixed_date, "%s %s %02d %02d", i == 0 ? "2000" : "2024",
+                  i == 0 ? "02" : "03", day, static_cast<int>(i));
+    const std::size_t position = i % 3;
+    const bool no_magnitude = i % 4 == 1;
+    rows.push_back({date, flags[i], position, no_magnitude ? "n.a." : "9.02",
+                    fixed_line(fixed_date, positions[position].ra, positions[position].dec, "",
+                               no_magnitude ? "" : "9.0")});
+  }
+  // A text table: the date to `date_length` bytes, the flags, the pair at `extra`
+  // precision in hours or degrees, then APmag, each heading word ending with its field.
+  const auto text = [&](std::size_t date_length, bool degrees, bool extra) {
+    const char* date_heading = date_length == 17   ? "Date__(UT)__HR:MN"
+                               : date_length == 20 ? "Date__(UT)__HR:MN:SS"
+                                                   : "Date__(UT)__HR:MN:SC.fff";
+    Lines lines;
+    std::size_t pair_end = 0, magnitude_end = 0;
+    for (const Row& row : rows) {
+      const auto& p = positions[row.position];
+      char pair[64];
+      if (degrees) {
+        std::snprintf(pair, sizeof pair, extra ? "%14s %14s" : "%10s %10s",
+                      extra ? p.ra_deg_extra : p.ra_deg, extra ? p.dec_deg_extra : p.dec_deg);
+      } else {
+        std::snprintf(pair, sizeof pair, "%s %s", extra ? p.ra_hms_extra : p.ra_hms,
+                      extra ? p.dec_hms_extra : p.dec_hms);
+      }
+      std::string line = " " + row.date.substr(0, date_length) + " " + row.flags + " " + pair;
+      pair_end = line.size();
+      put_ending_at(line, line.size() + 7, row.magnitude);
+      magnitude_end = line.size();
+      lines.push_back(line);
+    }
+    std::string heading = std::string(" ") + date_heading;
+    put_ending_at(heading, pair_end, "R.A._(ICRF)_DEC");
+    put_ending_at(heading, magnitude_end, "APmag");
+    return horizons_answer(degrees ? kDeg : kHms, heading, lines);
+  };
+  const auto csv = [&](bool degrees, bool extra) {
+    Lines lines;
+    for (const Row& row : rows) {
+      const auto& p = positions[row.position];
+      const char* ra =
+          degrees ? (extra ? p.ra_deg_extra : p.ra_deg) : (extra ? p.ra_hms_extra : p.ra_hms);
+      const char* dec =
+          degrees ? (extra ? p.dec_deg_extra : p.dec_deg) : (extra ? p.dec_hms_extra : p.dec_hms);
+      lines.push_back(" " + row.date + "," + row.flags.substr(0, 1) + "," +
+                      std::string(trim_blanks(row.flags.substr(1))) + ", " + ra + ", " + dec +
+                      ", " + row.magnitude + ",");
+    }
+    return horizons_answer(
+        (degrees ? kDeg : kHms) + "Table format    : Comma Separated Values (spreadsheet)\n",
+        " Date__(UT)__HR:MN:SC.fff, , , R.A._(ICRF), DEC_(ICRF), APmag,", lines);
+  };
+  Lines expected;
+  for (const Row& row : rows) expected.push_back(row.line);
+  const struct {
+    const char* what;
+    std::string answer;
+  } forms[] = {
+      {"text, HMS, HR:MN", text(17, false, false)},
+      {"text, HMS extra precision, HR:MN:SC.fff", text(24, false, true)},
+      {"text, DEG, HR:MN:SC", text(20, true, false)},
+      {"text, DEG extra precision, HR:MN", text(17, true, true)},
+      {"CSV, HMS", csv(false, false)},
+      {"CSV, HMS extra precision", csv(false, true)},
+      {"CSV, DEG", csv(true, false)},
+      {"CSV, DEG extra precision", csv(true, true)},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    const SourceReading reading = read_source(form.answer);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, expected);
+    // The same rows without their header: their positions, read by the same rule.
+    const std::size_t soe = form.answer.find("$$SOE");
+    const TableReading alone = read_table(form.answer.substr(soe));
+    EXPECT_EQ(alone.failure, "");
+    ASSERT_EQ(alone.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(alone.lines[i].substr(0, 37), expected[i].substr(0, 37)) << i;
+    }
+  }
 }
 
 }  // namespace quillmap
