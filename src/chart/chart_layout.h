@@ -54,6 +54,10 @@ struct ChartLayout {
   std::vector<TrackPoint> track_records;  // the record of each point of track_line
   std::vector<std::size_t> dots;          // the points of track_line that get a dot, in the plot
   std::vector<ChartText> texts;           // title, caption, names, grid and date labels
+  // From a point of the track to the name of its constellation placed beside it, where
+  // the name found no room inside the constellation: two points, at the track and at
+  // the name's box.
+  std::vector<Polyline> leader_lines;
   // For each constellation the track passes through (by its table name), its whole
   // outline as the boundary lines draw it, before they are clipped.
   std::map<ConstellationName, std::vector<Polyline>> outlines;

@@ -228,13 +228,28 @@ Side label_side(const std::vector<GridLine>& grid, const Box& plot, bool meridia
   return on_second > 2 * on_first ? second : first;
 }
 
-// In a field: the label at an end of the line on `side`, the row of its kind.
-void add_field_label(const GridLine& line, Side side, const Box& plot,
+// The band along `side` of `plot` that the labels there take: `depth` deep.
+Box band_along(Side side, const Box& plot, double depth) {
+  switch (side) {
+    case Side::kBottom:
+      return {plot.left, plot.bottom - depth, plot.right, plot.bottom};
+    case Side::kTop:
+      return {plot.left, plot.top, plot.right, plot.top + depth};
+    case Side::kLeft:
+      return {plot.left, plot.top, plot.left + depth, plot.bottom};
+    default:
+      return {plot.right - depth, plot.top, plot.right, plot.bottom};
+  }
+}
+
+// In a field: the label at an end of the line on `side`, the row of its kind, kept out
+// of `other_row`, the band of the other kind's labels.
+void add_field_label(const GridLine& line, Side side, const Box& other_row, const Box& plot,
                      std::vector<ChartText>& texts) {
   for (const auto& [end, end_side] : ends_of(line, plot)) {
     if (end_side != side) continue;
     const ChartText label = label_at(line.label, end, side, plot);
-    if (has_room(label, plot, texts)) {
+    if (!label.box().overlaps(other_row) && has_room(label, plot, texts)) {
       texts.push_back(label);
       return;
     }
@@ -283,8 +298,20 @@ void add_grid_labels(const std::vector<GridLine>& grid, const ChartProjection& p
   }
   const Side meridian_side = label_side(grid, plot, true);
   const Side parallel_side = label_side(grid, plot, false);
+  // The row of the meridians' labels is as deep as one of them and its gap to the edge;
+  // the column of the parallels', as wide as the widest.
+  double widest = 0;
   for (const GridLine& line : grid) {
-    add_field_label(line, line.is_meridian ? meridian_side : parallel_side, plot, texts);
+    if (!line.is_meridian) widest = std::max(widest, text_width(line.label, kLabelSize));
+  }
+  const Box meridian_row = band_along(meridian_side, plot, 8 + kLabelSize);
+  const Box parallel_column = band_along(parallel_side, plot, 3 + widest + 2);
+  for (const GridLine& line : grid) {
+    if (line.is_meridian) {
+      add_field_label(line, meridian_side, parallel_column, plot, texts);
+    } else {
+      add_field_label(line, parallel_side, meridian_row, plot, texts);
+    }
   }
 }
 

@@ -16,6 +16,7 @@ constexpr double kDateSize = 10;
 constexpr double kLeastLabelSpacing = 45;  // between labelled points, so the track can be read
 constexpr long kLongestHourTrack = 48;     // hours from the first record to the last
 constexpr std::size_t kFewestLabels = 6;   // on a track long enough to take them
+constexpr long kLongestFewDays = 10 * 24;  // hours: the longest track that may take hours
 
 // A step of the date labels: `hours`, `days` of the month or `months`, the others 0.
 struct DateStep {
@@ -69,13 +70,14 @@ double apart(const Polyline& track, std::size_t a, std::size_t b) {
 }
 
 // True when no two labelled points of `chosen` that follow each other are nearer than
-// kLeastLabelSpacing; the last point may be, when the one before it is dropped.
+// kLeastLabelSpacing, once the point before the last is dropped where it is that near
+// the last.
 bool spaced_out(const Polyline& track, std::vector<std::size_t>& chosen) {
   if (chosen.size() > 2 &&
       apart(track, chosen[chosen.size() - 2], chosen.back()) < kLeastLabelSpacing) {
     chosen.erase(chosen.end() - 2);
   }
-  for (std::size_t k = 1; k + 1 < chosen.size(); ++k) {
+  for (std::size_t k = 1; k < chosen.size(); ++k) {
     if (apart(track, chosen[k - 1], chosen[k]) < kLeastLabelSpacing) return false;
   }
   return true;
@@ -180,9 +182,8 @@ std::vector<std::size_t> place_date_labels(const Polyline& track,
   return labelled;
 }
 
-// True when the records from the first to the last with a date span less than
-// kLongestHourTrack hours.
-bool is_short(const std::vector<TrackPoint>& records) {
+// The hours from the first record with a date to the last, or nothing when none has one.
+std::optional<long> span_in_hours(const std::vector<TrackPoint>& records) {
   std::optional<long> first, last;
   for (const TrackPoint& record : records) {
     const std::optional<CalendarHour> hour = calendar_hour_of(record.date);
@@ -190,20 +191,16 @@ bool is_short(const std::vector<TrackPoint>& records) {
     if (!first) first = hour_number(*hour);
     last = hour_number(*hour);
   }
-  return first && *last - *first < kLongestHourTrack;
+  if (!first) return std::nullopt;
+  return *last - *first;
 }
 
-}  // namespace
-
-std::vector<std::size_t> add_date_labels(const Polyline& track,
-                                         const std::vector<TrackPoint>& records,
-                                         const TrackIndex& track_index, const Box& plot,
-                                         std::vector<ChartText>& texts) {
-  if (track.empty()) return {};
-  const bool in_hours = is_short(records);
-  const std::vector<DateStep> steps =
-      in_hours ? std::vector<DateStep>(std::begin(kHourSteps), std::end(kHourSteps))
-               : std::vector<DateStep>(std::begin(kDaySteps), std::end(kDaySteps));
+// Labels the track with the first of `steps` that suits it (see add_date_labels), in a
+// copy of `texts`.
+std::vector<std::size_t> label_by(const std::vector<DateStep>& steps, bool in_hours,
+                                  const Polyline& track, const std::vector<TrackPoint>& records,
+                                  const TrackIndex& track_index, const Box& plot,
+                                  std::vector<ChartText>& texts) {
   // A step is taken only when it labels as many points as spreading the smallest step's
   // along the track would, up to six: a step that leaves out all but the ends of a track
   // that is slow at one of them reads worse than labels a little irregular.
@@ -220,6 +217,36 @@ std::vector<std::size_t> add_date_labels(const Polyline& track,
   // No step labels every point it picks: the smallest step's points, spread along the
   // track, each where it finds room.
   return place_date_labels(track, records, spread, in_hours, track_index, plot, false, texts);
+}
+
+}  // namespace
+
+std::vector<std::size_t> add_date_labels(const Polyline& track,
+                                         const std::vector<TrackPoint>& records,
+                                         const TrackIndex& track_index, const Box& plot,
+                                         std::vector<ChartText>& texts) {
+  if (track.empty()) return {};
+  const std::vector<DateStep> hours(std::begin(kHourSteps), std::end(kHourSteps));
+  const std::vector<DateStep> days(std::begin(kDaySteps), std::end(kDaySteps));
+  const std::optional<long> span = span_in_hours(records);
+  if (span && *span < kLongestHourTrack) {
+    return label_by(hours, true, track, records, track_index, plot, texts);
+  }
+  std::vector<ChartText> in_days = texts;
+  std::vector<std::size_t> labelled =
+      label_by(days, false, track, records, track_index, plot, in_days);
+  // A track of a few days that moves fast between them gets too few labels in days.
+  if (span && *span < kLongestFewDays && labelled.size() < kFewestLabels) {
+    std::vector<ChartText> in_hours = texts;
+    std::vector<std::size_t> by_hours =
+        label_by(hours, true, track, records, track_index, plot, in_hours);
+    if (by_hours.size() > labelled.size()) {
+      texts = std::move(in_hours);
+      return by_hours;
+    }
+  }
+  texts = std::move(in_days);
+  return labelled;
 }
 
 }  // namespace quillmap

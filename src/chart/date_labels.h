@@ -18,11 +18,12 @@ namespace quillmap {
 // "hh" + "h", with "mm-dd " where the day changes and the year at the first and the
 // last), a longer one in days of the month (1, 2, 5 or 10: every such day but a 31st)
 // or months (1, 2, 3, 6, 12, 24, 60 or 120; "mm-dd", with the year at the first, the
-// last and where it changes). The spread points are the smallest step's, taken along the
-// track each at least 45 units from the one kept before and from the last. The smallest
-// step is taken whose labelled points are 45 units apart, at least as many as the spread
-// points up to six, and whose labels all find room; when none is, the spread points are
-// labelled where they find room. Returns the points labelled.
+// last and where it changes); one of less than 10 days in hours where that labels more
+// points when days label fewer than six. The spread points are the smallest step's,
+// taken along the track each at least 45 units from the one kept before and from the
+// last. The smallest step is taken whose labelled points are 45 units apart, at least as
+// many as the spread points up to six, and whose labels all find room; when none is,
+// the spread points are labelled where they find room. Returns the points labelled.
 std::vector<std::size_t> add_date_labels(const Polyline& track,
                                          const std::vector<TrackPoint>& records,
                                          const TrackIndex& track_index, const Box& plot,
