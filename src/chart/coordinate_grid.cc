@@ -111,8 +111,11 @@ std::vector<PlannedLine> plan_lines(const GridPlan& plan) {
   // All round, the last meridian would be the first again.
   const long meridians =
       std::lround((plan.ra_to - plan.ra_from) / ra_step) - (plan.all_round ? 1 : 0);
-  // Meridians stop a degree short of a pole, where they would all meet.
-  const double dec_from = std::max(plan.dec_from, -89.0), dec_to = std::min(plan.dec_to, 89.0);
+  // Meridians run a step of declination past the parallels, so that each reaches the
+  // plot's edge (the parallels' range is found from the cells' centres, half a cell in
+  // from it), and stop a degree short of a pole, where they would all meet.
+  const double dec_from = std::max(plan.dec_from - plan.dec_step, -89.0);
+  const double dec_to = std::min(plan.dec_to + plan.dec_step, 89.0);
   for (long k = 0; k <= meridians; ++k) {
     const double ra = plan.ra_from + static_cast<double>(k) * ra_step;
     PlannedLine line{
