@@ -127,6 +127,7 @@ std::optional<std::pair<ChartText, Polyline>> name_beside(const std::vector<Plan
         if (!clear_spot(box, around)) continue;
         const PlanePoint to = nearest_of(box.grown(1), at);
         const double length = std::sqrt(squared_distance(at, to));
+        if (length < 2 * kLeaderGap) continue;  // too short to be seen
         const PlanePoint from{at.x + (to.x - at.x) * kLeaderGap / length,
                               at.y + (to.y - at.y) * kLeaderGap / length};
         if (!clear_leader(at, from, to, around)) continue;
