@@ -148,11 +148,8 @@ std::vector<PlanePoint> spread_over(const std::vector<PlanePoint>& points) {
   return spread;
 }
 
-// The points of the track in the plot whose records carry `name`; where there is none
-// (the records there were thinned away), the point of the track in the plot nearest to
-// one of `cells`.
+// The points of the track in the plot whose records carry `name`, at most kMostAnchors.
 std::vector<PlanePoint> anchors_of(const ConstellationName& name, const NamedTrack& track,
-                                   const std::vector<std::size_t>& cells, const SkyRaster& raster,
                                    const Box& plot) {
   std::vector<PlanePoint> in_it;
   for (std::size_t i = 0; i < track.line.size(); ++i) {
@@ -160,22 +157,7 @@ std::vector<PlanePoint> anchors_of(const ConstellationName& name, const NamedTra
       in_it.push_back(track.line[i]);
     }
   }
-  if (!in_it.empty() || cells.empty()) return spread_over(in_it);
-  std::optional<PlanePoint> nearest;
-  double best = std::numeric_limits<double>::infinity();
-  const std::size_t every = std::max<std::size_t>(1, cells.size() / kMostAnchors);
-  for (std::size_t k = 0; k < cells.size(); k += every) {
-    const int column = static_cast<int>(cells[k] % static_cast<std::size_t>(raster.columns()));
-    const int row = static_cast<int>(cells[k] / static_cast<std::size_t>(raster.columns()));
-    const PlanePoint c = raster.centre_of(column, row);
-    for (const PlanePoint p : track.line) {
-      if (!plot.contains(p)) continue;
-      const double d = squared_distance(p, c);
-      if (d < best) best = d, nearest = p;
-    }
-  }
-  if (!nearest) return {};
-  return {*nearest};
+  return spread_over(in_it);
 }
 
 // `cells` ordered by their centres' distance to the nearest of `towards`.
@@ -242,13 +224,15 @@ void add_constellation_names(const SkyRaster& raster, const ConstellationNameSet
     const std::string full(full_constellation_name(raster.names()[index]));
     if (full.empty()) return;
     const bool by_track = on(index);
+    // A constellation whose records were all thinned away from the drawn track is named
+    // as one the track does not pass through, inside it or not at all: a leader would
+    // point at a part of the track elsewhere.
     std::vector<PlanePoint> anchors;
-    if (by_track) {
-      anchors = anchors_of(raster.names()[index], track, cells[index], raster, plot);
-      order_by_distance(cells[index], anchors, raster);
-    } else {
-      order_by_distance(cells[index], {middle_of(cells[index], raster)}, raster);
-    }
+    if (by_track) anchors = anchors_of(raster.names()[index], track, plot);
+    order_by_distance(
+        cells[index],
+        anchors.empty() ? std::vector<PlanePoint>{middle_of(cells[index], raster)} : anchors,
+        raster);
     const TextRole role = by_track ? TextRole::kTrackConstellation : TextRole::kConstellation;
     for (const double scale : kInsideScales) {
       auto label = name_inside(cells[index], static_cast<int>(index), full,

@@ -26,8 +26,9 @@ struct NamedTrack {
 // as can be to the track's points in it; one with no room there, even made smaller,
 // stands beside the track where the track is in it, and a leader line from that point
 // of the track to the name is added to `leaders` (two points: at the track, at the
-// name). Any other name stands inside its cells as near their middle as can be, or is
-// left out.
+// name). One of `on_track` with no drawn point in it (its records thinned away), and
+// any other name, stands inside its cells as near their middle as can be, or is left
+// out.
 void add_constellation_names(const SkyRaster& raster, const ConstellationNameSet& on_track,
                              const NamedTrack& track, const Box& plot,
                              std::vector<ChartText>& texts, std::vector<Polyline>& leaders);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,28 @@ TEST(ConstellationLabelsTest, ANameWithNoRoomInsideIsLedFromNearbyOnTheTrack) {
     EXPECT_GT(length, 0.5);
     EXPECT_LT(length, 60.0);
   }
+}
+
+TEST(ConstellationLabelsTest, NoLeaderPointsAtTheTrackWhereItsConstellationIsNot) {
+  // Records spread at random over the sky, thinned to a few kept ones: most names the
+  // records carry have no drawn point, and none of those may be led from the track.
+  const Equinox j2000 = *parse_equinox("J2000");
+  Precession precession(j2000);
+  std::mt19937 random(20240101);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const long first_hour = hour_number(*calendar_hour(2000, 1, 1, 0));
+  std::vector<TrackPoint> points;
+  for (int i = 0; i < 20000; ++i) {
+    const double ra = std::round(unit(random) * 24 * 1e4) / 1e4;
+    const double dec =
+        std::round(std::asin(2 * unit(random) - 1) * 180 / 3.14159265358979 * 1e4) / 1e4;
+    const TrackDate date = track_date_of(*hour_numbered(first_hour + i));
+    points.push_back({ra >= 24 ? 0 : ra, dec, date, std::nullopt,
+                      record_name(precession, ra >= 24 ? 0 : ra, dec, date)});
+  }
+  const ChartLayout layout = layout_of(points);
+  ChartEquinox equinox(j2000, std::nullopt);
+  EXPECT_EQ(misplaced_name(layout, equinox), "");
 }
 
 }  // namespace quillmap
