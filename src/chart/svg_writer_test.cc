@@ -43,7 +43,7 @@ std::string svg_of(const std::string& name, const std::vector<TrackPoint>& point
 
 // Charts of tracks that make each part of the chart appear, one with a name that is no
 // text of XML, one with a name in UTF-8, three on the whole sky, one with names led
-// from the track, one labelled in hours.
+// from the track, two labelled in hours.
 std::vector<std::string> sample_charts() {
   return {
       chart_svg_of("C2023A3", "J2000", {22.5, -5.0}, {0.8, 12.0}, 120),
@@ -57,6 +57,8 @@ std::vector<std::string> sample_charts() {
       svg_of("NEAREST AT THE START",
              close_approach_track(*parse_equinox("J2000"), {12.0, 40.0}, {20.0, 10.0}, 29, 4)),
       svg_of("SWEEP", sweep_into_crater_track(*parse_equinox("J2000"))),
+      svg_of("TEN HOURS",
+             great_circle_track(*parse_equinox("J2000"), {9.0, 10.0}, {9.6, 16.0}, 11, 1)),
   };
 }
 
