@@ -218,7 +218,9 @@ ChartLayout lay_out_chart(const TrackSummary& track, const BoundaryTable& table)
                                    TextRole::kCaption));
   }
   add_grid_labels(grid, layout.projection, layout.plot, layout.texts);
-  add_constellation_names(raster, track.constellations, track_index, layout.plot, layout.texts);
+  add_constellation_names(raster, track.constellations,
+                          {layout.track_line, layout.track_records, track_index}, layout.plot,
+                          layout.texts, layout.leader_lines);
   return layout;
 }
 

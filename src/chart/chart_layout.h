@@ -54,6 +54,10 @@ struct ChartLayout {
   std::vector<TrackPoint> track_records;  // the record of each point of track_line
   std::vector<std::size_t> dots;          // the points of track_line that get a dot, in the plot
   std::vector<ChartText> texts;           // title, caption, names, grid and date labels
+  // From a point of the track to the name of its constellation placed beside it, where
+  // the name found no room inside the constellation: two points, at the track and at
+  // the name's box.
+  std::vector<Polyline> leader_lines;
   // For each constellation the track passes through (by its table name), its whole
   // outline as the boundary lines draw it, before they are clipped.
   std::map<ConstellationName, std::vector<Polyline>> outlines;
@@ -66,9 +70,11 @@ struct ChartLayout {
 // or the whole sky where no such field holds the track (frame_track);
 // the boundaries of `table` precessed from B1875.0 to the track's equinox (under the
 // equinox of date, that of the day halfway between the first and the last date); the
-// names of the constellations in view, each inside its own part; the grid; the track
-// with its start, end and date labels; the title and the caption, which counts the
-// dots drawn. No two texts overlap, and every text lies inside the chart.
+// names of the constellations in view, each inside its own part, or, one the records
+// name with no room there, beside the track where it passes through (see
+// add_constellation_names); the grid; the track with its start, end and date labels;
+// the title and the caption, which counts the dots drawn. No two texts overlap, and
+// every text lies inside the chart.
 ChartLayout lay_out_chart(const TrackSummary& track, const BoundaryTable& table);
 
 }  // namespace quillmap

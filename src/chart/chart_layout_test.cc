@@ -143,7 +143,7 @@ TEST(ChartLayoutTest, DatesAreLabelledWithTheYearAtTheEndsAndWhereItChanges) {
   for (const std::string& d : dates) EXPECT_TRUE(d.size() == 5 || d.size() == 10) << d;
 }
 
-TEST(ChartLayoutTest, EachNameStandsInsideItsOwnConstellation) {
+TEST(ChartLayoutTest, EachNameStandsInsideItsConstellationOrIsLedFromTheTrackInIt) {
   for (const TrackCase& c : kTracks) {
     const ChartLayout layout = chart_of(c);
     ChartEquinox equinox(*parse_equinox(c.equinox), layout.boundary_date);
@@ -159,15 +159,8 @@ TEST(ChartLayoutTest, EachNameStandsInsideItsOwnConstellation) {
       const bool on_track =
           std::find(track_names.begin(), track_names.end(), text.text) != track_names.end();
       EXPECT_EQ(text.role == TextRole::kTrackConstellation, on_track) << c.what << text.text;
-      const Box box = text.box();
-      for (const PlanePoint corner :
-           {PlanePoint{box.left, box.top}, PlanePoint{box.right, box.top},
-            PlanePoint{box.left, box.bottom}, PlanePoint{box.right, box.bottom}}) {
-        const ConstellationName there =
-            equinox.name_at(*layout.projection.to_sky(corner), shared_boundary_table());
-        EXPECT_EQ(full_constellation_name(there), text.text) << c.what;
-      }
     }
+    EXPECT_EQ(misplaced_name(layout, equinox), "") << c.what;
     // The track's constellations in view stand out by name.
     for (const std::string& name : track_names) {
       EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << c.what << name;
@@ -312,7 +305,7 @@ TEST(ChartLayoutTest, ATrackNoFieldHoldsIsDrawnWholeOnTheWholeSky) {
     EXPECT_EQ(layout.dots.front(), 0u) << c.what;
     EXPECT_EQ(layout.dots.back(), layout.track_line.size() - 1) << c.what;
     // The texts are inside the plot and overlap no other; each name stands inside its
-    // own constellation.
+    // own constellation, or beside the track where the track is in it.
     ChartEquinox equinox(*parse_equinox("J2000"), std::nullopt);
     for (std::size_t i = 0; i < layout.texts.size(); ++i) {
       const ChartText& text = layout.texts[i];
@@ -323,20 +316,8 @@ TEST(ChartLayoutTest, ATrackNoFieldHoldsIsDrawnWholeOnTheWholeSky) {
         EXPECT_FALSE(text.box().overlaps(layout.texts[j].box()))
             << c.what << ": " << text.text << " and " << layout.texts[j].text;
       }
-      if (text.role != TextRole::kConstellation && text.role != TextRole::kTrackConstellation) {
-        continue;
-      }
-      const Box box = text.box();
-      for (const PlanePoint corner :
-           {PlanePoint{box.left, box.top}, PlanePoint{box.right, box.top},
-            PlanePoint{box.left, box.bottom}, PlanePoint{box.right, box.bottom}}) {
-        const auto there = layout.projection.to_sky(corner);
-        ASSERT_TRUE(there.has_value()) << c.what << ": " << text.text;
-        EXPECT_EQ(full_constellation_name(equinox.name_at(*there, shared_boundary_table())),
-                  text.text)
-            << c.what;
-      }
     }
+    EXPECT_EQ(misplaced_name(layout, equinox), "") << c.what;
     // Each point is where its record is on the sky.
     for (std::size_t i = 0; i < layout.track_line.size(); ++i) {
       const TrackPoint& record = layout.track_records[i];

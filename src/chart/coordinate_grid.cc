@@ -111,8 +111,11 @@ std::vector<PlannedLine> plan_lines(const GridPlan& plan) {
   // All round, the last meridian would be the first again.
   const long meridians =
       std::lround((plan.ra_to - plan.ra_from) / ra_step) - (plan.all_round ? 1 : 0);
-  // Meridians stop a degree short of a pole, where they would all meet.
-  const double dec_from = std::max(plan.dec_from, -89.0), dec_to = std::min(plan.dec_to, 89.0);
+  // Meridians run a step of declination past the parallels, so that each reaches the
+  // plot's edge (the parallels' range is found from the cells' centres, half a cell in
+  // from it), and stop a degree short of a pole, where they would all meet.
+  const double dec_from = std::max(plan.dec_from - plan.dec_step, -89.0);
+  const double dec_to = std::min(plan.dec_to + plan.dec_step, 89.0);
   for (long k = 0; k <= meridians; ++k) {
     const double ra = plan.ra_from + static_cast<double>(k) * ra_step;
     PlannedLine line{
@@ -196,27 +199,62 @@ std::vector<GridLine> coordinate_grid(const ChartProjection& projection, const B
 
 namespace {
 
-// In a field: the label at an end of the line on the plot's edge, the sides in the
-// order of preference.
-void add_field_label(const GridLine& line, const Box& plot, std::vector<ChartText>& texts) {
-  const Side preferred[] = {
-      line.is_meridian ? Side::kBottom : Side::kLeft, line.is_meridian ? Side::kTop : Side::kRight,
-      line.is_meridian ? Side::kLeft : Side::kBottom, line.is_meridian ? Side::kRight : Side::kTop};
+// The ends of the parts of `line` and the sides of `plot` they lie on.
+std::vector<std::pair<PlanePoint, Side>> ends_of(const GridLine& line, const Box& plot) {
   std::vector<std::pair<PlanePoint, Side>> ends;
   for (const Polyline& inside : line.parts) {
     for (const PlanePoint end : {inside.front(), inside.back()}) {
       ends.emplace_back(end, side_of(end, plot));
     }
   }
-  bool placed = false;
-  for (const Side side : preferred) {
-    for (const auto& [end, end_side] : ends) {
-      if (placed || end_side != side) continue;
-      const ChartText label = label_at(line.label, end, side, plot);
-      if (has_room(label, plot, texts)) {
-        texts.push_back(label);
-        placed = true;
-      }
+  return ends;
+}
+
+// In a field, the side whose row holds the labels of the meridians (`meridians`) or of
+// the parallels: of the two sides across from each other that the kind's labels may
+// take (bottom and top, or left and right), the first unless more than twice as many
+// of their lines end on the second. Each kind keeps to its own row.
+Side label_side(const std::vector<GridLine>& grid, const Box& plot, bool meridians) {
+  const Side first = meridians ? Side::kBottom : Side::kLeft;
+  const Side second = meridians ? Side::kTop : Side::kRight;
+  int on_first = 0, on_second = 0;
+  for (const GridLine& line : grid) {
+    if (line.is_meridian != meridians) continue;
+    bool at_first = false, at_second = false;
+    for (const auto& [end, side] : ends_of(line, plot)) {
+      at_first = at_first || side == first;
+      at_second = at_second || side == second;
+    }
+    on_first += at_first ? 1 : 0;
+    on_second += at_second ? 1 : 0;
+  }
+  return on_second > 2 * on_first ? second : first;
+}
+
+// The band along `side` of `plot` that the labels there take: `depth` deep.
+Box band_along(Side side, const Box& plot, double depth) {
+  switch (side) {
+    case Side::kBottom:
+      return {plot.left, plot.bottom - depth, plot.right, plot.bottom};
+    case Side::kTop:
+      return {plot.left, plot.top, plot.right, plot.top + depth};
+    case Side::kLeft:
+      return {plot.left, plot.top, plot.left + depth, plot.bottom};
+    default:
+      return {plot.right - depth, plot.top, plot.right, plot.bottom};
+  }
+}
+
+// In a field: the label at an end of the line on `side`, the row of its kind, kept out
+// of `other_row`, the band of the other kind's labels.
+void add_field_label(const GridLine& line, Side side, const Box& other_row, const Box& plot,
+                     std::vector<ChartText>& texts) {
+  for (const auto& [end, end_side] : ends_of(line, plot)) {
+    if (end_side != side) continue;
+    const ChartText label = label_at(line.label, end, side, plot);
+    if (!label.box().overlaps(other_row) && has_room(label, plot, texts)) {
+      texts.push_back(label);
+      return;
     }
   }
 }
@@ -257,11 +295,25 @@ void add_whole_sky_label(const GridLine& line, const ChartProjection& projection
 
 void add_grid_labels(const std::vector<GridLine>& grid, const ChartProjection& projection,
                      const Box& plot, std::vector<ChartText>& texts) {
+  if (projection.is_whole_sky()) {
+    for (const GridLine& line : grid) add_whole_sky_label(line, projection, plot, texts);
+    return;
+  }
+  const Side meridian_side = label_side(grid, plot, true);
+  const Side parallel_side = label_side(grid, plot, false);
+  // The row of the meridians' labels is as deep as one of them and its gap to the edge;
+  // the column of the parallels', as wide as the widest.
+  double widest = 0;
   for (const GridLine& line : grid) {
-    if (projection.is_whole_sky()) {
-      add_whole_sky_label(line, projection, plot, texts);
+    if (!line.is_meridian) widest = std::max(widest, text_width(line.label, kLabelSize));
+  }
+  const Box meridian_row = band_along(meridian_side, plot, 8 + kLabelSize);
+  const Box parallel_column = band_along(parallel_side, plot, 3 + widest + 2);
+  for (const GridLine& line : grid) {
+    if (line.is_meridian) {
+      add_field_label(line, meridian_side, parallel_column, plot, texts);
     } else {
-      add_field_label(line, plot, texts);
+      add_field_label(line, parallel_side, meridian_row, plot, texts);
     }
   }
 }

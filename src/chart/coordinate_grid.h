@@ -30,8 +30,11 @@ std::vector<GridLine> coordinate_grid(const ChartProjection& projection, const B
 
 // Adds to `texts` a label for each line of `grid`, inside the plot and overlapping no
 // text already there, and leaves out one that finds no such room. In a field, where
-// the line meets the edge of `plot` (right ascension preferably at the bottom,
-// declination at the left); on the whole sky, a meridian's below the equator and a
+// the line meets the edge of `plot`, each kind in a row of its own: right ascension
+// along the bottom (the top where more than twice as many meridians end there),
+// declination along the left (the right where more than twice as many parallels end
+// there); a line that does not reach its kind's side, or whose label would stand in the
+// other kind's row, has no label. On the whole sky, a meridian's below the equator and a
 // parallel's beyond its end at the ellipse's edge.
 void add_grid_labels(const std::vector<GridLine>& grid, const ChartProjection& projection,
                      const Box& plot, std::vector<ChartText>& texts);

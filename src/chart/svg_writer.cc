@@ -13,6 +13,7 @@ constexpr std::string_view kBoundaryColour = "#7d879a";
 constexpr std::string_view kTrackColour = "#c0392b";
 constexpr std::string_view kStartColour = "#1e8449";
 constexpr std::string_view kEndColour = "#1f3a93";
+constexpr std::string_view kLeaderColour = "#2c3e66";  // that of the track's names
 
 std::string number(double value) { return fixed_number(value, 2); }
 
@@ -142,6 +143,8 @@ std::string chart_svg(const ChartLayout& layout) {
            "stroke=\"" + std::string(kBoundaryColour) +
                "\" stroke-width=\"0.7\" stroke-dasharray=\"3,2\"");
   add_track(svg, layout);
+  add_path(svg, layout.leader_lines,
+           "stroke=\"" + std::string(kLeaderColour) + "\" stroke-width=\"0.8\"");
   for (const ChartText& text : layout.texts) add_text(svg, text);
   svg += "</svg>\n";
   return svg;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "chart/constellation_full_names.h"
 #include "chart/track_chart.h"
 #include "gtest/gtest.h"
 #include "testing/program_test_support.h"
@@ -33,8 +34,16 @@ std::string whole_sky_svg(const std::string& name) {
   return chart.svg();
 }
 
+// The chart of `points`, in J2000.0.
+std::string svg_of(const std::string& name, const std::vector<TrackPoint>& points) {
+  TrackChart chart(name, *parse_equinox("J2000"), shared_boundary_table());
+  for (const TrackPoint& p : points) chart.add(p);
+  return chart.svg();
+}
+
 // Charts of tracks that make each part of the chart appear, one with a name that is no
-// text of XML, one with a name in UTF-8, one on the whole sky.
+// text of XML, one with a name in UTF-8, three on the whole sky, one with names led
+// from the track, two labelled in hours.
 std::vector<std::string> sample_charts() {
   return {
       chart_svg_of("C2023A3", "J2000", {22.5, -5.0}, {0.8, 12.0}, 120),
@@ -44,6 +53,12 @@ std::vector<std::string> sample_charts() {
       chart_svg_of("67P/Churyumov\xe2\x80\x93Gerasimenko \xc4\x8curjumov", "J2000", {3.0, 10.0},
                    {4.0, 20.0}, 30),
       whole_sky_svg("2008 TC3"),
+      svg_of("FLYBY", flyby_to_triangulum_track(*parse_equinox("J2000"))),
+      svg_of("NEAREST AT THE START",
+             close_approach_track(*parse_equinox("J2000"), {12.0, 40.0}, {20.0, 10.0}, 29, 4)),
+      svg_of("SWEEP", sweep_into_crater_track(*parse_equinox("J2000"))),
+      svg_of("TEN HOURS",
+             great_circle_track(*parse_equinox("J2000"), {9.0, 10.0}, {9.6, 16.0}, 11, 1)),
   };
 }
 
@@ -172,6 +187,25 @@ TEST(SvgWriterTest, TheCaptionCountsTheDotsTheChartDraws) {
   const std::string whole_sky = whole_sky_svg("2008 TC3");
   EXPECT_NE(whole_sky.find("29 records, "), std::string::npos);
   EXPECT_GE(caption_dots(whole_sky), 10u);
+}
+
+TEST(SvgWriterTest, ListsTheNameOfEveryConstellationTheRecordsGive) {
+  const Equinox j2000 = *parse_equinox("J2000");
+  for (const std::vector<TrackPoint>& points :
+       {sweep_into_crater_track(j2000), flyby_to_triangulum_track(j2000),
+        close_approach_track(j2000, {12.0, 40.0}, {20.0, 10.0}, 29, 4)}) {
+    const std::string svg = svg_of("TRACK", points);
+    for (const TrackPoint& p : points) {
+      const std::string name(full_constellation_name(p.constellation));
+      EXPECT_NE(svg.find("font-weight=\"bold\" fill=\"#2c3e66\">" + name + "</text>"),
+                std::string::npos)
+          << name;
+    }
+  }
+  // Names led from the track draw their leader lines.
+  EXPECT_NE(svg_of("TRACK", close_approach_track(j2000, {12.0, 40.0}, {20.0, 10.0}, 29, 4))
+                .find("<path fill=\"none\" stroke=\"#2c3e66\""),
+            std::string::npos);
 }
 
 }  // namespace quillmap
