@@ -154,6 +154,28 @@ TEST(ProgramFormats, AServicesFailureIsAReadFailureWithItsReason) {
   }
 }
 
+// A file refused by its shape is refused before the catalog is opened: the catalog
+// already there stays as it was, and --format=listing still reads the file.
+TEST(ProgramFormats, RowsOfNoKnownLayoutLeaveTheCatalogAsItWas) {
+  const std::string rows = "2024 01 05 00    01.6915  +05.123  105.2  20.8\n";
+  ScratchDirectory dir;
+  dir.write("rows.txt", "Object X\n" + rows + rows);
+  const std::string old_catalog(3 * kRecordBytes, 'x');
+  dir.write("OBJ.VXC", old_catalog);
+  const ProgramResult refused = run_program(dir, "", {.arguments = {"-l", "rows.txt", "OBJ", "A"}});
+  EXPECT_EQ(refused.exit_status, 3);
+  EXPECT_EQ(refused.errors,
+            "quillmap: rows.txt: line 2 \"2024 01 05 00    01.6915  +05.123  105.2...\" is "
+            "dated as a listing's row, but a word runs into columns 20-27 from column 19 "
+            "(\".6915  +\"): a row of no table this program reads; --format=listing reads the "
+            "file by the listing's rules\n");
+  EXPECT_EQ(dir.read("OBJ.VXC"), old_catalog);
+  const ProgramResult as_listing =
+      run_program(dir, "", {.arguments = {"--format=listing", "-l", "rows.txt", "OBJ", "A"}});
+  EXPECT_EQ(as_listing.exit_status, 0);
+  EXPECT_EQ(dir.size("OBJ.VXC"), 2 * kRecordBytes);
+}
+
 TEST(ProgramFormats, ATableCutShortKeepsTheRecordsBeforeItAndFailsWithItsLine) {
   ScratchDirectory dir;
   dir.write("cut.txt", horizons_csv("R.A._(ICRF), DEC_(ICRF)",

@@ -184,6 +184,107 @@ TEST(SourceFactory, RowsWithoutTheirHeadingsAreToldByTheirShape) {
   }
 }
 
+// Rows in the MPC's NEOCP and PCCP layouts, typed by hand from the layouts those pages
+// write (no real answer of theirs is kept yet): the hours, minutes and seconds from
+// column 18 or 19, and the decimal form.
+const std::string kNeocpRows =
+    "2024 01 05 0000   01 45 30.0 +05 23 12  105.2  20.8\n"
+    "2024 01 05 0100   01 45 32.2 +05 23 40  105.3  20.8\n";
+const std::string kNeocpRowsFromColumn18 = "2024 01 05 0000  13 45 30.1 -12 03 04  105.2  20.8\n";
+const std::string kPccpDecimalRows = "2024 01 05 00    01.6915  +05.123  105.2  20.8\n";
+
+// A dated line that no table format's rule claims is the listing's only when its
+// position fields are laid out as a listing writes them; any other is refused, never
+// read in the listing's columns, while --format=listing still reads it.
+TEST(SourceFactory, DatedLinesOfNoKnownLayoutAreRefusedNotReadAsAListing) {
+  const struct {
+    const char* what;
+    std::string contents;
+    std::string failure;  // empty: told and read as the listing
+  } cases[] = {
+      {"a table in hours, minutes and seconds", "Ceres\n2024 01 05 07   01 45 30.0 +05 23 12\n",
+       "line 2 \"2024 01 05 07   01 45 30.0 +05 23 12\" is dated as a listing's row, but columns "
+       "20-27 hold several words (\"45 30.0 \"): a row of no table this program "
+       "reads; --format=listing reads the file by the listing's rules"},
+      {"a decimal table one column early", "2024 01 05 00      13.3948 -5.8550\n",
+       "line 1 \"2024 01 05 00      13.3948 -5.8550\" is dated as a listing's row, but a word "
+       "runs into columns 29-37 from column 28 (\"5.8550\"): a row of no table this program "
+       "reads; --format=listing reads the file by the listing's rules"},
+      {"no number where the position stands",
+       "2024-01-05T00:00:00.000 n.a.    n.a.     12.5 13.1 99.9 1.0 and more words to cut\n",
+       "line 1 \"2024-01-05T00:00:00.000 n.a.    n.a.    ...\" is dated as a listing's row, but "
+       "a word runs into columns 20-27 from column 19 (\".000 n.a\"): a row of no table this "
+       "program reads; "
+       "--format=listing reads the file by the listing's rules"},
+      {"a minus sign of U+2212 in a listing's column",
+       "2024 01 01 00       13.3948   \xE2\x88\x92"
+       "5.8550\n",
+       "line 1 \"2024 01 01 00       13.3948   ???5.8550\" is dated as a listing's row, but "
+       "columns 29-37 hold no number (\"  \xE2\x88\x92"
+       "5.8550\"): a row of no table this program reads; --format=listing reads the file by the "
+       "listing's rules"},
+      // The listing's own lines, however odd, stay the listing's.
+      {"short lines", "2024\n2024 01 01 00\n2024 01 01 00       13.3948\n", ""},
+      {"a declination typed a column late", "2025 01 01 00       13.3948    -5.8550\n", ""},
+      {"numbers in every form numeric_prefix reads",
+       "2024 01 01 00        +1E1      -.5\n2024 01 01 00         6.    9.5D-1\n", ""},
+      {"a line of a blank then 2024 before a data line",
+       " 2024 01 05 0000   01 45 30.0 +05 23 12\n" + kListingLine, ""},
+      {"CR-only line ends", "Pallas\r2024 01 01 00       13.3948   -5.8550\r2024 01 02 00\r", ""},
+      {"a position too large to read", "2024 01 01 00         9E99   10.0000\n", ""},
+      {"a year too large to read", "9e99 01 01 00   01 45 30.0 +05 23 12\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceReading reading = read_source(c.contents);
+    const ListingRows expected = listing_rows(c.contents);
+    if (c.failure.empty()) {
+      EXPECT_EQ(reading.format, ListingFormat::kListing);
+      EXPECT_EQ(reading.failure, expected.failure);
+      EXPECT_EQ(reading.lines, expected.lines);
+    } else {
+      EXPECT_EQ(reading.format, ListingFormat::kAuto);
+      EXPECT_EQ(reading.failure, c.failure);
+      EXPECT_TRUE(reading.lines.empty());
+    }
+    const SourceReading as_listing = read_source(c.contents, ListingFormat::kListing);
+    EXPECT_EQ(as_listing.lines, expected.lines);
+    EXPECT_EQ(as_listing.failure, expected.failure);
+  }
+}
+
+// The MPC's pasted rows, whatever their layout, are never read in the listing's columns:
+// the MPC's reader reads them, or, for a layout its rule does not claim, they are refused.
+TEST(SourceFactory, NeocpAndPccpRowsAreNeverReadAsAListing) {
+  for (const std::string& rows : {kNeocpRows, kNeocpRowsFromColumn18, kPccpDecimalRows}) {
+    SCOPED_TRACE(rows);
+    const SourceReading reading = read_source(rows);
+    EXPECT_NE(reading.format, ListingFormat::kListing);
+    if (reading.format != ListingFormat::kMpc) {
+      EXPECT_TRUE(
+          reading.failure.ends_with("--format=listing reads the file by the listing's rules"))
+          << reading.failure;
+    }
+  }
+}
+
+// The rules see a pasted line with its typographic signs folded back to ASCII.
+TEST(SourceFactory, RowsPastedWithTypographicSignsAreToldByTheirShape) {
+  std::string minus_row = kMpcRow;
+  minus_row.replace(minus_row.find('-'), 1, "\xE2\x88\x92");
+  std::string nbsp_row = kMpcRow;
+  nbsp_row.replace(nbsp_row.find(' '), 1, "\xC2\xA0");
+  for (const std::string& row : {minus_row, nbsp_row}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(read_source(row + row).format, ListingFormat::kMpc);
+    EXPECT_EQ(read_source(kMpcHeading + row).format, ListingFormat::kMpc);
+  }
+  std::string horizons = kHorizonsTable;
+  horizons.replace(horizons.find("-27"), 1, "\xE2\x88\x92");
+  EXPECT_EQ(read_source(horizons.substr(horizons.find("$$SOE\n") + 6)).format,
+            ListingFormat::kHorizons);
+}
+
 TEST(SourceFactory, AFormatGivenIsReadAsSuch) {
   const SourceReading as_listing = read_source(kHorizonsTable, ListingFormat::kListing);
   EXPECT_EQ(as_listing.format, ListingFormat::kListing);
