@@ -239,7 +239,7 @@ TEST(ProgramFormats, AFormatNameIsChecked) {
   const ProgramResult result = run_program(dir, "", {.arguments = {"--format=json", "OBJ", "A"}});
   EXPECT_EQ(result.exit_status, 64);
   EXPECT_EQ(result.errors,
-            "quillmap: invalid format 'json': auto, listing, horizons, mpc, miriade or elements\n"
+            "quillmap: invalid format 'json': auto, listing, miriade, horizons, elements or mpc\n"
             "Try 'quillmap --help'.\n");
 }
 

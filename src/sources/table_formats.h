@@ -53,6 +53,8 @@ struct TableFormat {
   bool reads_untold_documents;
   // The reader. Throws Failure when the file holds no table of this format.
   std::unique_ptr<TableReader> (*make_reader)(ReaderInput input);
+  // What --help says a file of this format is, when more than `description`.
+  std::string_view help = {};
 };
 
 // Every table format, in the order recognition asks them.
