@@ -176,6 +176,28 @@ TEST(ProgramFormats, RowsOfNoKnownLayoutLeaveTheCatalogAsItWas) {
   EXPECT_EQ(dir.size("OBJ.VXC"), 2 * kRecordBytes);
 }
 
+// Two tables of different formats in one file are refused, naming both; within what
+// the reader reads before its first row, before the catalog is opened.
+TEST(ProgramFormats, MpcRowsFollowedByAHorizonsTableAreRefused) {
+  ScratchDirectory dir;
+  dir.write("two.txt",
+            "2018 07 30 174614 23 06 24.8 -05 08 06   3.181   4.026  141.6   9.0  22.6\n" +
+                horizons_csv("R.A._(ICRF), DEC_(ICRF)",
+                             {csv_row("2025-Jan-01 00:00", "200.92200", "-5.85500")}));
+  const std::string old_catalog(kRecordBytes, 'x');
+  dir.write("OBJ.VXC", old_catalog);
+  const ProgramResult refused = run_program(dir, "", {.arguments = {"-l", "two.txt", "OBJ", "A"}});
+  EXPECT_EQ(refused.exit_status, 3);
+  EXPECT_EQ(refused.errors,
+            "quillmap: two.txt: line 3: a line of a JPL Horizons answer after the lines of an MPC "
+            "ephemeris page from line 1: two tables in one file; --format tells which to read\n");
+  EXPECT_EQ(dir.read("OBJ.VXC"), old_catalog);
+  const ProgramResult asked =
+      run_program(dir, "", {.arguments = {"--format=mpc", "-l", "two.txt", "OBJ", "A"}});
+  EXPECT_EQ(asked.exit_status, 0);
+  EXPECT_EQ(dir.size("OBJ.VXC"), kRecordBytes);
+}
+
 TEST(ProgramFormats, ATableCutShortKeepsTheRecordsBeforeItAndFailsWithItsLine) {
   ScratchDirectory dir;
   dir.write("cut.txt", horizons_csv("R.A._(ICRF), DEC_(ICRF)",

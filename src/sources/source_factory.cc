@@ -1,5 +1,6 @@
 #include "sources/source_factory.h"
 
+#include <memory>
 #include <utility>
 
 #include "listing/fixed_column_source.h"
@@ -7,6 +8,7 @@
 #include "sources/format_recognition.h"
 #include "sources/table_formats.h"
 #include "sources/table_source.h"
+#include "sources/watched_file.h"
 
 namespace quillmap {
 
@@ -30,10 +32,13 @@ const TableFormat* format_by_document(InputFile& file, std::string& peeked) {
   return untold;
 }
 
-// A table's source, read up to its first row.
+// A table's source, read up to its first row; `watched`, when given, is the file its
+// reader reads through.
 std::unique_ptr<EphemerisSource> table_source(const TableFormat& format, ReaderInput input,
-                                              const std::string& file_name) {
-  auto source = std::make_unique<TableSource>(format.make_reader(std::move(input)), file_name);
+                                              const std::string& file_name,
+                                              std::shared_ptr<WatchedFile> watched = nullptr) {
+  auto source = std::make_unique<TableSource>(format.make_reader(std::move(input)), file_name,
+                                              std::move(watched));
   try {
     source->at_end();
   } catch (const LineFailure& failure) {
@@ -42,40 +47,68 @@ std::unique_ptr<EphemerisSource> table_source(const TableFormat& format, ReaderI
   return source;
 }
 
+std::size_t index_of(const TableFormat& format) {
+  return static_cast<std::size_t>(&format - table_formats().data());
+}
+
+// The source of a file whose format its content tells. The file is read through a
+// WatchedFile: a table read line by line is watched for the lines of another table
+// format; a document or a listing is not.
+std::unique_ptr<EphemerisSource> open_auto_source(InputFile& file, const SourceRequest& request,
+                                                  const std::string& file_name,
+                                                  ListingFormat& told) {
+  const auto watched = std::make_shared<WatchedFile>(file);
+  std::string peeked = read_up_to_first_mark(*watched, kMaxRecognitionBytes, kFirstBytes);
+  if (const std::optional<std::string> reason = wide_text_reason(peeked)) {
+    throw Failure(file_name, *reason);
+  }
+  ReaderInput input{*watched, std::move(peeked), nullptr, request};
+  if (const TableFormat* const format = format_by_document(*watched, input.peeked)) {
+    watched->stop_watching();
+    told = format->format;
+    return table_source(*format, std::move(input), file_name);
+  }
+  input.lines = take_lines(input);
+  FormatRecognition recognition;
+  const ToldFormat result = recognise_format(*input.lines, recognition);
+  if (!result.refusal.empty()) throw Failure(file_name, result.refusal);
+  told = result.format;
+  if (told != ListingFormat::kListing) {
+    const TableFormat& format = *table_format(told);
+    watched->watch_for_all_but(index_of(format));
+    return table_source(format, std::move(input), file_name, watched);
+  }
+  watched->stop_watching();
+  // The check keeps the watched file, through which the lines are read, as long as the
+  // source; past the limit it also checks each line up to the first data line.
+  FixedColumnSource::HeaderCheck check;
+  if (result.at_limit) {
+    check = [watched, recognition](std::string_view line) mutable {
+      recognition.check_line_past_limit(line);
+    };
+  } else {
+    check = [watched](std::string_view) {};
+  }
+  return std::make_unique<FixedColumnSource>(std::move(input.lines), std::move(check));
+}
+
 std::unique_ptr<EphemerisSource> open_told_source(InputFile& file, const SourceRequest& request,
                                                   const std::string& file_name,
                                                   ListingFormat& told) {
+  told = request.format;
+  if (request.format == ListingFormat::kAuto) {
+    return open_auto_source(file, request, file_name, told);
+  }
   std::string peeked = read_up_to_first_mark(file, kMaxRecognitionBytes, kFirstBytes);
   if (const std::optional<std::string> reason = wide_text_reason(peeked)) {
     throw Failure(file_name, *reason);
   }
-  told = request.format;
   if (told == ListingFormat::kListing) {
     return std::make_unique<FixedColumnSource>(
         std::make_unique<NumberedLines>(file, std::move(peeked)));
   }
-  ReaderInput input{file, std::move(peeked), nullptr, request};
-  if (told == ListingFormat::kAuto) {
-    if (const TableFormat* const format = format_by_document(file, input.peeked)) {
-      told = format->format;
-      return table_source(*format, std::move(input), file_name);
-    }
-    input.lines = take_lines(input);
-    FormatRecognition recognition;
-    const ToldFormat result = recognise_format(*input.lines, recognition);
-    if (!result.refusal.empty()) throw Failure(file_name, result.refusal);
-    told = result.format;
-    if (told == ListingFormat::kListing) {
-      FixedColumnSource::HeaderCheck check;
-      if (result.at_limit) {
-        check = [recognition](std::string_view line) mutable {
-          recognition.check_line_past_limit(line);
-        };
-      }
-      return std::make_unique<FixedColumnSource>(std::move(input.lines), std::move(check));
-    }
-  }
-  return table_source(*table_format(told), std::move(input), file_name);
+  return table_source(*table_format(told), ReaderInput{file, std::move(peeked), nullptr, request},
+                      file_name);
 }
 
 // The source, and the usage error of rows to compute (--from, --to) asked of a file that

@@ -285,6 +285,82 @@ TEST(SourceFactory, RowsPastedWithTypographicSignsAreToldByTheirShape) {
             ListingFormat::kHorizons);
 }
 
+// A table followed by a table of another format is two tables, refused at the second's
+// first line, naming both: before the first row is given when the reader's first
+// reading reaches it, else when a row after it is read ahead. The format asked reads
+// its own table alone.
+TEST(SourceFactory, ATableFollowedByATableOfAnotherFormatIsRefused) {
+  std::string many_mpc_rows;
+  while (many_mpc_rows.size() < 4 * ListingReader::kDefaultBlockBytes) many_mpc_rows += kMpcRow;
+  const std::uint64_t many = many_mpc_rows.size() / kMpcRow.size();
+  const std::string horizons_answer = "API SOURCE: NASA/JPL Horizons API\n" + kHorizonsTable;
+  const struct {
+    const char* what;
+    std::string contents;
+    ListingFormat asked;  // the format read under --format
+    std::string failure;  // under auto
+    std::uint64_t failure_line;
+    std::size_t rows_asked;
+  } cases[] = {
+      {"MPC rows, then a Horizons table", kMpcRow + kMpcRow + "\n" + kHorizonsTable,
+       ListingFormat::kMpc,
+       "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 1: "
+       "two tables in one file; --format tells which to read",
+       6, 2},
+      {"an MPC page, then a Horizons answer", kMpcHeading + kMpcRow + horizons_answer,
+       ListingFormat::kMpc,
+       "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 2: "
+       "two tables in one file; --format tells which to read",
+       3, 1},
+      {"a Horizons table, then MPC rows", kHorizonsTable + "\n" + kMpcRow + kMpcRow,
+       ListingFormat::kHorizons,
+       "a line of an MPC ephemeris page after the lines of a JPL Horizons answer from line 4: "
+       "two tables in one file; --format tells which to read",
+       7, 1},
+      {"MPC rows pasted with U+2212, then Horizons rows",
+       "2018 07 30 174614 23 06 24.8 \xE2\x88\x92"
+       "05 08 06   3.181\n"
+       " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n",
+       ListingFormat::kMpc,
+       "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 1: "
+       "two tables in one file; --format tells which to read",
+       2, 1},
+      {"a Horizons table after many MPC rows", many_mpc_rows + kHorizonsTable, ListingFormat::kMpc,
+       "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 1: "
+       "two tables in one file; --format tells which to read",
+       many + 3, many},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t block : {1, 4096}) {
+      if (block == 1 && c.contents.size() > 10000) continue;
+      const SourceReading reading = read_source(c.contents, ListingFormat::kAuto, block);
+      EXPECT_EQ(reading.format, c.asked);
+      EXPECT_EQ(reading.failure, c.failure);
+      EXPECT_TRUE(reading.line_failure);
+      EXPECT_EQ(reading.failure_line, c.failure_line);
+      EXPECT_LT(reading.lines.size(), c.rows_asked);
+    }
+    const SourceReading asked = read_source(c.contents, c.asked);
+    EXPECT_EQ(asked.failure, "");
+    EXPECT_EQ(asked.lines.size(), c.rows_asked);
+  }
+}
+
+// Nothing in a real answer of one format is taken for a line of another.
+TEST(SourceFactory, ARealAnswerIsOneTable) {
+  for (const char* path :
+       {"data/astroquery/jplhorizons/ceres_ephemerides.txt",
+        "data/astroquery/mpc/2P_ephemeris_500-a-t.html", "examples/PALLAS.TXT"}) {
+    SCOPED_TRACE(path);
+    const std::string answer = source_file(path);
+    ASSERT_FALSE(answer.empty());
+    const SourceReading reading = read_source(answer);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_FALSE(reading.lines.empty());
+  }
+}
+
 TEST(SourceFactory, AFormatGivenIsReadAsSuch) {
   const SourceReading as_listing = read_source(kHorizonsTable, ListingFormat::kListing);
   EXPECT_EQ(as_listing.format, ListingFormat::kListing);
