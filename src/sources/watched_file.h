@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,46 +41,69 @@ class LineCutter {
 template <class LineFunction>
 void LineCutter::cut(std::string_view bytes, LineFunction&& line) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  while (!bytes.empty() && !ended_) {
-    if (at_start_) {
-      // The mark's bytes are held in the line until they make it or cannot.
-      line_ += bytes.front();
-      bytes.remove_prefix(1);
-      if (line_ == kByteOrderMark) {
-        line_.clear();
-        at_start_ = false;
-      } else if (!kByteOrderMark.starts_with(line_)) {
-        at_start_ = false;
-        const std::string held = std::exchange(line_, std::string());
-        cut(held, line);
+  while (at_start_ && !bytes.empty()) {
+    // The mark's bytes are held in the line until they make it or cannot.
+    line_ += bytes.front();
+    bytes.remove_prefix(1);
+    if (line_ == kByteOrderMark) {
+      line_.clear();
+      at_start_ = false;
+    } else if (!kByteOrderMark.starts_with(line_)) {
+      at_start_ = false;
+      const std::string held = std::exchange(line_, std::string());
+      cut(held, line);
+    }
+  }
+  if (ended_ || bytes.empty()) return;
+  // Byte 26 ends the data.
+  const void* const end_of_data = std::memchr(bytes.data(), '\x1a', bytes.size());
+  const std::string_view data =
+      end_of_data ? bytes.substr(0, static_cast<const char*>(end_of_data) - bytes.data()) : bytes;
+  std::size_t at = 0;
+  if (after_cr_ && !data.empty()) {
+    after_cr_ = false;
+    if (data.front() == '\n') at = 1;
+  }
+  std::size_t next_line_feed = 0;  // the first LF at or after `at`, once looked for
+  bool line_feed_found = false;
+  while (at < data.size()) {
+    if (!line_feed_found || next_line_feed < at) {
+      const void* const found = std::memchr(data.data() + at, '\n', data.size() - at);
+      next_line_feed = found ? static_cast<const char*>(found) - data.data() : data.size();
+      line_feed_found = true;
+    }
+    const void* const cr = std::memchr(data.data() + at, '\r', next_line_feed - at);
+    const std::size_t end = cr ? static_cast<const char*>(cr) - data.data() : next_line_feed;
+    const std::string_view piece = data.substr(at, end - at);
+    if (end == data.size()) {
+      if (line_.size() < ListingReader::kMaxLineBytes) {
+        line_.append(piece.substr(0, ListingReader::kMaxLineBytes - line_.size()));
       }
-      continue;
+      line_bytes_ += piece.size();
+      break;
     }
-    if (after_cr_) {
-      after_cr_ = false;
-      if (bytes.front() == '\n') {
-        bytes.remove_prefix(1);
-        continue;
+    if (line_bytes_ == 0) {
+      // The usual line, whole in the bytes given: not copied.
+      line(piece.substr(0, ListingReader::kMaxLineBytes), ++number_);
+    } else {
+      if (line_.size() < ListingReader::kMaxLineBytes) {
+        line_.append(piece.substr(0, ListingReader::kMaxLineBytes - line_.size()));
+      }
+      line(std::string_view(line_), ++number_);
+      line_.clear();
+      line_bytes_ = 0;
+    }
+    at = end + 1;
+    if (data[end] == '\r') {
+      if (at == data.size()) {
+        after_cr_ = true;
+      } else if (data[at] == '\n') {
+        ++at;
       }
     }
-    const std::size_t end = bytes.find_first_of(std::string_view("\r\n\x1a", 3));
-    const std::string_view piece = bytes.substr(0, end);
-    if (line_.size() < ListingReader::kMaxLineBytes) {
-      line_.append(piece.substr(0, ListingReader::kMaxLineBytes - line_.size()));
-    }
-    line_bytes_ += piece.size();
-    if (end == std::string_view::npos) return;
-    const char terminator = bytes[end];
-    bytes.remove_prefix(end + 1);
-    if (terminator == '\x1a') {
-      finish(line);
-      ended_ = true;
-      return;
-    }
-    line(std::string_view(line_), ++number_);
-    line_.clear();
-    line_bytes_ = 0;
-    after_cr_ = terminator == '\r';
+  }
+  if (end_of_data) {
+    finish(line);
   }
 }
 
@@ -90,6 +114,7 @@ void LineCutter::finish(LineFunction&& line) {
     at_start_ = false;
     const std::string held = std::exchange(line_, std::string());
     cut(held, line);
+    if (ended_) return;
   }
   if (line_bytes_ != 0) line(std::string_view(line_), ++number_);
   line_.clear();
@@ -101,7 +126,9 @@ void LineCutter::finish(LineFunction&& line) {
 // format than the one being read, which that format's reader would skip without a
 // word: every line that passes, those read before the format was told included (they
 // are kept until then), is given to every other table format's rule, its typographic
-// signs folded; the first signature or row of one is kept. Watching is for a format
+// signs folded, unless it is a row of the format read (its own rule asked first, of
+// the line as it stands, so a table's rows cost that rule alone); the first signature
+// or row of another is kept. Watching is for a format
 // read line by line; a document format or the listing is not watched, and its bytes
 // pass as they are.
 class WatchedFile final : public InputFile {
