@@ -18,6 +18,17 @@ namespace {
 // a text in UTF-16 or UTF-32.
 constexpr std::size_t kFirstBytes = 64;
 
+// The file's first bytes, read once whatever the format: up to the first mark, and
+// enough to tell a text in UTF-16 or UTF-32, which is refused. Every reader is then
+// given them with the file (ReaderInput), to read on after them.
+std::string first_bytes(InputFile& file, const std::string& file_name) {
+  std::string peeked = read_up_to_first_mark(file, kMaxRecognitionBytes, kFirstBytes);
+  if (const std::optional<std::string> reason = wide_text_reason(peeked)) {
+    throw Failure(file_name, *reason);
+  }
+  return peeked;
+}
+
 // The table format whose document rule holds for the file's first bytes, if one does;
 // `peeked` is read on as far as the rule asked needs.
 const TableFormat* format_by_document(InputFile& file, std::string& peeked) {
@@ -58,11 +69,7 @@ std::unique_ptr<EphemerisSource> open_auto_source(InputFile& file, const SourceR
                                                   const std::string& file_name,
                                                   ListingFormat& told) {
   const auto watched = std::make_shared<WatchedFile>(file);
-  std::string peeked = read_up_to_first_mark(*watched, kMaxRecognitionBytes, kFirstBytes);
-  if (const std::optional<std::string> reason = wide_text_reason(peeked)) {
-    throw Failure(file_name, *reason);
-  }
-  ReaderInput input{*watched, std::move(peeked), nullptr, request};
+  ReaderInput input{*watched, first_bytes(*watched, file_name), nullptr, request};
   if (const TableFormat* const format = format_by_document(*watched, input.peeked)) {
     watched->stop_watching();
     told = format->format;
@@ -99,10 +106,7 @@ std::unique_ptr<EphemerisSource> open_told_source(InputFile& file, const SourceR
   if (request.format == ListingFormat::kAuto) {
     return open_auto_source(file, request, file_name, told);
   }
-  std::string peeked = read_up_to_first_mark(file, kMaxRecognitionBytes, kFirstBytes);
-  if (const std::optional<std::string> reason = wide_text_reason(peeked)) {
-    throw Failure(file_name, *reason);
-  }
+  std::string peeked = first_bytes(file, file_name);
   if (told == ListingFormat::kListing) {
     return std::make_unique<FixedColumnSource>(
         std::make_unique<NumberedLines>(file, std::move(peeked)));

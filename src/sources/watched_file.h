@@ -1,6 +1,7 @@
 #ifndef QUILLMAP_SOURCES_WATCHED_FILE_H_
 #define QUILLMAP_SOURCES_WATCHED_FILE_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -64,16 +65,21 @@ void LineCutter::cut(std::string_view bytes, LineFunction&& line) {
     after_cr_ = false;
     if (data.front() == '\n') at = 1;
   }
-  std::size_t next_line_feed = 0;  // the first LF at or after `at`, once looked for
-  bool line_feed_found = false;
+  // The next CR and the next LF at or after `at`, each looked for once it is passed:
+  // a file of LF alone is scanned for CR once a read, one of CR LF once a line.
+  std::size_t next_cr = 0;
+  std::size_t next_lf = 0;
+  bool looked = false;
+  const auto next_of = [&data](char byte, std::size_t from) {
+    const void* const found = std::memchr(data.data() + from, byte, data.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data.data())
+                 : data.size();
+  };
   while (at < data.size()) {
-    if (!line_feed_found || next_line_feed < at) {
-      const void* const found = std::memchr(data.data() + at, '\n', data.size() - at);
-      next_line_feed = found ? static_cast<const char*>(found) - data.data() : data.size();
-      line_feed_found = true;
-    }
-    const void* const cr = std::memchr(data.data() + at, '\r', next_line_feed - at);
-    const std::size_t end = cr ? static_cast<const char*>(cr) - data.data() : next_line_feed;
+    if (!looked || next_cr < at) next_cr = next_of('\r', at);
+    if (!looked || next_lf < at) next_lf = next_of('\n', at);
+    looked = true;
+    const std::size_t end = std::min(next_cr, next_lf);
     const std::string_view piece = data.substr(at, end - at);
     if (end == data.size()) {
       if (line_.size() < ListingReader::kMaxLineBytes) {
