@@ -64,17 +64,19 @@ std::size_t index_of(const TableFormat& format) {
 
 // The source of a file whose format its content tells. The file is read through a
 // WatchedFile: a table read line by line is watched for the lines of another table
-// format; a document or a listing is not.
+// format; a document or a listing is not, and keeps no copy of its bytes.
 std::unique_ptr<EphemerisSource> open_auto_source(InputFile& file, const SourceRequest& request,
                                                   const std::string& file_name,
                                                   ListingFormat& told) {
   const auto watched = std::make_shared<WatchedFile>(file);
   ReaderInput input{*watched, first_bytes(*watched, file_name), nullptr, request};
   if (const TableFormat* const format = format_by_document(*watched, input.peeked)) {
-    watched->stop_watching();
     told = format->format;
     return table_source(*format, std::move(input), file_name);
   }
+  // A document's bytes only pass; those of lines are kept from here until the format
+  // is told, beginning with those already read.
+  watched->keep_from(input.peeked);
   input.lines = take_lines(input);
   FormatRecognition recognition;
   const ToldFormat result = recognise_format(*input.lines, recognition);

@@ -32,6 +32,11 @@ std::size_t WatchedFile::read(char* buffer, std::size_t capacity) {
   return count;
 }
 
+void WatchedFile::keep_from(std::string_view first_bytes) {
+  kept_ = first_bytes;
+  state_ = State::kKeeping;
+}
+
 void WatchedFile::watch_for_all_but(std::size_t format) {
   format_ = format;
   memories_.assign(table_formats().size(), 0);

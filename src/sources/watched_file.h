@@ -130,9 +130,9 @@ void LineCutter::finish(LineFunction&& line) {
 
 // A file read through this one is also watched, line by line, for a table of another
 // format than the one being read, which that format's reader would skip without a
-// word: every line that passes, those read before the format was told included (they
-// are kept until then), is given to every other table format's rule, its typographic
-// signs folded, unless it is a row of the format read (its own rule asked first, of
+// word: every line from the first, those read before the format was told included
+// (their bytes are kept from keep_from() until then), is given to every other table format's rule,
+// its typographic signs folded, unless it is a row of the format read (its own rule asked first, of
 // the line as it stands, so a table's rows cost that rule alone); the first signature
 // or row of another is kept. Watching is for a format
 // read line by line; a document format or the listing is not watched, and its bytes
@@ -145,6 +145,9 @@ class WatchedFile final : public InputFile {
   std::size_t read(char* buffer, std::size_t capacity) override;
   void close() override { file_.close(); }
 
+  // From now on the bytes that pass are kept, after `first_bytes`, the file's bytes
+  // read before this one was read through; until then they only pass.
+  void keep_from(std::string_view first_bytes);
   // From now on the lines are watched for any table format but `format` (an index in
   // table_formats()) and those it refines or that refine it, from the file's first line.
   void watch_for_all_but(std::size_t format);
@@ -169,7 +172,7 @@ class WatchedFile final : public InputFile {
   void look_at(std::string_view line, std::uint64_t number);
 
   InputFile& file_;
-  State state_ = State::kKeeping;
+  State state_ = State::kPassing;
   std::string kept_;  // the bytes read while the format was being told
   std::size_t format_ = 0;
   std::vector<unsigned> memories_;  // each format's rule's, as FormatRecognition keeps them
