@@ -11,6 +11,8 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// A byte a reason of one line does not show as it is.
+bool is_control(char c) { return static_cast<unsigned char>(c) < ' ' || c == 127; }
 
 // The length of the number at the head of `text` in the listing's plain form, [sign]
 // digits with at most one point (one digit at least), then an optional exponent;
@@ -63,7 +65,9 @@ std::optional<std::string> unlike_listing_field(std::string_view line, PositionF
   }
   const std::size_t shown_end = std::max(word_end, field.first - 1 + text.size());
   const std::string_view shown = line.substr(field.first - 1, shown_end - (field.first - 1));
-  const std::string quoted = " (\"" + std::string(shown) + "\")";
+  std::string quoted = " (\"";
+  for (const char c : shown) quoted += is_control(c) ? '?' : c;
+  quoted += "\")";
   if (start == 0 && !is_blank(line[field.first - 2])) {
     return "a word runs into " + columns_of(field) + " from column " +
            std::to_string(field.first - 1) + quoted;

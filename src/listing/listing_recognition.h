@@ -14,7 +14,7 @@ namespace quillmap {
 // optional exponent, that does not run into the field from the column before it; a
 // number may run on past the field's last column, as one typed a column late does.
 // Nothing for such a line; else what its position fields look like, for a reason:
-// "columns 20-27 hold several numbers (\"1 45 30.\")".
+// "columns 20-27 hold several words (\"1 45 30.\")", its control bytes shown as '?'.
 std::optional<std::string> unlike_listing_position(std::string_view data_line);
 
 }  // namespace quillmap

@@ -54,6 +54,9 @@ TEST(ListingRecognition, TellsTheListingsPositionFieldsFromOtherLayouts) {
     ASSERT_TRUE(row_from_fixed_columns(c.line, RowDates::kSkipped)) << c.line;
     EXPECT_EQ(unlike_listing_position(c.line), c.unlike) << c.line;
   }
+  // A reason is one line: the bytes it cannot show are marked.
+  const std::string nuls = "2024 01 01 00      " + std::string(9, '\0') + "\t-5.8550";
+  EXPECT_EQ(unlike_listing_position(nuls), "columns 20-27 hold no number (\"?????????\")");
 }
 
 }  // namespace

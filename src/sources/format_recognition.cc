@@ -32,11 +32,13 @@ ListingLine listing_line(std::string_view line, std::string& unlike) {
   return ListingLine::kUnlikeListing;
 }
 
-// The head of `line` for a reason, cut at a byte that is not printable ASCII.
+// The head of `line` for a reason of one line, its control bytes shown as '?'.
 std::string quoted_head(std::string_view line) {
   constexpr std::size_t kShown = 40;
   std::string head;
-  for (const char c : line.substr(0, kShown)) head += (c >= ' ' && c <= '~') ? c : '?';
+  for (const char c : line.substr(0, kShown)) {
+    head += static_cast<unsigned char>(c) < ' ' || c == 127 ? '?' : c;
+  }
   return "\"" + head + (line.size() > kShown ? "...\"" : "\"");
 }
 

@@ -219,7 +219,8 @@ TEST(SourceFactory, DatedLinesOfNoKnownLayoutAreRefusedNotReadAsAListing) {
       {"a minus sign of U+2212 in a listing's column",
        "2024 01 01 00       13.3948   \xE2\x88\x92"
        "5.8550\n",
-       "line 1 \"2024 01 01 00       13.3948   ???5.8550\" is dated as a listing's row, but "
+       "line 1 \"2024 01 01 00       13.3948   \xE2\x88\x92"
+       "5.8550\" is dated as a listing's row, but "
        "columns 29-37 hold no number (\"  \xE2\x88\x92"
        "5.8550\"): a row of no table this program reads; --format=listing reads the file by the "
        "listing's rules"},
