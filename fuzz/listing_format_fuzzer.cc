@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (reading.format != ListingFormat::kListing) {
       if (format == ListingFormat::kListing) __builtin_trap();
-      if (reading.failure.ends_with("--format=listing reads the file by the listing's rules") &&
+      // Refused while told, so in no format.
+      if (reading.format == ListingFormat::kAuto &&
+          reading.failure.ends_with("--format=listing reads the file by the listing's rules") &&
           expected.lines.empty()) {
         __builtin_trap();
       }
