@@ -146,6 +146,7 @@ ToldFormat FormatRecognition::told(bool at_limit) const {
     told.format = table_formats()[claim_->format].format;
   } else {
     told.at_limit = at_limit && !listing_told_;
+    told.no_data_line = !at_limit && !listing_told_;
   }
   return told;
 }

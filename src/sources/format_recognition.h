@@ -20,8 +20,9 @@ inline constexpr std::size_t kMaxRecognitionBytes = 1 << 20;
 // What `auto` told of a file.
 struct ToldFormat {
   ListingFormat format = ListingFormat::kListing;
-  std::string refusal;    // when not empty, why the file is read in no format
-  bool at_limit = false;  // a listing only because kMaxRecognitionBytes were held
+  std::string refusal;        // when not empty, why the file is read in no format
+  bool at_limit = false;      // a listing only because kMaxRecognitionBytes were held
+  bool no_data_line = false;  // a listing only because the file ended with nothing told
 };
 
 // Tells a file's format from its lines, asking every table format's rule

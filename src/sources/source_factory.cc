@@ -43,6 +43,19 @@ const TableFormat* format_by_document(InputFile& file, std::string& peeked) {
   return untold;
 }
 
+// A file that begins with the mark of a document format (a VOTable's '<') but that no
+// rule tells, and that holds no line of the listing either, is no listing: refused
+// rather than read as an empty one, which would empty the catalog.
+void refuse_document_of_no_format(char mark, const std::string& file_name) {
+  for (const TableFormat& format : table_formats()) {
+    if (format.recognise_document && format.document_mark == mark) {
+      throw Failure(file_name, "a document beginning with '" + std::string(1, mark) +
+                                   "' that no format reads, and no listing: it has no line "
+                                   "dated 2000 to 2199; --format tells which to read");
+    }
+  }
+}
+
 // A table's source, read up to its first row; `watched`, when given, is the file its
 // reader reads through.
 std::unique_ptr<EphemerisSource> table_source(const TableFormat& format, ReaderInput input,
@@ -77,10 +90,12 @@ std::unique_ptr<EphemerisSource> open_auto_source(InputFile& file, const SourceR
   // A document's bytes only pass; those of lines are kept from here until the format
   // is told, beginning with those already read.
   watched->keep_from(input.peeked);
+  const char mark = first_mark(input.peeked);
   input.lines = take_lines(input);
   FormatRecognition recognition;
   const ToldFormat result = recognise_format(*input.lines, recognition);
   if (!result.refusal.empty()) throw Failure(file_name, result.refusal);
+  if (result.no_data_line) refuse_document_of_no_format(mark, file_name);
   told = result.format;
   if (told != ListingFormat::kListing) {
     const TableFormat& format = *table_format(told);

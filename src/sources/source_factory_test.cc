@@ -362,6 +362,34 @@ TEST(SourceFactory, ARealAnswerIsOneTable) {
   }
 }
 
+// A document that no rule tells is never read as a listing without data lines, which
+// would empty the catalog. The VOTable is Miriade's real answer with its namespace's
+// declaration taken out, so that its prefix is bound to none.
+TEST(SourceFactory, ADocumentOfNoFormatIsNotAnEmptyListing) {
+  std::string unbound = source_file("data/astroquery/imcce/3552_coordtype1.dat");
+  const std::string declaration = " xmlns:vot='http://www.ivoa.net/xml/VOTable/v1.3'";
+  ASSERT_NE(unbound.find(declaration), std::string::npos);
+  unbound.erase(unbound.find(declaration), declaration.size());
+  const std::string refusal =
+      "a document beginning with '<' that no format reads, and no listing: it has no line "
+      "dated 2000 to 2199; --format tells which to read";
+  for (const std::string& contents : {unbound, std::string("<html><body>Error</body></html>\n")}) {
+    SCOPED_TRACE(contents.substr(0, 60));
+    const SourceReading reading = read_source(contents);
+    EXPECT_NE(reading.format, ListingFormat::kListing);
+    EXPECT_TRUE(reading.lines.empty());
+    if (reading.format == ListingFormat::kAuto) {
+      EXPECT_EQ(reading.failure, refusal);
+    }
+    // As a listing, it is one without data lines.
+    EXPECT_EQ(read_source(contents, ListingFormat::kListing).failure, "");
+  }
+  // A listing whose header begins with the mark is still a listing.
+  const SourceReading listing = read_source("<Pallas>\n" + kListingLine);
+  EXPECT_EQ(listing.format, ListingFormat::kListing);
+  EXPECT_EQ(listing.lines, listing_rows(kListingLine).lines);
+}
+
 TEST(SourceFactory, AFormatGivenIsReadAsSuch) {
   const SourceReading as_listing = read_source(kHorizonsTable, ListingFormat::kListing);
   EXPECT_EQ(as_listing.format, ListingFormat::kListing);
@@ -574,6 +602,14 @@ TEST(SourceFactory, TellsEveryFormatFromItsRealAnswers) {
        ListingFormat::kMiriade, 1, ""},
       {"MPC page", source_file("data/astroquery/mpc/2P_ephemeris_500-a-t.html"), false,
        ListingFormat::kMpc, 0, ""},
+      {"MPC page of a comet", source_file("data/astroquery/mpc/1994XG_ephemeris_500-a-t.html"),
+       false, ListingFormat::kMpc, 0, ""},
+      {"Horizons answer without H", source_file("data/astroquery/jplhorizons/no_H.txt"), false,
+       ListingFormat::kHorizons, 0, ""},
+      {"a shipped listing", source_file("examples/C2023A3.TXT"), false, ListingFormat::kListing, 0,
+       ""},
+      {"shipped elements", source_file("examples/C1995O1.TXT"), true, ListingFormat::kElements, 3,
+       ""},
       {"elements without a window", kComet, false, ListingFormat::kElements, 0,
        "a file of orbital elements needs --from and --to: the rows to compute"},
       {"a window asked of a Horizons table",
