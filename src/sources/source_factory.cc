@@ -57,10 +57,10 @@ void refuse_document_of_no_format(char mark, const std::string& file_name) {
 }
 
 // A table's source, read up to its first row; `watched`, when given, is the file its
-// reader reads through.
+// reader reads through, which the source keeps as long as the reader.
 std::unique_ptr<EphemerisSource> table_source(const TableFormat& format, ReaderInput input,
                                               const std::string& file_name,
-                                              std::shared_ptr<WatchedFile> watched = nullptr) {
+                                              std::shared_ptr<WatchedFile> watched = {}) {
   auto source = std::make_unique<TableSource>(format.make_reader(std::move(input)), file_name,
                                               std::move(watched));
   try {
@@ -85,7 +85,7 @@ std::unique_ptr<EphemerisSource> open_auto_source(InputFile& file, const SourceR
   ReaderInput input{*watched, first_bytes(*watched, file_name), nullptr, request};
   if (const TableFormat* const format = format_by_document(*watched, input.peeked)) {
     told = format->format;
-    return table_source(*format, std::move(input), file_name);
+    return table_source(*format, std::move(input), file_name, watched);
   }
   // A document's bytes only pass; those of lines are kept from here until the format
   // is told, beginning with those already read.
@@ -99,7 +99,11 @@ std::unique_ptr<EphemerisSource> open_auto_source(InputFile& file, const SourceR
   told = result.format;
   if (told != ListingFormat::kListing) {
     const TableFormat& format = *table_format(told);
-    watched->watch_for_all_but(index_of(format));
+    if (format.watched_for_other_tables) {
+      watched->watch_for_all_but(index_of(format));
+    } else {
+      watched->stop_watching();
+    }
     return table_source(format, std::move(input), file_name, watched);
   }
   watched->stop_watching();

@@ -75,7 +75,8 @@ constexpr std::array kTableFormats = {
                 recognise_elements_line, ListingFormat::kHorizons, '{', is_sbdb_answer,
                 kMaxSbdbAnswerBytes + 1, false, elements_reader,
                 "orbital elements: the MPC's CometEls.txt, MPCORB.DAT or NEA.txt, a Horizons "
-                "ELEMENTS table, an SBDB answer; the rows computed for --from and --to"},
+                "ELEMENTS table, an SBDB answer; the rows computed for --from and --to",
+                false},
     TableFormat{ListingFormat::kMpc, "mpc", "an MPC ephemeris page", recognise_mpc_line,
                 ListingFormat::kAuto, 0, nullptr, 0, false, lines_reader<MpcTable>,
                 "a Minor Planet Center ephemeris page or table"},

@@ -20,7 +20,8 @@ namespace quillmap {
 // thrown again naming `file_name`, the listing as the reasons spell it.
 //
 // With `watched`, the file the reader reads through (which the source then keeps as
-// long as the reader), a line of another table format that it saw is a LineFailure at
+// long as the reader), a line of another table format that it saw (when it watches) is
+// a LineFailure at
 // that line, as soon as a row is read ahead after it was seen or in place of the
 // reader's own failure at or after it; after the last row the rest of the file is
 // watched too. So a file of two tables is refused rather than read as the first with
