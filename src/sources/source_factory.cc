@@ -84,11 +84,13 @@ std::unique_ptr<EphemerisSource> open_auto_source(InputFile& file, const SourceR
   const auto watched = std::make_shared<WatchedFile>(file);
   ReaderInput input{*watched, first_bytes(*watched, file_name), nullptr, request};
   if (const TableFormat* const format = format_by_document(*watched, input.peeked)) {
+    // Nothing of a document is watched or kept: its reader reads the file itself.
     told = format->format;
-    return table_source(*format, std::move(input), file_name, watched);
+    return table_source(*format, ReaderInput{file, std::move(input.peeked), nullptr, request},
+                        file_name);
   }
-  // A document's bytes only pass; those of lines are kept from here until the format
-  // is told, beginning with those already read.
+  // The bytes of a file read by lines are kept from here until its format is told,
+  // beginning with those already read, so that a table's watch sees its first line.
   watched->keep_from(input.peeked);
   const char mark = first_mark(input.peeked);
   input.lines = take_lines(input);
