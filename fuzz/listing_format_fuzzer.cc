@@ -4,6 +4,8 @@
 // fixed-column listing must give exactly the rows, at the same line numbers, that the
 // listing reader's lines give through row_from_fixed_columns, however the file hands
 // out its bytes; only a line of a table past what recognition holds may end it sooner.
+// A file `auto` refuses for a dated line of no known layout holds a data line, which
+// --format=listing reads.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (reading.format != ListingFormat::kListing) {
       if (format == ListingFormat::kListing) __builtin_trap();
+      // Refused while told, so in no format.
+      if (reading.format == ListingFormat::kAuto &&
+          reading.failure.ends_with("--format=listing reads the file by the listing's rules") &&
+          expected.lines.empty()) {
+        __builtin_trap();
+      }
       continue;
     }
     check_listing(reading, expected);

@@ -3,6 +3,9 @@
 #include <getopt.h>
 
 #include <optional>
+#include <string>
+
+#include "sources/listing_format.h"
 
 namespace quillmap {
 
@@ -139,7 +142,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         const std::optional<ListingFormat> format = parse_listing_format(optarg);
         if (!format) {
           return usage_error("invalid format '" + std::string(optarg) +
-                             "': auto, listing, horizons, mpc, miriade, miriade-text or elements");
+                             "': " + listing_format_names());
         }
         command_line.run_options.format = *format;
         break;
@@ -199,51 +202,81 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   return command_line;
 }
 
+namespace {
+
+// `text` cut into lines of at most kHelpWidth bytes at its blanks, the first after
+// `first`, each later one after the blanks of kHelpIndent; every line ends in a line feed.
+std::string help_paragraph(std::string_view first, std::string_view text) {
+  constexpr std::size_t kHelpWidth = 78;
+  constexpr std::size_t kHelpIndent = 20;
+  std::string lines(first);
+  std::size_t line_start = 0;
+  bool line_empty = false;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    if (!line_empty && lines.size() - line_start + 1 + word.size() > kHelpWidth) {
+      lines += '\n';
+      line_start = lines.size();
+      lines.append(kHelpIndent, ' ');
+      line_empty = true;
+    }
+    if (!line_empty) lines += ' ';
+    lines += word;
+    line_empty = false;
+    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+  }
+  return lines + '\n';
+}
+
+// The help's lines before those of --format, and after them.
+constexpr std::string_view kHelpHead =
+    "Usage: quillmap [OPTION]... [BASE [KIND]]\n"
+    "Convert the ephemeris listing BASE.TXT into the Vexol transient catalog\n"
+    "BASE.VXC, naming the constellation of every position.\n"
+    "\n"
+    "BASE answers the first prompt (the listing's name without .TXT) and KIND the\n"
+    "second (C for a comet, anything else for an asteroid), as typed lines do; a\n"
+    "prompt without its operand reads its answer from standard input.\n"
+    "\n"
+    "      --equinox=EQ  the equinox of the listing's positions, which are\n"
+    "                    precessed to the boundaries' B1875.0 before the lookup:\n"
+    "                      B1875  the boundaries' own (the default): no precession\n"
+    "                      J2000  for a listing of \"J2000.0\" (ICRF) positions\n"
+    "                      B1950  for FK4 B1950.0 positions\n"
+    "                      Jyyyy[.y], Byyyy[.y]  any Julian (FK5) or Besselian\n"
+    "                             (FK4) epoch from 1000.0 to 3000.0, such as\n"
+    "                             J2050.5\n"
+    "                      date   the mean equinox of each line's own date, for\n"
+    "                             apparent or \"of date\" positions\n";
+constexpr std::string_view kHelpTail =
+    "  -l, --listing=FILE  read FILE, as given, in place of BASE.TXT; - is\n"
+    "                    standard input, and then BASE and KIND must both be given\n"
+    "      --object=NAME  the object to read from a file that holds several\n"
+    "      --from=DATE, --to=DATE  the first and last rows to compute from orbital\n"
+    "                    elements, YYYY-MM-DD or YYYY-MM-DDTHH (UTC)\n"
+    "      --step=N{d|h}  the step between those rows, in days or hours (1d)\n"
+    "      --chart=FILE  after a completed conversion, also write an SVG chart of\n"
+    "                    the track across the constellation boundaries to FILE\n"
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and the boundaries' source, and exit\n"
+    "  --                end of options: every later argument is an operand\n"
+    "\n"
+    "Exit status: 0 converted, 1 listing not opened, 2 catalog or chart not\n"
+    "written, 3 listing not read, 4 any other failure, 64 wrong arguments; as the\n"
+    "shell shows it, 128+n after signal n (130 after Ctrl+C).\n"
+    "Full description: man quillmap\n"
+    "Report bugs to: quillmap-devel@lists.quillmap.org\n";
+
+}  // namespace
+
 std::string_view help_text() {
-  return "Usage: quillmap [OPTION]... [BASE [KIND]]\n"
-         "Convert the ephemeris listing BASE.TXT into the Vexol transient catalog\n"
-         "BASE.VXC, naming the constellation of every position.\n"
-         "\n"
-         "BASE answers the first prompt (the listing's name without .TXT) and KIND the\n"
-         "second (C for a comet, anything else for an asteroid), as typed lines do; a\n"
-         "prompt without its operand reads its answer from standard input.\n"
-         "\n"
-         "      --equinox=EQ  the equinox of the listing's positions, which are\n"
-         "                    precessed to the boundaries' B1875.0 before the lookup:\n"
-         "                      B1875  the boundaries' own (the default): no precession\n"
-         "                      J2000  for a listing of \"J2000.0\" (ICRF) positions\n"
-         "                      B1950  for FK4 B1950.0 positions\n"
-         "                      Jyyyy[.y], Byyyy[.y]  any Julian (FK5) or Besselian\n"
-         "                             (FK4) epoch from 1000.0 to 3000.0, such as\n"
-         "                             J2050.5\n"
-         "                      date   the mean equinox of each line's own date, for\n"
-         "                             apparent or \"of date\" positions\n"
-         "      --format=FORMAT  what the listing is: auto (the default: told by its\n"
-         "                    content), listing (the fixed columns), horizons (a JPL\n"
-         "                    Horizons observer table: text, CSV or the API's JSON),\n"
-         "                    mpc (a Minor Planet Center ephemeris page or table),\n"
-         "                    miriade (an IMCCE Miriade ephemeris as a VOTable),\n"
-         "                    miriade-text (the same answer as text, -mime=text) or\n"
-         "                    elements (orbital elements: the MPC's CometEls.txt,\n"
-         "                    MPCORB.DAT or NEA.txt, a Horizons ELEMENTS table, an\n"
-         "                    SBDB answer; the rows computed for --from and --to)\n"
-         "  -l, --listing=FILE  read FILE, as given, in place of BASE.TXT; - is\n"
-         "                    standard input, and then BASE and KIND must both be given\n"
-         "      --object=NAME  the object to read from a file that holds several\n"
-         "      --from=DATE, --to=DATE  the first and last rows to compute from orbital\n"
-         "                    elements, YYYY-MM-DD or YYYY-MM-DDTHH (UTC)\n"
-         "      --step=N{d|h}  the step between those rows, in days or hours (1d)\n"
-         "      --chart=FILE  after a completed conversion, also write an SVG chart of\n"
-         "                    the track across the constellation boundaries to FILE\n"
-         "  -h, --help        show this help and exit\n"
-         "  -V, --version     show the version and the boundaries' source, and exit\n"
-         "  --                end of options: every later argument is an operand\n"
-         "\n"
-         "Exit status: 0 converted, 1 listing not opened, 2 catalog or chart not\n"
-         "written, 3 listing not read, 4 any other failure, 64 wrong arguments; as the\n"
-         "shell shows it, 128+n after signal n (130 after Ctrl+C).\n"
-         "Full description: man quillmap\n"
-         "Report bugs to: quillmap-devel@lists.quillmap.org\n";
+  // The formats come from the table of formats, so a new one is listed with the rest.
+  static const std::string text =
+      std::string(kHelpHead) +
+      help_paragraph("      --format=FORMAT ", "what the listing is: " + listing_format_help()) +
+      std::string(kHelpTail);
+  return text;
 }
 
 std::string version_text() {

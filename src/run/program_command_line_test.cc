@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/command_line.h"
+#include "sources/table_formats.h"
 #include "testing/console_texts.h"
 #include "testing/program_test_support.h"
 #include "testing/run_test_support.h"
@@ -208,6 +209,20 @@ TEST(ProgramCommandLine, HelpAndVersionTexts) {
   // copyright, the licence and the warranty there is not.
   EXPECT_TRUE(help_text().ends_with("\nReport bugs to: quillmap-devel@lists.quillmap.org\n"))
       << help_text();
+  // Every format is listed, each with what it reads, from the table of formats; the
+  // lines stay within a terminal's 80 columns.
+  for (const TableFormat& format : table_formats()) {
+    const std::string help(help_text());
+    EXPECT_TRUE(std::regex_search(help, std::regex("[ \n]" + std::string(format.name) + "\\s+\\(")))
+        << format.name;
+    EXPECT_NE(listing_format_names().find(format.name), std::string::npos) << format.name;
+  }
+  EXPECT_NE(help_text().find("      --format=FORMAT  what the listing is: auto (the default: "),
+            std::string_view::npos);
+  for (std::size_t start = 0, end; (end = help_text().find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    EXPECT_LE(end - start, 79u) << help_text().substr(start, end - start);
+  }
   for (std::string_view line : {"\nCopyright 2026 Quillmap Developers.\n", "\nLicense: MIT ",
                                 "\nThere is NO WARRANTY, to the extent permitted by law.\n"}) {
     EXPECT_NE(version_text().find(line), std::string::npos) << line;

@@ -154,6 +154,50 @@ TEST(ProgramFormats, AServicesFailureIsAReadFailureWithItsReason) {
   }
 }
 
+// A file refused by its shape is refused before the catalog is opened: the catalog
+// already there stays as it was, and --format=listing still reads the file.
+TEST(ProgramFormats, RowsOfNoKnownLayoutLeaveTheCatalogAsItWas) {
+  const std::string rows = "2024 01 05 00    01.6915  +05.123  105.2  20.8\n";
+  ScratchDirectory dir;
+  dir.write("rows.txt", "Object X\n" + rows + rows);
+  const std::string old_catalog(3 * kRecordBytes, 'x');
+  dir.write("OBJ.VXC", old_catalog);
+  const ProgramResult refused = run_program(dir, "", {.arguments = {"-l", "rows.txt", "OBJ", "A"}});
+  EXPECT_EQ(refused.exit_status, 3);
+  EXPECT_EQ(refused.errors,
+            "quillmap: rows.txt: line 2 \"2024 01 05 00    01.6915  +05.123  105.2...\" is "
+            "dated as a listing's row, but a word runs into columns 20-27 from column 19 "
+            "(\".6915  +\"): a row of no table this program reads; --format=listing reads the "
+            "file by the listing's rules\n");
+  EXPECT_EQ(dir.read("OBJ.VXC"), old_catalog);
+  const ProgramResult as_listing =
+      run_program(dir, "", {.arguments = {"--format=listing", "-l", "rows.txt", "OBJ", "A"}});
+  EXPECT_EQ(as_listing.exit_status, 0);
+  EXPECT_EQ(dir.size("OBJ.VXC"), 2 * kRecordBytes);
+}
+
+// Two tables of different formats in one file are refused, naming both; within what
+// the reader reads before its first row, before the catalog is opened.
+TEST(ProgramFormats, MpcRowsFollowedByAHorizonsTableAreRefused) {
+  ScratchDirectory dir;
+  dir.write("two.txt",
+            "2018 07 30 174614 23 06 24.8 -05 08 06   3.181   4.026  141.6   9.0  22.6\n" +
+                horizons_csv("R.A._(ICRF), DEC_(ICRF)",
+                             {csv_row("2025-Jan-01 00:00", "200.92200", "-5.85500")}));
+  const std::string old_catalog(kRecordBytes, 'x');
+  dir.write("OBJ.VXC", old_catalog);
+  const ProgramResult refused = run_program(dir, "", {.arguments = {"-l", "two.txt", "OBJ", "A"}});
+  EXPECT_EQ(refused.exit_status, 3);
+  EXPECT_EQ(refused.errors,
+            "quillmap: two.txt: line 3: a line of a JPL Horizons answer after the lines of an MPC "
+            "ephemeris page from line 1: two tables in one file; --format tells which to read\n");
+  EXPECT_EQ(dir.read("OBJ.VXC"), old_catalog);
+  const ProgramResult asked =
+      run_program(dir, "", {.arguments = {"--format=mpc", "-l", "two.txt", "OBJ", "A"}});
+  EXPECT_EQ(asked.exit_status, 0);
+  EXPECT_EQ(dir.size("OBJ.VXC"), kRecordBytes);
+}
+
 TEST(ProgramFormats, ATableCutShortKeepsTheRecordsBeforeItAndFailsWithItsLine) {
   ScratchDirectory dir;
   dir.write("cut.txt", horizons_csv("R.A._(ICRF), DEC_(ICRF)",
@@ -217,8 +261,8 @@ TEST(ProgramFormats, AFormatNameIsChecked) {
   const ProgramResult result = run_program(dir, "", {.arguments = {"--format=json", "OBJ", "A"}});
   EXPECT_EQ(result.exit_status, 64);
   EXPECT_EQ(result.errors,
-            "quillmap: invalid format 'json': auto, listing, horizons, mpc, miriade, miriade-text "
-            "or elements\n"
+            "quillmap: invalid format 'json': auto, listing, miriade, horizons, elements, mpc "
+            "or miriade-text\n"
             "Try 'quillmap --help'.\n");
 }
 

@@ -4,18 +4,42 @@
 
 #include "base/failure_and_stop.h"
 #include "listing/fixed_column_row.h"
+#include "listing/listing_recognition.h"
 #include "sources/table_formats.h"
+#include "text/typographic_signs.h"
 
 namespace quillmap {
 
 namespace {
 
-bool is_data_line_or_unreadable(std::string_view line) {
+// What a line is to the fixed-column listing.
+enum class ListingLine {
+  kNone,          // no data line: the listing skips it
+  kRow,           // a data line written as a listing writes its rows
+  kUnreadable,    // a line the listing's own reading fails on
+  kUnlikeListing  // a data line whose position fields are laid out otherwise
+};
+
+ListingLine listing_line(std::string_view line, std::string& unlike) {
   try {
-    return row_from_fixed_columns(line, RowDates::kSkipped).has_value();
+    if (!row_from_fixed_columns(line, RowDates::kSkipped)) return ListingLine::kNone;
   } catch (const Failure&) {
-    return true;  // the listing's own reading will fail on it
+    return ListingLine::kUnreadable;
   }
+  std::optional<std::string> unlike_position = unlike_listing_position(line);
+  if (!unlike_position) return ListingLine::kRow;
+  unlike = std::move(*unlike_position);
+  return ListingLine::kUnlikeListing;
+}
+
+// The head of `line` for a reason of one line, its control bytes shown as '?'.
+std::string quoted_head(std::string_view line) {
+  constexpr std::size_t kShown = 40;
+  std::string head;
+  for (const char c : line.substr(0, kShown)) {
+    head += static_cast<unsigned char>(c) < ' ' || c == 127 ? '?' : c;
+  }
+  return "\"" + head + (line.size() > kShown ? "...\"" : "\"");
 }
 
 std::string_view description(std::size_t format) { return table_formats()[format].description; }
@@ -63,9 +87,15 @@ void FormatRecognition::claim(std::size_t format, bool signature, std::uint64_t 
 
 bool FormatRecognition::look_at(std::string_view line, std::uint64_t number) {
   const std::span<const TableFormat> formats = table_formats();
+  // The rules read a pasted line as the service wrote it; the listing reads its bytes.
+  std::string_view folded = line;
+  if (has_typographic_signs(line)) {
+    folded_ = fold_typographic_signs(line);
+    folded = folded_;
+  }
   std::optional<std::size_t> row_of;
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    switch (formats[i].recognise_line(line, memories_[i])) {
+    switch (formats[i].recognise_line(folded, memories_[i])) {
       case Recognition::kNothing:
         break;
       case Recognition::kSignature:
@@ -90,15 +120,20 @@ bool FormatRecognition::look_at(std::string_view line, std::uint64_t number) {
     }
     return true;
   }
-  if (is_data_line_or_unreadable(line)) {
-    if (claim_ && claim_->signature) {
-      told_ = claim_->format;
-    } else {
-      listing_told_ = true;
-    }
-    return true;
+  std::string unlike;
+  const ListingLine as_listing = listing_line(line, unlike);
+  if (as_listing == ListingLine::kNone) return false;
+  if (claim_ && claim_->signature) {
+    told_ = claim_->format;
+  } else if (as_listing == ListingLine::kUnlikeListing) {
+    refusal_ = "line " + std::to_string(number) + " " + quoted_head(line) +
+               " is dated as a listing's row, but " + unlike +
+               ": a row of no table this program reads; --format=listing reads the file by the "
+               "listing's rules";
+  } else {
+    listing_told_ = true;
   }
-  return false;
+  return true;
 }
 
 ToldFormat FormatRecognition::told(bool at_limit) const {
@@ -111,14 +146,20 @@ ToldFormat FormatRecognition::told(bool at_limit) const {
     told.format = table_formats()[claim_->format].format;
   } else {
     told.at_limit = at_limit && !listing_told_;
+    told.no_data_line = !at_limit && !listing_told_;
   }
   return told;
 }
 
 void FormatRecognition::check_line_past_limit(std::string_view line) {
   const std::span<const TableFormat> formats = table_formats();
+  std::string_view folded = line;
+  if (has_typographic_signs(line)) {
+    folded_ = fold_typographic_signs(line);
+    folded = folded_;
+  }
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    const Recognition recognition = formats[i].recognise_line(line, memories_[i]);
+    const Recognition recognition = formats[i].recognise_line(folded, memories_[i]);
     if (recognition == Recognition::kSignature || recognition == Recognition::kRow) {
       throw LineFailure("a line of " + std::string(description(i)) + " after the first " +
                         std::to_string(kMaxRecognitionBytes) +

@@ -20,17 +20,22 @@ inline constexpr std::size_t kMaxRecognitionBytes = 1 << 20;
 // What `auto` told of a file.
 struct ToldFormat {
   ListingFormat format = ListingFormat::kListing;
-  std::string refusal;    // when not empty, why the file is read in no format
-  bool at_limit = false;  // a listing only because kMaxRecognitionBytes were held
+  std::string refusal;        // when not empty, why the file is read in no format
+  bool at_limit = false;      // a listing only because kMaxRecognitionBytes were held
+  bool no_data_line = false;  // a listing only because the file ended with nothing told
 };
 
 // Tells a file's format from its lines, asking every table format's rule
-// (table_formats.h) of each line, the first that holds winning:
+// (table_formats.h) of each line, its typographic signs folded (typographic_signs.h),
+// the first that holds winning:
 //   1. a row of one format (its reader's is_..._row) tells that format, and is refused
 //      when a line before it holds the signature or heading of another;
 //   2. a line that is a data line of the fixed-column listing (dated 2000 to 2199, or
-//      unreadable) ends the look: a format whose signature came before it, else the
-//      listing (a listing may carry a heading such as the MPC's over its columns);
+//      unreadable), as its bytes stand, ends the look: a format whose signature came
+//      before it; else the listing, when its position fields are laid out as a listing
+//      writes them (listing_recognition.h; a listing may carry a heading such as the
+//      MPC's over its columns); else the file is refused: the rows of a table that no
+//      reader knows, which --format=listing still reads;
 //   3. at the end of the file: the format whose signature or heading came, else the
 //      listing; at kMaxRecognitionBytes: the format whose signature came, else the
 //      listing, watched up to its first data line (check_line_past_limit).
@@ -65,6 +70,7 @@ class FormatRecognition {
   std::optional<std::size_t> told_;
   bool listing_told_ = false;
   std::string refusal_;
+  std::string folded_;  // the line looked at, its typographic signs folded, when it has any
 };
 
 // Reads `lines` through `recognition`, holding them, until the format is told, the

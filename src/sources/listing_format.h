@@ -2,6 +2,7 @@
 #define QUILLMAP_SOURCES_LISTING_FORMAT_H_
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillmap {
@@ -25,6 +26,13 @@ std::optional<ListingFormat> parse_listing_format(std::string_view name);
 
 // The name --format gives `format`.
 std::string_view listing_format_name(ListingFormat format);
+
+// Every name --format takes, in a sentence: "auto, listing, ... or elements".
+std::string listing_format_names();
+
+// Every name --format takes, each with what it reads, in a sentence for --help:
+// "auto (the default: told by its content), listing (the fixed columns), ...".
+std::string listing_format_help();
 
 }  // namespace quillmap
 

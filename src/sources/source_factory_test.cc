@@ -184,6 +184,212 @@ TEST(SourceFactory, RowsWithoutTheirHeadingsAreToldByTheirShape) {
   }
 }
 
+// Rows in the MPC's NEOCP and PCCP layouts, typed by hand from the layouts those pages
+// write (no real answer of theirs is kept yet): the hours, minutes and seconds from
+// column 18 or 19, and the decimal form.
+const std::string kNeocpRows =
+    "2024 01 05 0000   01 45 30.0 +05 23 12  105.2  20.8\n"
+    "2024 01 05 0100   01 45 32.2 +05 23 40  105.3  20.8\n";
+const std::string kNeocpRowsFromColumn18 = "2024 01 05 0000  13 45 30.1 -12 03 04  105.2  20.8\n";
+const std::string kPccpDecimalRows = "2024 01 05 00    01.6915  +05.123  105.2  20.8\n";
+
+// A dated line that no table format's rule claims is the listing's only when its
+// position fields are laid out as a listing writes them; any other is refused, never
+// read in the listing's columns, while --format=listing still reads it.
+TEST(SourceFactory, DatedLinesOfNoKnownLayoutAreRefusedNotReadAsAListing) {
+  const struct {
+    const char* what;
+    std::string contents;
+    std::string failure;  // empty: told and read as the listing
+  } cases[] = {
+      {"a table in hours, minutes and seconds", "Ceres\n2024 01 05 07   01 45 30.0 +05 23 12\n",
+       "line 2 \"2024 01 05 07   01 45 30.0 +05 23 12\" is dated as a listing's row, but columns "
+       "20-27 hold several words (\"45 30.0 \"): a row of no table this program "
+       "reads; --format=listing reads the file by the listing's rules"},
+      {"a decimal table one column early", "2024 01 05 00      13.3948 -5.8550\n",
+       "line 1 \"2024 01 05 00      13.3948 -5.8550\" is dated as a listing's row, but a word "
+       "runs into columns 29-37 from column 28 (\"5.8550\"): a row of no table this program "
+       "reads; --format=listing reads the file by the listing's rules"},
+      {"no number where the position stands",
+       "2024-01-05T00:00:00.000 n.a.    n.a.     12.5 13.1 99.9 1.0 and more words to cut\n",
+       "line 1 \"2024-01-05T00:00:00.000 n.a.    n.a.    ...\" is dated as a listing's row, but "
+       "a word runs into columns 20-27 from column 19 (\".000 n.a\"): a row of no table this "
+       "program reads; "
+       "--format=listing reads the file by the listing's rules"},
+      {"a minus sign of U+2212 in a listing's column",
+       "2024 01 01 00       13.3948   \xE2\x88\x92"
+       "5.8550\n",
+       "line 1 \"2024 01 01 00       13.3948   \xE2\x88\x92"
+       "5.8550\" is dated as a listing's row, but "
+       "columns 29-37 hold no number (\"  \xE2\x88\x92"
+       "5.8550\"): a row of no table this program reads; --format=listing reads the file by the "
+       "listing's rules"},
+      // The listing's own lines, however odd, stay the listing's.
+      {"short lines", "2024\n2024 01 01 00\n2024 01 01 00       13.3948\n", ""},
+      {"a declination typed a column late", "2025 01 01 00       13.3948    -5.8550\n", ""},
+      {"numbers in every form numeric_prefix reads",
+       "2024 01 01 00        +1E1      -.5\n2024 01 01 00         6.    9.5D-1\n", ""},
+      {"a line of a blank then 2024 before a data line",
+       " 2024 01 05 0000   01 45 30.0 +05 23 12\n" + kListingLine, ""},
+      {"CR-only line ends", "Pallas\r2024 01 01 00       13.3948   -5.8550\r2024 01 02 00\r", ""},
+      {"a position too large to read", "2024 01 01 00         9E99   10.0000\n", ""},
+      {"a year too large to read", "9e99 01 01 00   01 45 30.0 +05 23 12\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceReading reading = read_source(c.contents);
+    const ListingRows expected = listing_rows(c.contents);
+    if (c.failure.empty()) {
+      EXPECT_EQ(reading.format, ListingFormat::kListing);
+      EXPECT_EQ(reading.failure, expected.failure);
+      EXPECT_EQ(reading.lines, expected.lines);
+    } else {
+      EXPECT_EQ(reading.format, ListingFormat::kAuto);
+      EXPECT_EQ(reading.failure, c.failure);
+      EXPECT_TRUE(reading.lines.empty());
+    }
+    const SourceReading as_listing = read_source(c.contents, ListingFormat::kListing);
+    EXPECT_EQ(as_listing.lines, expected.lines);
+    EXPECT_EQ(as_listing.failure, expected.failure);
+  }
+}
+
+// The MPC's pasted rows, whatever their layout, are never read in the listing's columns:
+// the MPC's reader reads them, or, for a layout its rule does not claim, they are refused.
+TEST(SourceFactory, NeocpAndPccpRowsAreNeverReadAsAListing) {
+  for (const std::string& rows : {kNeocpRows, kNeocpRowsFromColumn18, kPccpDecimalRows}) {
+    SCOPED_TRACE(rows);
+    const SourceReading reading = read_source(rows);
+    EXPECT_NE(reading.format, ListingFormat::kListing);
+    if (reading.format != ListingFormat::kMpc) {
+      EXPECT_TRUE(
+          reading.failure.ends_with("--format=listing reads the file by the listing's rules"))
+          << reading.failure;
+    }
+  }
+}
+
+// The rules see a pasted line with its typographic signs folded back to ASCII.
+TEST(SourceFactory, RowsPastedWithTypographicSignsAreToldByTheirShape) {
+  std::string minus_row = kMpcRow;
+  minus_row.replace(minus_row.find('-'), 1, "\xE2\x88\x92");
+  std::string nbsp_row = kMpcRow;
+  nbsp_row.replace(nbsp_row.find(' '), 1, "\xC2\xA0");
+  for (const std::string& row : {minus_row, nbsp_row}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(read_source(row + row).format, ListingFormat::kMpc);
+    EXPECT_EQ(read_source(kMpcHeading + row).format, ListingFormat::kMpc);
+  }
+  std::string horizons = kHorizonsTable;
+  horizons.replace(horizons.find("-27"), 1, "\xE2\x88\x92");
+  EXPECT_EQ(read_source(horizons.substr(horizons.find("$$SOE\n") + 6)).format,
+            ListingFormat::kHorizons);
+}
+
+// A table followed by a table of another format is two tables, refused at the second's
+// first line, naming both: before the first row is given when the reader's first
+// reading reaches it, else when a row after it is read ahead. The format asked reads
+// its own table alone.
+TEST(SourceFactory, ATableFollowedByATableOfAnotherFormatIsRefused) {
+  std::string many_mpc_rows;
+  while (many_mpc_rows.size() < 4 * ListingReader::kDefaultBlockBytes) many_mpc_rows += kMpcRow;
+  const std::uint64_t many = many_mpc_rows.size() / kMpcRow.size();
+  const std::string horizons_answer = "API SOURCE: NASA/JPL Horizons API\n" + kHorizonsTable;
+  const struct {
+    const char* what;
+    std::string contents;
+    ListingFormat asked;  // the format read under --format
+    std::string failure;  // under auto
+    std::uint64_t failure_line;
+    std::size_t rows_asked;
+  } cases[] = {
+      {"MPC rows, then a Horizons table", kMpcRow + kMpcRow + "\n" + kHorizonsTable,
+       ListingFormat::kMpc,
+       "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 1: "
+       "two tables in one file; --format tells which to read",
+       6, 2},
+      {"an MPC page, then a Horizons answer", kMpcHeading + kMpcRow + horizons_answer,
+       ListingFormat::kMpc,
+       "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 2: "
+       "two tables in one file; --format tells which to read",
+       3, 1},
+      {"a Horizons table, then MPC rows", kHorizonsTable + "\n" + kMpcRow + kMpcRow,
+       ListingFormat::kHorizons,
+       "a line of an MPC ephemeris page after the lines of a JPL Horizons answer from line 4: "
+       "two tables in one file; --format tells which to read",
+       7, 1},
+      {"MPC rows pasted with U+2212, then Horizons rows",
+       "2018 07 30 174614 23 06 24.8 \xE2\x88\x92"
+       "05 08 06   3.181\n"
+       " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n",
+       ListingFormat::kMpc,
+       "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 1: "
+       "two tables in one file; --format tells which to read",
+       2, 1},
+      {"a Horizons table after many MPC rows", many_mpc_rows + kHorizonsTable, ListingFormat::kMpc,
+       "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 1: "
+       "two tables in one file; --format tells which to read",
+       many + 3, many},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t block : {1, 4096}) {
+      if (block == 1 && c.contents.size() > 10000) continue;
+      const SourceReading reading = read_source(c.contents, ListingFormat::kAuto, block);
+      EXPECT_EQ(reading.format, c.asked);
+      EXPECT_EQ(reading.failure, c.failure);
+      EXPECT_TRUE(reading.line_failure);
+      EXPECT_EQ(reading.failure_line, c.failure_line);
+      EXPECT_LT(reading.lines.size(), c.rows_asked);
+    }
+    const SourceReading asked = read_source(c.contents, c.asked);
+    EXPECT_EQ(asked.failure, "");
+    EXPECT_EQ(asked.lines.size(), c.rows_asked);
+  }
+}
+
+// Nothing in a real answer of one format is taken for a line of another.
+TEST(SourceFactory, ARealAnswerIsOneTable) {
+  for (const char* path :
+       {"data/astroquery/jplhorizons/ceres_ephemerides.txt",
+        "data/astroquery/mpc/2P_ephemeris_500-a-t.html", "examples/PALLAS.TXT"}) {
+    SCOPED_TRACE(path);
+    const std::string answer = source_file(path);
+    ASSERT_FALSE(answer.empty());
+    const SourceReading reading = read_source(answer);
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_FALSE(reading.lines.empty());
+  }
+}
+
+// A document that no rule tells is never read as a listing without data lines, which
+// would empty the catalog. The VOTable is Miriade's real answer with its namespace's
+// declaration taken out, so that its prefix is bound to none.
+TEST(SourceFactory, ADocumentOfNoFormatIsNotAnEmptyListing) {
+  std::string unbound = source_file("data/astroquery/imcce/3552_coordtype1.dat");
+  const std::string declaration = " xmlns:vot='http://www.ivoa.net/xml/VOTable/v1.3'";
+  ASSERT_NE(unbound.find(declaration), std::string::npos);
+  unbound.erase(unbound.find(declaration), declaration.size());
+  const std::string refusal =
+      "a document beginning with '<' that no format reads, and no listing: it has no line "
+      "dated 2000 to 2199; --format tells which to read";
+  for (const std::string& contents : {unbound, std::string("<html><body>Error</body></html>\n")}) {
+    SCOPED_TRACE(contents.substr(0, 60));
+    const SourceReading reading = read_source(contents);
+    EXPECT_NE(reading.format, ListingFormat::kListing);
+    EXPECT_TRUE(reading.lines.empty());
+    if (reading.format == ListingFormat::kAuto) {
+      EXPECT_EQ(reading.failure, refusal);
+    }
+    // As a listing, it is one without data lines.
+    EXPECT_EQ(read_source(contents, ListingFormat::kListing).failure, "");
+  }
+  // A listing whose header begins with the mark is still a listing.
+  const SourceReading listing = read_source("<Pallas>\n" + kListingLine);
+  EXPECT_EQ(listing.format, ListingFormat::kListing);
+  EXPECT_EQ(listing.lines, listing_rows(kListingLine).lines);
+}
+
 TEST(SourceFactory, AFormatGivenIsReadAsSuch) {
   const SourceReading as_listing = read_source(kHorizonsTable, ListingFormat::kListing);
   EXPECT_EQ(as_listing.format, ListingFormat::kListing);
@@ -396,6 +602,14 @@ TEST(SourceFactory, TellsEveryFormatFromItsRealAnswers) {
        ListingFormat::kMiriade, 1, ""},
       {"MPC page", source_file("data/astroquery/mpc/2P_ephemeris_500-a-t.html"), false,
        ListingFormat::kMpc, 0, ""},
+      {"MPC page of a comet", source_file("data/astroquery/mpc/1994XG_ephemeris_500-a-t.html"),
+       false, ListingFormat::kMpc, 0, ""},
+      {"Horizons answer without H", source_file("data/astroquery/jplhorizons/no_H.txt"), false,
+       ListingFormat::kHorizons, 0, ""},
+      {"a shipped listing", source_file("examples/C2023A3.TXT"), false, ListingFormat::kListing, 0,
+       ""},
+      {"shipped elements", source_file("examples/C1995O1.TXT"), true, ListingFormat::kElements, 3,
+       ""},
       {"elements without a window", kComet, false, ListingFormat::kElements, 0,
        "a file of orbital elements needs --from and --to: the rows to compute"},
       {"a window asked of a Horizons table",

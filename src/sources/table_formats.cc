@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "base/failure_and_stop.h"
 #include "elements/elements_table.h"
@@ -66,19 +67,43 @@ std::unique_ptr<TableReader> miriade_reader(ReaderInput input) {
 constexpr std::array kTableFormats = {
     TableFormat{ListingFormat::kMiriade, "miriade", "an IMCCE Miriade answer", recognise_no_line,
                 ListingFormat::kAuto, '<', is_miriade_answer, kMiriadeSignatureBytes, false,
-                miriade_reader},
+                miriade_reader, "an IMCCE Miriade ephemeris as a VOTable"},
     TableFormat{ListingFormat::kHorizons, "horizons", "a JPL Horizons answer",
                 recognise_horizons_line, ListingFormat::kAuto, '{', is_horizons_document, 4096,
-                true, horizons_reader},
+                true, horizons_reader,
+                "a JPL Horizons observer table: text, CSV or the API's JSON"},
     TableFormat{ListingFormat::kElements, "elements", "a file of orbital elements",
                 recognise_elements_line, ListingFormat::kHorizons, '{', is_sbdb_answer,
-                kMaxSbdbAnswerBytes + 1, false, elements_reader},
+                kMaxSbdbAnswerBytes + 1, false, elements_reader,
+                "orbital elements: the MPC's CometEls.txt, MPCORB.DAT or NEA.txt, a Horizons "
+                "ELEMENTS table, an SBDB answer; the rows computed for --from and --to",
+                false},
     TableFormat{ListingFormat::kMpc, "mpc", "an MPC ephemeris page", recognise_mpc_line,
-                ListingFormat::kAuto, 0, nullptr, 0, false, lines_reader<MpcTable>},
+                ListingFormat::kAuto, 0, nullptr, 0, false, lines_reader<MpcTable>,
+                "a Minor Planet Center ephemeris page or table"},
     TableFormat{ListingFormat::kMiriadeText, "miriade-text", "an IMCCE Miriade text answer",
                 recognise_miriade_text_line, ListingFormat::kAuto, 0, nullptr, 0, false,
-                lines_reader<MiriadeTextTable>},
+                lines_reader<MiriadeTextTable>, "the same answer as text, -mime=text"},
 };
+
+// The names --format takes with what each reads (`described`), joined into a sentence.
+std::string format_sentence(bool described) {
+  struct Entry {
+    std::string_view name, help;
+  };
+  std::vector<Entry> entries = {{"auto", "the default: told by its content"},
+                                {"listing", "the fixed columns"}};
+  for (const TableFormat& format : kTableFormats) {
+    entries.push_back({format.name, format.help.empty() ? format.description : format.help});
+  }
+  std::string sentence;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i != 0) sentence += i + 1 == entries.size() ? " or " : ", ";
+    sentence += entries[i].name;
+    if (described) sentence += " (" + std::string(entries[i].help) + ")";
+  }
+  return sentence;
+}
 
 }  // namespace
 
@@ -104,6 +129,10 @@ std::optional<ListingFormat> parse_listing_format(std::string_view name) {
   }
   return std::nullopt;
 }
+
+std::string listing_format_names() { return format_sentence(false); }
+
+std::string listing_format_help() { return format_sentence(true); }
 
 std::string_view listing_format_name(ListingFormat format) {
   if (format == ListingFormat::kAuto) return "auto";

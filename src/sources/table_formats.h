@@ -53,6 +53,13 @@ struct TableFormat {
   bool reads_untold_documents;
   // The reader. Throws Failure when the file holds no table of this format.
   std::unique_ptr<TableReader> (*make_reader)(ReaderInput input);
+  // What --help says a file of this format is, when more than `description`.
+  std::string_view help = {};
+  // Whether a file told to be in this format by its lines is watched to its end for
+  // the lines of another table format (watched_file.h). Not a file of orbital
+  // elements, whose rows are computed rather than read from its lines, and whose
+  // lines (a million in MPCORB.DAT) would each cost its own rule again.
+  bool watched_for_other_tables = true;
 };
 
 // Every table format, in the order recognition asks them.

@@ -1,12 +1,16 @@
 #include "sources/table_source.h"
 
 #include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <utility>
 
 #include "base/failure_and_stop.h"
 #include "listing/fixed_column_row.h"
 #include "listing/kept_years.h"
 #include "listing/table_row.h"
+#include "sources/table_formats.h"
 
 namespace quillmap {
 
@@ -20,8 +24,9 @@ bool has_position(const TableRow& row) {
 
 }  // namespace
 
-TableSource::TableSource(std::unique_ptr<TableReader> reader, std::string file_name)
-    : reader_(std::move(reader)), file_name_(std::move(file_name)) {}
+TableSource::TableSource(std::unique_ptr<TableReader> reader, std::string file_name,
+                         std::shared_ptr<WatchedFile> watched)
+    : watched_(std::move(watched)), reader_(std::move(reader)), file_name_(std::move(file_name)) {}
 
 TableSource::~TableSource() = default;
 
@@ -31,6 +36,7 @@ void TableSource::read_ahead() {
       next_ = reader_->next_row();
     } catch (const Failure&) {
       line_number_ = reader_->line_number();
+      check_other_table(line_number_);
       rethrow_naming_the_file();
     }
     if (!next_) break;
@@ -47,6 +53,22 @@ void TableSource::read_ahead() {
   }
   next_line_ = reader_->line_number();
   next_read_ = true;
+  if (!watched_) return;
+  if (next_ && first_row_line_ == 0) first_row_line_ = next_line_;
+  if (!next_) watched_->read_to_end();
+  check_other_table(UINT64_MAX);
+}
+
+void TableSource::check_other_table(std::uint64_t line) {
+  if (!watched_) return;
+  const std::optional<WatchedFile::OtherTable>& other = watched_->other_table();
+  if (!other || other->line > line) return;
+  const std::span<const TableFormat> formats = table_formats();
+  std::string first = "the lines of " + std::string(formats[watched_->format()].description);
+  if (first_row_line_ != 0) first += " from line " + std::to_string(first_row_line_);
+  line_number_ = other->line;
+  throw LineFailure("a line of " + std::string(formats[other->format].description) + " after " +
+                    first + ": two tables in one file; --format tells which to read");
 }
 
 bool TableSource::at_end() {

@@ -8,6 +8,7 @@
 
 #include "listing/ephemeris_source.h"
 #include "listing/table_reader.h"
+#include "sources/watched_file.h"
 
 namespace quillmap {
 
@@ -18,9 +19,18 @@ namespace quillmap {
 // (rows_outside_years), whatever its position; a row without a readable right ascension
 // or declination is left out and counted (rows_without_position). A failure that names no file is
 // thrown again naming `file_name`, the listing as the reasons spell it.
+//
+// With `watched`, the file the reader reads through (which the source then keeps as
+// long as the reader), a line of another table format that it saw (when it watches) is
+// a LineFailure at
+// that line, as soon as a row is read ahead after it was seen or in place of the
+// reader's own failure at or after it; after the last row the rest of the file is
+// watched too. So a file of two tables is refused rather than read as the first with
+// the second's lines skipped.
 class TableSource final : public EphemerisSource {
  public:
-  TableSource(std::unique_ptr<TableReader> reader, std::string file_name);
+  TableSource(std::unique_ptr<TableReader> reader, std::string file_name,
+              std::shared_ptr<WatchedFile> watched = nullptr);
   ~TableSource() override;
 
   // Reads ahead to the next row that has a position.
@@ -34,7 +44,12 @@ class TableSource final : public EphemerisSource {
  private:
   void read_ahead();
   [[noreturn]] void rethrow_naming_the_file() const;
+  // Throws the LineFailure of the other table watched_ saw, when it saw one at or
+  // before `line`.
+  void check_other_table(std::uint64_t line);
 
+  std::shared_ptr<WatchedFile> watched_;  // outlives the reader, which reads through it
+  std::uint64_t first_row_line_ = 0;
   std::unique_ptr<TableReader> reader_;
   std::string file_name_;
   const TableRow* next_ = nullptr;  // read ahead by at_end(), given by read_row()

@@ -1,0 +1,186 @@
+#ifndef QUILLMAP_SOURCES_WATCHED_FILE_H_
+#define QUILLMAP_SOURCES_WATCHED_FILE_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "listing/listing_reader.h"
+#include "platform/file_system.h"
+
+namespace quillmap {
+
+// The lines of bytes handed in piece by piece, cut by ListingReader's rules (a CR, a
+// LF or a CR LF ends a line, a UTF-8 byte-order mark at the start is skipped, byte 26
+// ends the data, the last line needs no end) and numbered from 1 as it numbers them.
+// A line longer than ListingReader::kMaxLineBytes is given cut to that length: the
+// listing reader fails there.
+class LineCutter {
+ public:
+  // Cuts the lines that `bytes` ends, giving each to `line(text, number)`.
+  template <class LineFunction>
+  void cut(std::string_view bytes, LineFunction&& line);
+  // At the end of the bytes: gives the last line, when one is left without its end.
+  template <class LineFunction>
+  void finish(LineFunction&& line);
+
+ private:
+  std::string line_;  // the line begun
+  std::size_t line_bytes_ = 0;
+  std::uint64_t number_ = 0;
+  bool at_start_ = true;   // a byte-order mark may still come
+  bool after_cr_ = false;  // the last line ended with a CR: a LF now is part of its end
+  bool ended_ = false;     // byte 26 came
+};
+
+template <class LineFunction>
+void LineCutter::cut(std::string_view bytes, LineFunction&& line) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  while (at_start_ && !bytes.empty()) {
+    // The mark's bytes are held in the line until they make it or cannot.
+    line_ += bytes.front();
+    bytes.remove_prefix(1);
+    if (line_ == kByteOrderMark) {
+      line_.clear();
+      at_start_ = false;
+    } else if (!kByteOrderMark.starts_with(line_)) {
+      at_start_ = false;
+      const std::string held = std::exchange(line_, std::string());
+      cut(held, line);
+    }
+  }
+  if (ended_ || bytes.empty()) return;
+  // Byte 26 ends the data.
+  const void* const end_of_data = std::memchr(bytes.data(), '\x1a', bytes.size());
+  const std::string_view data =
+      end_of_data ? bytes.substr(0, static_cast<const char*>(end_of_data) - bytes.data()) : bytes;
+  std::size_t at = 0;
+  if (after_cr_ && !data.empty()) {
+    after_cr_ = false;
+    if (data.front() == '\n') at = 1;
+  }
+  // The next CR and the next LF at or after `at`, each looked for once it is passed:
+  // a file of LF alone is scanned for CR once a read, one of CR LF once a line.
+  std::size_t next_cr = 0;
+  std::size_t next_lf = 0;
+  bool looked = false;
+  const auto next_of = [&data](char byte, std::size_t from) {
+    const void* const found = std::memchr(data.data() + from, byte, data.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data.data())
+                 : data.size();
+  };
+  while (at < data.size()) {
+    if (!looked || next_cr < at) next_cr = next_of('\r', at);
+    if (!looked || next_lf < at) next_lf = next_of('\n', at);
+    looked = true;
+    const std::size_t end = std::min(next_cr, next_lf);
+    const std::string_view piece = data.substr(at, end - at);
+    if (end == data.size()) {
+      if (line_.size() < ListingReader::kMaxLineBytes) {
+        line_.append(piece.substr(0, ListingReader::kMaxLineBytes - line_.size()));
+      }
+      line_bytes_ += piece.size();
+      break;
+    }
+    if (line_bytes_ == 0) {
+      // The usual line, whole in the bytes given: not copied.
+      line(piece.substr(0, ListingReader::kMaxLineBytes), ++number_);
+    } else {
+      if (line_.size() < ListingReader::kMaxLineBytes) {
+        line_.append(piece.substr(0, ListingReader::kMaxLineBytes - line_.size()));
+      }
+      line(std::string_view(line_), ++number_);
+      line_.clear();
+      line_bytes_ = 0;
+    }
+    at = end + 1;
+    if (data[end] == '\r') {
+      if (at == data.size()) {
+        after_cr_ = true;
+      } else if (data[at] == '\n') {
+        ++at;
+      }
+    }
+  }
+  if (end_of_data) {
+    finish(line);
+  }
+}
+
+template <class LineFunction>
+void LineCutter::finish(LineFunction&& line) {
+  if (ended_) return;
+  if (at_start_) {
+    at_start_ = false;
+    const std::string held = std::exchange(line_, std::string());
+    cut(held, line);
+    if (ended_) return;
+  }
+  if (line_bytes_ != 0) line(std::string_view(line_), ++number_);
+  line_.clear();
+  line_bytes_ = 0;
+  ended_ = true;
+}
+
+// A file read through this one is also watched, line by line, for a table of another
+// format than the one being read, which that format's reader would skip without a
+// word: every line from the first, those read before the format was told included
+// (their bytes are kept from keep_from() until then), is given to every other table format's rule,
+// its typographic signs folded, unless it is a row of the format read (its own rule asked first, of
+// the line as it stands, so a table's rows cost that rule alone); the first signature
+// or row of another is kept. Watching is for a format
+// read line by line; a document format or the listing is not watched, and its bytes
+// pass as they are.
+class WatchedFile final : public InputFile {
+ public:
+  explicit WatchedFile(InputFile& file) : file_(file) {}
+
+  FileIdentity identity() const override { return file_.identity(); }
+  std::size_t read(char* buffer, std::size_t capacity) override;
+  void close() override { file_.close(); }
+
+  // From now on the bytes that pass are kept, after `first_bytes`, the file's bytes
+  // read before this one was read through; until then they only pass.
+  void keep_from(std::string_view first_bytes);
+  // From now on the lines are watched for any table format but `format` (an index in
+  // table_formats()) and those it refines or that refine it, from the file's first line.
+  void watch_for_all_but(std::size_t format);
+  // Nothing is watched: the bytes kept are freed and every later read passes through.
+  void stop_watching();
+
+  // Reads the file on to its end, watching what has not passed yet, and the last line.
+  // Throws Failure when the file cannot be read.
+  void read_to_end();
+
+  // The first line of another table format seen so far.
+  struct OtherTable {
+    std::size_t format;  // index in table_formats()
+    std::uint64_t line;
+  };
+  const std::optional<OtherTable>& other_table() const { return other_table_; }
+  // The format watched for all but.
+  std::size_t format() const { return format_; }
+
+ private:
+  enum class State { kKeeping, kWatching, kPassing };
+  void look_at(std::string_view line, std::uint64_t number);
+
+  InputFile& file_;
+  State state_ = State::kPassing;
+  std::string kept_;  // the bytes read while the format was being told
+  std::size_t format_ = 0;
+  std::vector<unsigned> memories_;  // each format's rule's, as FormatRecognition keeps them
+  LineCutter cutter_;
+  std::string folded_;
+  std::optional<OtherTable> other_table_;
+};
+
+}  // namespace quillmap
+
+#endif  // QUILLMAP_SOURCES_WATCHED_FILE_H_
