@@ -229,8 +229,8 @@ TEST(SourceFactory, DatedLinesOfNoKnownLayoutAreRefusedNotReadAsAListing) {
       {"a declination typed a column late", "2025 01 01 00       13.3948    -5.8550\n", ""},
       {"numbers in every form numeric_prefix reads",
        "2024 01 01 00        +1E1      -.5\n2024 01 01 00         6.    9.5D-1\n", ""},
-      {"a line of a blank then 2024 before a data line",
-       " 2024 01 05 0000   01 45 30.0 +05 23 12\n" + kListingLine, ""},
+      {"a listing's line a column late before a data line",
+       " 2024 01 05 00       13.3948   -5.8550\n" + kListingLine, ""},
       {"CR-only line ends", "Pallas\r2024 01 01 00       13.3948   -5.8550\r2024 01 02 00\r", ""},
       {"a position too large to read", "2024 01 01 00         9E99   10.0000\n", ""},
       {"a year too large to read", "9e99 01 01 00   01 45 30.0 +05 23 12\n", ""},
@@ -363,27 +363,28 @@ TEST(SourceFactory, ARealAnswerIsOneTable) {
 }
 
 // A document that no rule tells is never read as a listing without data lines, which
-// would empty the catalog. The VOTable is Miriade's real answer with its namespace's
-// declaration taken out, so that its prefix is bound to none.
+// would empty the catalog. A VOTable whose prefix is bound to no namespace (Miriade's
+// real answer with the declaration taken out) is still Miriade's by its own elements.
 TEST(SourceFactory, ADocumentOfNoFormatIsNotAnEmptyListing) {
   std::string unbound = source_file("data/astroquery/imcce/3552_coordtype1.dat");
   const std::string declaration = " xmlns:vot='http://www.ivoa.net/xml/VOTable/v1.3'";
   ASSERT_NE(unbound.find(declaration), std::string::npos);
   unbound.erase(unbound.find(declaration), declaration.size());
-  const std::string refusal =
-      "a document beginning with '<' that no format reads, and no listing: it has no line "
-      "dated 2000 to 2199; --format tells which to read";
-  for (const std::string& contents : {unbound, std::string("<html><body>Error</body></html>\n")}) {
-    SCOPED_TRACE(contents.substr(0, 60));
-    const SourceReading reading = read_source(contents);
-    EXPECT_NE(reading.format, ListingFormat::kListing);
-    EXPECT_TRUE(reading.lines.empty());
-    if (reading.format == ListingFormat::kAuto) {
-      EXPECT_EQ(reading.failure, refusal);
-    }
-    // As a listing, it is one without data lines.
-    EXPECT_EQ(read_source(contents, ListingFormat::kListing).failure, "");
-  }
+  const SourceReading votable = read_source(unbound);
+  EXPECT_EQ(votable.format, ListingFormat::kMiriade);
+  EXPECT_EQ(votable.failure, "");
+  EXPECT_EQ(votable.lines,
+            read_source(source_file("data/astroquery/imcce/3552_coordtype1.dat")).lines);
+
+  const std::string page = "<html><body>Error</body></html>\n";
+  const SourceReading reading = read_source(page);
+  EXPECT_EQ(reading.format, ListingFormat::kAuto);
+  EXPECT_TRUE(reading.lines.empty());
+  EXPECT_EQ(reading.failure,
+            "a document beginning with '<' that no format reads, and no listing: it has no line "
+            "dated 2000 to 2199; --format tells which to read");
+  // As a listing, it is one without data lines.
+  EXPECT_EQ(read_source(page, ListingFormat::kListing).failure, "");
   // A listing whose header begins with the mark is still a listing.
   const SourceReading listing = read_source("<Pallas>\n" + kListingLine);
   EXPECT_EQ(listing.format, ListingFormat::kListing);
