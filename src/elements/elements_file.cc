@@ -31,9 +31,18 @@ std::string answer_text(NumberedLines& lines) {
   return text;
 }
 
+// One line of an MPC file read by its own layout, a comet's or a minor planet's, so that
+// a comet's line among minor planets' (or the reverse) is read as what it is; a line of
+// neither layout is read as the file's kind, `comets`, and refused with its field.
+NamedElements read_mpc_line(std::string_view line, bool comets) {
+  if (comets ? !is_mpc_orbit_line(line) : is_mpc_comet_elements_line(line)) {
+    return read_mpc_comet_elements_line(line);
+  }
+  return read_mpc_orbit_line(line);
+}
+
 // Offers every line of an MPC file after its header to `choice`.
-template <typename ReadLine>
-void offer_lines(NumberedLines& lines, bool header, ReadLine read_line, ObjectChoice& choice) {
+void offer_lines(NumberedLines& lines, bool header, bool comets, ObjectChoice& choice) {
   if (header) {
     while (const std::optional<std::string_view> line = lines.next()) {
       if (is_mpc_orbit_header_end(*line)) break;
@@ -41,7 +50,7 @@ void offer_lines(NumberedLines& lines, bool header, ReadLine read_line, ObjectCh
   }
   while (const std::optional<std::string_view> line = lines.next()) {
     if (trim_blanks(*line).empty()) continue;
-    NamedElements named = read_line(*line);
+    NamedElements named = read_mpc_line(*line, comets);
     named.line = lines.number();
     choice.offer(std::move(named));
   }
@@ -97,10 +106,10 @@ NamedElements read_elements_file(NumberedLines& lines, const std::optional<std::
       choice.offer(read_horizons_elements(lines, epoch_jd));
       break;
     case ElementsFormat::kMpcComets:
-      offer_lines(lines, false, read_mpc_comet_elements_line, choice);
+      offer_lines(lines, false, true, choice);
       break;
     case ElementsFormat::kMpcOrbits:
-      offer_lines(lines, telling.header, read_mpc_orbit_line, choice);
+      offer_lines(lines, telling.header, false, choice);
       break;
   }
   return choice.chosen();

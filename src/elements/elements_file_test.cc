@@ -140,6 +140,23 @@ TEST(ElementsFile, ChoosesTheObjectByAnyOfItsNames) {
   }
 }
 
+// A comet's line pasted among minor planets' lines, or the reverse, is read by its own
+// layout, never by the file's first line's.
+TEST(ElementsFile, EachLineIsReadByItsOwnLayout) {
+  const std::string comet_line = mpc_comet_line({});
+  const std::string orbit_line = mpc_orbit_line({});
+  for (const std::string& text :
+       {joined({orbit_line, comet_line}), joined({comet_line, orbit_line}),
+        kMpcorbHeader + joined({orbit_line, comet_line})}) {
+    const Read hale_bopp = read(text, "Hale-Bopp");
+    ASSERT_TRUE(hale_bopp.named) << hale_bopp.failure;
+    EXPECT_EQ(hale_bopp.named->elements.designation, "C/1995 O1 (Hale-Bopp)");
+    const Read ceres = read(text, "Ceres");
+    ASSERT_TRUE(ceres.named) << ceres.failure;
+    EXPECT_EQ(ceres.named->elements.designation, "(1) Ceres");
+  }
+}
+
 TEST(ElementsFile, AFileOfOneObjectNeedsNoName) {
   const struct Case {
     const char* what;
