@@ -17,6 +17,7 @@
 #include "text/decimal_digits.h"
 #include "text/plain_number.h"
 #include "text/short_decimal.h"
+#include "text/typographic_signs.h"
 #include "text/words.h"
 
 namespace quillmap {
@@ -360,7 +361,21 @@ bool are_presence_flags(std::string_view flags) {
 
 bool HorizonsRowReader::read(std::string_view line, TableRow& row) {
   row_ = &row;
-  row = TableRow{};
+  try {
+    const bool kept = read_as_written(line);
+    if (!kept || (row.ra_hours && row.dec_degrees) || !has_typographic_signs(line)) return kept;
+  } catch (const LineFailure&) {
+    if (!has_typographic_signs(line)) throw;
+  }
+  // A row pasted through a program that put U+2212 and the like in place of Horizons'
+  // own signs is read with them folded back, one character to one byte as Horizons
+  // wrote it; only a row that fails or has no position as it stands is looked at.
+  folded_line_ = fold_typographic_signs(line);
+  return read_as_written(folded_line_);
+}
+
+bool HorizonsRowReader::read_as_written(std::string_view line) {
+  *row_ = TableRow{};
   if (!layout_.headed) return read_row_by_shape(line);
   return layout_.csv ? read_csv_row(line) : read_text_row(line);
 }

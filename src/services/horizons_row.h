@@ -2,6 +2,7 @@
 #define QUILLMAP_SERVICES_HORIZONS_ROW_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,10 +24,12 @@ class HorizonsRowReader {
 
   // Reads `line` into `row` (cleared first): false for a row to skip (B.C., a Julian date
   // outside the catalog's calendar). Throws LineFailure for a row that does not fit its
-  // table, kHorizonsCutShort for one shorter than its heading.
+  // table, kHorizonsCutShort for one shorter than its heading. A row that reads only
+  // with its typographic signs folded (fold_typographic_signs) is read so.
   bool read(std::string_view line, TableRow& row);
 
  private:
+  bool read_as_written(std::string_view line);
   bool read_text_row(std::string_view line);
   bool read_csv_row(std::string_view line);
   // A CSV row of the usual shape read straight from the fields split (a calendar date,
@@ -43,6 +46,7 @@ class HorizonsRowReader {
   std::vector<std::string_view> fields_;  // CSV fields of the row being read
   std::vector<std::string_view> words_;
   std::vector<std::string_view> dec_words_;
+  std::string folded_line_;  // the row last read with its signs folded
 };
 
 // The length of the date "YYYY-Mon-DD HH:MM", with ":SS" and ".f" to ".ffff" or not, at

@@ -1206,3 +1206,41 @@ TEST(HorizonsTable, ReadsTheSameRowsAsTextAndAsCsvInEveryFlagAndPrecision) {
 }
 
 }  // namespace quillmap
+
+namespace quillmap {
+namespace {
+
+// `text` with every '-' before a digit in the rows between $$SOE and $$EOE written as
+// U+2212, as a word processor pastes it.
+std::string with_minus_signs(const std::string& text) {
+  const std::size_t start = text.find("$$SOE");
+  const std::size_t end = text.find("$$EOE");
+  std::string pasted = text.substr(0, start);
+  for (std::size_t i = start; i < end; ++i) {
+    const bool minus =
+        text[i] == '-' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+    pasted += minus ? std::string("\xE2\x88\x92") : std::string(1, text[i]);
+  }
+  return pasted + text.substr(end);
+}
+
+TEST(HorizonsTable, ReadsRowsPastedWithTypographicMinusSignsAsHorizonsWroteThem) {
+  for (const char* path : {"data/horizons/chiron_text_hms_geocentric.txt",
+                           "data/horizons/pallas_text_deg_extra_precision_geocentric.txt",
+                           "data/horizons/earth_from_moon_text_deg_interferer_flags.txt",
+                           "data/astroquery/jplhorizons/ceres_ephemerides.txt"}) {
+    SCOPED_TRACE(path);
+    const std::string answer = source_file(path);
+    const std::string pasted = with_minus_signs(answer);
+    ASSERT_NE(pasted, answer);
+    const SourceReading as_written = read_source(answer, ListingFormat::kHorizons);
+    const SourceReading as_pasted = read_source(pasted, ListingFormat::kHorizons);
+    ASSERT_FALSE(as_written.lines.empty());
+    EXPECT_EQ(as_pasted.failure, as_written.failure);
+    EXPECT_EQ(as_pasted.lines, as_written.lines);
+    EXPECT_EQ(as_pasted.left_out.count, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace quillmap
