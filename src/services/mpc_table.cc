@@ -321,17 +321,9 @@ MpcTable::~MpcTable() = default;
 
 const TableRow* MpcTable::next_row() {
   for (;;) {
-    if (give_held_ && !held_.empty()) {
-      row_ = held_.front().row;
-      line_number_ = held_.front().line;
-      held_.pop_front();
+    if (const TableRow* held = held_.next(line_number_)) {
       rows_given_ = true;
-      return &row_;
-    }
-    if (pending_failure_) {
-      line_number_ = pending_line_;
-      const std::string reason = *std::exchange(pending_failure_, std::nullopt);
-      throw LineFailure(reason);
+      return held;
     }
     if (page_ended_) return nullptr;
     bool read = false;
@@ -341,26 +333,21 @@ const TableRow* MpcTable::next_row() {
       line_number_ = lines_->number();
       if (held_.empty()) throw;
       // The rows held before it are given first.
-      pending_failure_ = failure.what();
-      pending_line_ = line_number_;
+      held_.release(HeldFailure{failure.what(), line_number_});
       page_ended_ = true;
-      give_held_ = true;
       continue;
     }
     if (!read) {
       page_ended_ = true;
       finish_page();
-      give_held_ = true;
+      held_.release();
       continue;
     }
     if (rows_ == Rows::kHeld) {
-      held_.push_back(HeldRow{row_, lines_->number()});
+      held_.hold(row_, lines_->number());
       // A table this long is given as it is read: a second one after it then fails
       // the page with its records already given.
-      if (held_.size() >= kMaxHeldRows) {
-        rows_ = Rows::kGiven;
-        give_held_ = true;
-      }
+      if (!held_.holding()) rows_ = Rows::kGiven;
       continue;
     }
     line_number_ = lines_->number();
@@ -449,11 +436,12 @@ void MpcTable::begin_table(std::optional<std::string_view> heading, bool confirm
   }
   if (!object_) {
     rows_ = first ? Rows::kHeld : Rows::kSkipped;  // several: the page is refused at its end
+    if (first) held_.start();
     return;
   }
   if (!chosen_ && !first) {
     // A table held as the only one, unnamed, is not the only one.
-    held_.clear();
+    held_.drop();
     if (rows_given_) {
       throw Failure(one_line_reason("the MPC page holds several tables, " + first_table_.name +
                                     " first, and its rows were given"));
@@ -464,6 +452,7 @@ void MpcTable::begin_table(std::optional<std::string_view> heading, bool confirm
     rows_ = Rows::kGiven;
   } else if (!chosen_ && first && !table.named) {
     rows_ = Rows::kHeld;
+    held_.start();
   } else {
     rows_ = Rows::kSkipped;
   }
@@ -476,19 +465,18 @@ void MpcTable::finish_page() {
   }
   const std::string& names = table_names_;
   if (!object_ && table_count_ > 1) {
-    held_.clear();
+    held_.drop();
     throw Failure(one_line_reason("the MPC page holds several objects: " + names +
                                   "; choose one with --object"));
   }
   const bool only_unnamed = table_count_ == 1 && !first_table_.named;
   if (object_ && !chosen_ && !only_unnamed) {
-    held_.clear();
+    held_.drop();
     throw Failure(one_line_reason("the MPC page holds no object named \"" + *object_ +
                                   "\"; it holds " + names));
   }
   if (*html_ && page_text_.in_pre() && rows_ != Rows::kSkipped) {
-    pending_failure_ = kCutShort;
-    pending_line_ = lines_->number();
+    held_.release(HeldFailure{kCutShort, lines_->number()});
   }
 }
 
