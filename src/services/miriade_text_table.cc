@@ -163,6 +163,7 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
   std::string message;  // lines that are neither header nor row, before any table
   std::vector<std::string_view> words;
   std::string plain;
+  std::optional<HeldFailure> row_failure;  // thrown after the rows held
   const auto list_of_targets = [&] {
     std::string list;
     for (const std::string& target : named) {
@@ -196,7 +197,7 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
         }
         if (!object_ || block.names.answers_to(*object_)) {
           if (selected_seen) {
-            held_.clear();
+            held_.drop();
             throw Failure(object_ ? "the answer holds several tables for " + *object_
                                   : "an answer of several targets (" + list_of_targets() +
                                         "): --object=NAME selects one");
@@ -204,21 +205,22 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
           if (const std::optional<std::string> reason = block.refusal()) throw Failure(*reason);
           selected_seen = true;
           reading = true;
+          held_.start();
         }
       }
-      if (!reading || row_failure_) continue;
+      if (!reading || row_failure) continue;
       split_words(*line, words);
       if (words.size() != block.words) {
-        row_failure_ = "a row of " + std::to_string(words.size()) +
-                       " words where its headings give " + std::to_string(block.words);
-        failure_line_ = number;
+        row_failure =
+            HeldFailure{"a row of " + std::to_string(words.size()) +
+                            " words where its headings give " + std::to_string(block.words),
+                        number};
         continue;
       }
       TableRow row;
       const JulianDateReading date = read_miriade_date(words[*block.date], row, plain);
       if (date == JulianDateReading::kUnreadable) {
-        row_failure_ = "row without a readable date";
-        failure_line_ = number;
+        row_failure = HeldFailure{"row without a readable date", number};
         continue;
       }
       if (date == JulianDateReading::kOutsideCalendar) continue;
@@ -228,20 +230,18 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
       if (row.dec_degrees && !(std::fabs(*row.dec_degrees) <= 90.0)) row.dec_degrees.reset();
       if (block.magnitude) row.magnitude = parse_decimal(words[*block.magnitude]);
       if (block.elongation) row.elongation_degrees = parse_decimal(words[*block.elongation]);
-      if (held_.size() == kMaxHeldRows) {
-        held_.clear();
+      if (held_.full()) {
+        held_.drop();
         throw Failure("a table of more than " + std::to_string(kMaxHeldRows) +
                       " rows: Miriade gives at most 5000 dates a target");
       }
-      held_.push_back(HeldRow{row, number});
+      held_.hold(row, number);
     }
   } catch (const LineFailure& failure) {
     if (!selected_seen) throw;
-    if (!row_failure_) {
-      row_failure_ = failure.what();
-      failure_line_ = lines->number();
-    }
+    if (!row_failure) row_failure = HeldFailure{failure.what(), lines->number()};
   }
+  held_.release(std::move(row_failure));
   if (selected_seen) return;
   if (object_ && targets > 0) {
     throw Failure("the answer holds no target named " + *object_ + " (it holds " +
@@ -252,17 +252,7 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
   throw Failure(said.empty() ? "a Miriade text answer without its table" : said);
 }
 
-const TableRow* MiriadeTextTable::next_row() {
-  if (next_ < held_.size()) {
-    line_ = held_[next_].line;
-    return &held_[next_++].row;
-  }
-  if (row_failure_) {
-    line_ = failure_line_;
-    throw LineFailure(*row_failure_);
-  }
-  return nullptr;
-}
+const TableRow* MiriadeTextTable::next_row() { return held_.next(line_); }
 
 Recognition recognise_miriade_text_line(std::string_view line, unsigned& /*memory*/) {
   if (const std::optional<std::string_view> body = header_body(line)) {

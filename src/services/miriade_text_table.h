@@ -14,6 +14,7 @@
 #include "listing/numbered_lines.h"
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
+#include "services/held_rows.h"
 
 namespace quillmap {
 
@@ -49,18 +50,11 @@ class MiriadeTextTable : public TableReader {
 
  private:
   struct Block;
-  struct HeldRow {
-    TableRow row;
-    std::uint64_t line;
-  };
   void read_answer(std::unique_ptr<NumberedLines> lines);
 
   std::optional<std::string> object_;
-  std::vector<HeldRow> held_;
-  std::size_t next_ = 0;
+  HeldRows held_{kMaxHeldRows};  // the rows of the target read, then its row's failure
   std::uint64_t line_ = 0;
-  std::optional<std::string> row_failure_;  // thrown after the rows held
-  std::uint64_t failure_line_ = 0;
 };
 
 // The rule of a Miriade text answer: its title line is its signature; a line that
