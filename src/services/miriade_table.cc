@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/failure_and_stop.h"
+#include "services/held_rows.h"
 #include "services/miriade_header.h"
 #include "services/miriade_rows.h"
 #include "services/miriade_xml_feed.h"
@@ -36,39 +37,21 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
       whole = feed_.run();
     } catch (const Failure& failure) {
       if (!rows_started_) throw;
-      failure_ = PendingFailure{failure.reason(), false, line_};
+      failure_ = HeldFailure{failure.reason(), line_, false};
     }
     if (!failure_ && !whole) note_xml_error();
     if (failure_ && !rows_started_) throw_failure();
     if (!rows_started_) fail_without_table();
+    held_.release(failure_);
   }
 
-  const TableRow* next_row() {
-    if (next_ < held_.size()) {
-      line_ = held_[next_].line;
-      return &held_[next_++].row;
-    }
-    if (failure_) throw_failure();
-    return nullptr;
-  }
+  const TableRow* next_row() { return held_.next(line_); }
 
   std::uint64_t line_number() const { return line_; }
 
  private:
-  // A failure found inside a handler or by the parse, thrown once the parse is over
-  // (after the rows read before it, when the table's rows had begun).
-  struct PendingFailure {
-    std::string reason;
-    bool of_a_line = false;
-    std::uint64_t line = 0;
-  };
-  struct HeldRow {
-    TableRow row;
-    std::uint64_t line;
-  };
-
   [[noreturn]] void throw_failure() {
-    const PendingFailure failure = *failure_;
+    const HeldFailure failure = *failure_;
     line_ = failure.line;
     if (failure.of_a_line) throw LineFailure(failure.reason);
     throw Failure(failure.reason);
@@ -77,7 +60,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   // Records the first failure and ends the parse.
   void fail(std::string reason, bool of_a_line, std::uint64_t line) {
     if (failure_) return;
-    failure_ = PendingFailure{std::move(reason), of_a_line, line};
+    failure_ = HeldFailure{std::move(reason), line, of_a_line};
     feed_.stop();
   }
   void fail_row(std::string reason) { fail(std::move(reason), true, row_line_); }
@@ -86,7 +69,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   // A failure that no row may come before: the rows held are dropped.
   void fail_before_rows(std::string reason) {
     if (failure_) return;
-    held_.clear();
+    held_.drop();
     rows_started_ = false;
     fail(std::move(reason), false, 0);
   }
@@ -97,17 +80,18 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     const bool cut = depth_ > 0 && feed_.ended_early();
     const std::string message(feed_.error_message());
     if (rows_started_) {
-      failure_ = PendingFailure{cut ? std::string("table cut short") : "malformed XML: " + message,
-                                true, cut && in_row_ ? row_line_ : line};
+      failure_ = HeldFailure{cut ? std::string("table cut short") : "malformed XML: " + message,
+                             cut && in_row_ ? row_line_ : line};
       return;
     }
     const std::string where = " at line " + std::to_string(line);
     if (cut) {
-      failure_ = PendingFailure{"answer cut short before its table" + where};
+      failure_ = HeldFailure{"answer cut short before its table" + where, 0, false};
     } else if (!root_seen_) {
-      failure_ = PendingFailure{"not a Miriade answer: malformed XML" + where + ": " + message};
+      failure_ =
+          HeldFailure{"not a Miriade answer: malformed XML" + where + ": " + message, 0, false};
     } else {
-      failure_ = PendingFailure{"malformed XML" + where + ": " + message};
+      failure_ = HeldFailure{"malformed XML" + where + ": " + message, 0, false};
     }
   }
 
@@ -254,6 +238,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     fields_ = std::get<MiriadeLayout>(layout).fields;
     rows_started_ = true;
     reading_rows_ = true;
+    held_.start();
     line_ = feed_.line();
   }
 
@@ -266,16 +251,18 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     const JulianDateReading date = cells_->read(row);
     if (date == JulianDateReading::kUnreadable) return fail_row("row without a readable date");
     if (date == JulianDateReading::kOutsideCalendar) return;  // beyond a listing's years
-    if (held_.size() == kMaxHeldRows) {
+    if (held_.full()) {
       return fail_before_rows("a table of more than " + std::to_string(kMaxHeldRows) +
                               " rows: Miriade gives at most 5000 dates a target");
     }
-    held_.push_back(HeldRow{row, row_line_});
+    held_.hold(row, row_line_);
   }
 
   MiriadeXmlFeed feed_;
   std::optional<std::string> object_;
-  std::optional<PendingFailure> failure_;
+  // The first failure found inside a handler or by the parse, thrown once the parse is
+  // over (after the rows read before it, when the table's rows had begun).
+  std::optional<HeldFailure> failure_;
 
   // Where the parse stands.
   int depth_ = 0;
@@ -299,8 +286,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   // The rows of the table read, and where the reading of them stands.
   std::optional<MiriadeRowCells> cells_;
   std::size_t fields_ = 0;
-  std::vector<HeldRow> held_;
-  std::size_t next_ = 0;
+  HeldRows held_{kMaxHeldRows};
   std::uint64_t line_ = 0;
 };
 
