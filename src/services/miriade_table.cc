@@ -20,8 +20,6 @@ namespace {
 // Elements nest no deeper than a VOTable needs; a service's message is kept to this.
 constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxMessageBytes = 4096;
-// The targets a reason names, at most.
-constexpr std::size_t kNamedTargets = 5;
 
 }  // namespace
 
@@ -96,24 +94,9 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   }
 
   [[noreturn]] void fail_without_table() {
-    if (object_ && targets_ > 0) {
-      throw Failure("the answer holds no target named " + *object_ + " (it holds " +
-                    list_of_targets() + ")");
-    }
+    if (object_ && targets_.count() > 0) throw Failure(targets_.none_named(*object_));
     throw Failure(root_seen_ ? "a VOTable without an ephemeris table"
                              : "not a Miriade answer: no XML element");
-  }
-
-  std::string list_of_targets() const {
-    std::string list;
-    for (const std::string& target : named_targets_) {
-      if (!list.empty()) list += ", ";
-      list += one_line_reason(target);
-    }
-    if (targets_ > named_targets_.size()) {
-      list += " and " + std::to_string(targets_ - named_targets_.size()) + " more";
-    }
-    return list;
   }
 
   void start_element(std::string_view name, const char** attributes) override {
@@ -222,14 +205,9 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   void start_rows() {
     in_rows_ = true;
     table_has_rows_ = true;
-    ++targets_;
-    if (named_targets_.size() < kNamedTargets) named_targets_.push_back(header_.target());
+    targets_.add(header_.target());
     if (object_ && !header_.target_names().answers_to(*object_)) return;
-    if (rows_started_) {
-      return fail_before_rows(object_ ? "the answer holds several tables for " + *object_
-                                      : "an answer of several targets (" + list_of_targets() +
-                                            "): --object=NAME selects one");
-    }
+    if (rows_started_) return fail_before_rows(targets_.several_tables(object_));
     std::variant<MiriadeLayout, std::string> layout = header_.lay_out();
     if (std::string* const reason = std::get_if<std::string>(&layout)) {
       return fail(std::move(*reason), false, feed_.line());
@@ -252,8 +230,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     if (date == JulianDateReading::kUnreadable) return fail_row("row without a readable date");
     if (date == JulianDateReading::kOutsideCalendar) return;  // beyond a listing's years
     if (held_.full()) {
-      return fail_before_rows("a table of more than " + std::to_string(kMaxHeldRows) +
-                              " rows: Miriade gives at most 5000 dates a target");
+      return fail_before_rows(miriade_too_many_rows());
     }
     held_.hold(row, row_line_);
   }
@@ -280,8 +257,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
 
   // What the header said, and the targets met.
   MiriadeHeader header_;
-  std::uint64_t targets_ = 0;
-  std::vector<std::string> named_targets_;
+  MiriadeTargets targets_;
 
   // The rows of the table read, and where the reading of them stands.
   std::optional<MiriadeRowCells> cells_;

@@ -13,8 +13,6 @@ namespace quillmap {
 namespace {
 
 constexpr std::string_view kTitle = "Solar system object ephemeris by IMCCE";
-// The targets a reason names, at most.
-constexpr std::size_t kNamedTargets = 5;
 
 bool contains(std::string_view text, std::string_view part) {
   return find_ignoring_ascii_case(text, part) != std::string_view::npos;
@@ -158,21 +156,11 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
   Block block;
   bool selected_seen = false;  // a selected target's rows began
   bool reading = false;        // ... and they are this block's
-  std::uint64_t targets = 0;
-  std::vector<std::string> named;
+  MiriadeTargets targets;
   std::string message;  // lines that are neither header nor row, before any table
   std::vector<std::string_view> words;
   std::string plain;
   std::optional<HeldFailure> row_failure;  // thrown after the rows held
-  const auto list_of_targets = [&] {
-    std::string list;
-    for (const std::string& target : named) {
-      if (!list.empty()) list += ", ";
-      list += one_line_reason(target);
-    }
-    if (targets > named.size()) list += " and " + std::to_string(targets - named.size()) + " more";
-    return list;
-  };
   try {
     while (const std::optional<std::string_view> line = lines->next()) {
       if (trim_blanks(*line).empty()) continue;
@@ -191,16 +179,11 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
       const std::uint64_t number = lines->number();
       if (!block.has_rows) {
         block.has_rows = true;
-        ++targets;
-        if (named.size() < kNamedTargets) {
-          named.push_back(block.target.empty() ? "a target without a name" : block.target);
-        }
+        targets.add(block.target.empty() ? "a target without a name" : block.target);
         if (!object_ || block.names.answers_to(*object_)) {
           if (selected_seen) {
             held_.drop();
-            throw Failure(object_ ? "the answer holds several tables for " + *object_
-                                  : "an answer of several targets (" + list_of_targets() +
-                                        "): --object=NAME selects one");
+            throw Failure(targets.several_tables(object_));
           }
           if (const std::optional<std::string> reason = block.refusal()) throw Failure(*reason);
           selected_seen = true;
@@ -232,8 +215,7 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
       if (block.elongation) row.elongation_degrees = parse_decimal(words[*block.elongation]);
       if (held_.full()) {
         held_.drop();
-        throw Failure("a table of more than " + std::to_string(kMaxHeldRows) +
-                      " rows: Miriade gives at most 5000 dates a target");
+        throw Failure(miriade_too_many_rows());
       }
       held_.hold(row, number);
     }
@@ -243,10 +225,7 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
   }
   held_.release(std::move(row_failure));
   if (selected_seen) return;
-  if (object_ && targets > 0) {
-    throw Failure("the answer holds no target named " + *object_ + " (it holds " +
-                  list_of_targets() + ")");
-  }
+  if (object_ && targets.count() > 0) throw Failure(targets.none_named(*object_));
   if (block.headings) return;  // a table of no rows
   const std::string said = one_line_reason(message);
   throw Failure(said.empty() ? "a Miriade text answer without its table" : said);

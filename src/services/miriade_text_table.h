@@ -15,6 +15,7 @@
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
 #include "services/held_rows.h"
+#include "services/miriade_targets.h"
 
 namespace quillmap {
 
@@ -30,7 +31,7 @@ namespace quillmap {
 // targets (a header again after rows) is refused before any row.
 class MiriadeTextTable : public TableReader {
  public:
-  static constexpr std::size_t kMaxHeldRows = 100'000;
+  static constexpr std::size_t kMaxHeldRows = kMiriadeMaxHeldRows;
 
   // Throws Failure when the answer holds no table that can be read: positions that
   // are not astrometric or mean J2000, coordinates that are not equatorial, dates not
