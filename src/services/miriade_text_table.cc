@@ -7,6 +7,7 @@
 #include "designations/object_names.h"
 #include "services/miriade_rows.h"
 #include "text/ascii_case.h"
+#include "text/digit_shape.h"
 
 namespace quillmap {
 
@@ -23,13 +24,7 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
 }
 
 bool is_iso_date_and_time(std::string_view word) {
-  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd";
-  if (word.size() < kShape.size()) return false;
-  for (std::size_t i = 0; i < kShape.size(); ++i) {
-    const bool digit = word[i] >= '0' && word[i] <= '9';
-    if (kShape[i] == 'd' ? !digit : word[i] != kShape[i]) return false;
-  }
-  return true;
+  return begins_with_digit_shape(word, "dddd-dd-ddTdd:dd");
 }
 
 // The body of a header line ("# Comet: P/Encke" is "Comet: P/Encke"), or nothing for a

@@ -8,6 +8,7 @@
 #include "base/failure_and_stop.h"
 #include "designations/object_names.h"
 #include "text/decimal_digits.h"
+#include "text/digit_shape.h"
 #include "text/typographic_signs.h"
 
 namespace quillmap {
@@ -57,35 +58,19 @@ int digits_at(std::string_view line, std::size_t first, std::size_t last) {
 }
 
 // True for a line that begins "YYYY MM DD": a row, or the start of one, in a table.
-bool begins_with_date(std::string_view line) {
-  static constexpr std::string_view kPattern = "dddd dd dd";
-  if (line.size() < kPattern.size()) return false;
-  for (std::size_t i = 0; i < kPattern.size(); ++i) {
-    if (kPattern[i] == 'd' ? !is_decimal_digit(line[i]) : line[i] != ' ') return false;
-  }
-  return true;
-}
+bool begins_with_date(std::string_view line) { return begins_with_digit_shape(line, "dddd dd dd"); }
 
 // True for "YYYY MM DD hhmmss" in columns 1-17 and a blank in 18: a row of the
 // ephemeris service.
 bool has_row_date(std::string_view line) {
-  static constexpr std::string_view kPattern = "dddd dd dd dddddd ";
-  if (line.size() < kPattern.size()) return false;
-  for (std::size_t i = 0; i < kPattern.size(); ++i) {
-    if (kPattern[i] == 'd' ? !is_decimal_digit(line[i]) : line[i] != ' ') return false;
-  }
-  return true;
+  return begins_with_digit_shape(line, "dddd dd dd dddddd ");
 }
 
 // True for "YYYY MM DD hhmm" or "YYYY MM DD hh  " in columns 1-15, a blank in 16 and a
 // blank or '*' in 17: a row of the confirmation pages, whose hourly steps leave the
 // minutes blank.
 bool has_confirmation_date(std::string_view line) {
-  static constexpr std::string_view kPattern = "dddd dd dd dd";
-  if (line.size() < 17) return false;
-  for (std::size_t i = 0; i < kPattern.size(); ++i) {
-    if (kPattern[i] == 'd' ? !is_decimal_digit(line[i]) : line[i] != ' ') return false;
-  }
+  if (line.size() < 17 || !begins_with_digit_shape(line, "dddd dd dd dd")) return false;
   const bool minutes = is_decimal_digit(line[13]) && is_decimal_digit(line[14]);
   const bool no_minutes = line[13] == ' ' && line[14] == ' ';
   return (minutes || no_minutes) && line[15] == ' ' && (line[16] == ' ' || line[16] == '*');
