@@ -15,14 +15,6 @@ namespace {
 
 constexpr std::string_view kTitle = "Solar system object ephemeris by IMCCE";
 
-bool contains(std::string_view text, std::string_view part) {
-  return find_ignoring_ascii_case(text, part) != std::string_view::npos;
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  return equal_ignoring_ascii_case(text.substr(0, prefix.size()), prefix);
-}
-
 bool is_iso_date_and_time(std::string_view word) {
   return begins_with_digit_shape(word, "dddd-dd-ddTdd:dd");
 }
@@ -49,10 +41,10 @@ struct MiriadeTextTable::Block {
   bool has_rows = false;
 
   void note(std::string_view body) {
-    if (starts_with_ignoring_case(body, kTitle)) {
+    if (starts_with_ignoring_ascii_case(body, kTitle)) {
       titled = true;
-    } else if (titled && target.empty() && !starts_with_ignoring_case(body, "Flag:") &&
-               !starts_with_ignoring_case(body, "Ticket:")) {
+    } else if (titled && target.empty() && !starts_with_ignoring_ascii_case(body, "Flag:") &&
+               !starts_with_ignoring_ascii_case(body, "Ticket:")) {
       // "Comet: P/Encke  (2P)", "Asteroid: 3552 Don Quixote", "Planet 11 Sun".
       target = body;
       const std::size_t colon = body.find(':');
@@ -63,13 +55,14 @@ struct MiriadeTextTable::Block {
       }
       target = trim_blanks(name);
       names.add_printed(target);
-    } else if (contains(body, "coordinates") && (starts_with_ignoring_case(body, "Astrometric") ||
-                                                 starts_with_ignoring_case(body, "Apparent") ||
-                                                 starts_with_ignoring_case(body, "Mean"))) {
+    } else if (contains_ignoring_ascii_case(body, "coordinates") &&
+               (starts_with_ignoring_ascii_case(body, "Astrometric") ||
+                starts_with_ignoring_ascii_case(body, "Apparent") ||
+                starts_with_ignoring_ascii_case(body, "Mean"))) {
       frame = body;
-    } else if (contains(body, "coordinates") && coordinates.empty()) {
+    } else if (contains_ignoring_ascii_case(body, "coordinates") && coordinates.empty()) {
       coordinates = body;
-    } else if (starts_with_ignoring_case(body, "Date ") && !headings) {
+    } else if (starts_with_ignoring_ascii_case(body, "Date ") && !headings) {
       lay_out(body);
     }
   }
@@ -112,11 +105,12 @@ struct MiriadeTextTable::Block {
 
   // The reason the rows cannot be read, if there is one.
   std::optional<std::string> refusal() const {
-    if (contains(coordinates, "ecliptic") || contains(frame, "ecliptic")) {
+    if (contains_ignoring_ascii_case(coordinates, "ecliptic") ||
+        contains_ignoring_ascii_case(frame, "ecliptic")) {
       return "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for "
              "the equator as the reference plane (-rplane=1)";
     }
-    if (!coordinates.empty() && !starts_with_ignoring_case(coordinates, "Equatorial")) {
+    if (!coordinates.empty() && !starts_with_ignoring_ascii_case(coordinates, "Equatorial")) {
       return "the answer holds '" + one_line_reason(coordinates) +
              "', not equatorial RA and Dec: ask Miriade for spherical equatorial coordinates "
              "(-tcoor=1)";
@@ -131,7 +125,8 @@ struct MiriadeTextTable::Block {
              ", not UTC: ask Miriade for UTC (-tscale=UTC)";
     }
     if (frame.empty()) return std::string("positions without their frame");
-    if (!contains(frame, "J2000") || contains(frame, "date")) {
+    if (!contains_ignoring_ascii_case(frame, "J2000") ||
+        contains_ignoring_ascii_case(frame, "date")) {
       return "positions of the frame '" + one_line_reason(frame) +
              "', not J2000: ask Miriade for astrometric J2000 (-teph=1)";
     }
@@ -230,8 +225,8 @@ const TableRow* MiriadeTextTable::next_row() { return held_.next(line_); }
 
 Recognition recognise_miriade_text_line(std::string_view line, unsigned& /*memory*/) {
   if (const std::optional<std::string_view> body = header_body(line)) {
-    return starts_with_ignoring_case(*body, kTitle) ? Recognition::kSignature
-                                                    : Recognition::kNothing;
+    return starts_with_ignoring_ascii_case(*body, kTitle) ? Recognition::kSignature
+                                                          : Recognition::kNothing;
   }
   std::vector<std::string_view> words;
   split_words(line, words);
