@@ -4,7 +4,6 @@
 
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include "base/failure_and_stop.h"
 #include "services/held_rows.h"

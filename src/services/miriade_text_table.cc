@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/failure_and_stop.h"
 #include "designations/object_names.h"

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "astronomy/equinox.h"
 #include "listing/line_recognition.h"
