@@ -123,7 +123,7 @@ HorizonsTable::HorizonsTable(std::unique_ptr<NumberedLines> lines,
     found = read_header(false);
   }
   if (found && marked_ && !reader_.layout().headed) check_first_row();
-  holding_ = found && marked_ && !object_;
+  if (found && marked_ && !object_) held_.start();
   line_number_ = lines_->number();
   if (!found) {
     std::string held;
@@ -237,16 +237,7 @@ void HorizonsTable::check_rest() {
 
 const TableRow* HorizonsTable::next_row() {
   for (;;) {
-    if (give_held_ && !held_.empty()) {
-      row_ = held_.front().row;
-      line_number_ = held_.front().line;
-      held_.pop_front();
-      return &row_;
-    }
-    if (pending_failure_) {
-      line_number_ = pending_line_;
-      throw LineFailure(*std::exchange(pending_failure_, std::nullopt));
-    }
+    if (const TableRow* held = held_.next(line_number_)) return held;
     const TableRow* row = nullptr;
     try {
       row = read_next_row();
@@ -254,30 +245,21 @@ const TableRow* HorizonsTable::next_row() {
       line_number_ = lines_->number();
       // A second table refuses the answer, the rows held with it; a row that fails the
       // table is thrown after the rows held before it.
-      if (!holding_ || held_.empty() || two_tables_) throw;
-      pending_failure_ = failure.what();
-      pending_line_ = line_number_;
-      holding_ = false;
-      give_held_ = true;
+      if (!held_.holding() || held_.empty() || two_tables_) throw;
+      held_.release(HeldFailure{failure.what(), line_number_});
       continue;
     } catch (...) {
       line_number_ = lines_->number();
       throw;
     }
     line_number_ = lines_->number();
-    if (!holding_ || !row) {
-      if (!held_.empty()) {  // the table ended: its held rows come first
-        holding_ = false;
-        give_held_ = true;
-        continue;
-      }
-      return row;
+    if (!held_.holding()) return row;
+    if (!row) {  // the table ended: its held rows come first
+      if (held_.empty()) return row;
+      held_.release();
+      continue;
     }
-    held_.push_back(HeldRow{*row, line_number_});
-    if (held_.size() >= kMaxHeldRows) {
-      holding_ = false;
-      give_held_ = true;
-    }
+    held_.hold(*row, line_number_);
   }
 }
 

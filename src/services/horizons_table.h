@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
 #include "platform/file_system.h"
+#include "services/held_rows.h"
 #include "services/horizons_row.h"
 
 namespace quillmap {
@@ -81,11 +81,6 @@ class HorizonsTable : public TableReader {
   std::optional<Equinox> equinox() const override { return equinox_; }
 
  private:
-  struct HeldRow {
-    TableRow row;
-    std::uint64_t line;
-  };
-
   // The next row of the table as it is read, held or not.
   const TableRow* read_next_row();
   // Reads the header of the next table, up to its first row. False when the lines end
@@ -112,12 +107,7 @@ class HorizonsTable : public TableReader {
   bool ended_ = false;
   bool two_tables_ = false;  // a second table followed the first
   std::uint64_t line_number_ = 0;
-  // The first table's rows, held until it ends (see the class comment).
-  bool holding_ = false;
-  bool give_held_ = false;
-  std::deque<HeldRow> held_;
-  std::optional<std::string> pending_failure_;  // thrown once the held rows are given
-  std::uint64_t pending_line_ = 0;
+  HeldRows held_{kMaxHeldRows};  // the first table's rows, until it ends (see above)
   TableRow row_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "sources/listing_format.h"
 #include "testing/memory_file_system.h"
+#include "testing/reading_expectations.h"
 #include "testing/source_test_support.h"
 #include "testing/table_reading.h"
 
@@ -267,9 +268,7 @@ TEST(HorizonsTable, AnAnswerWithoutATableFailsWithHorizonsOwnMessage) {
     SCOPED_TRACE(c.what);
     const SourceReading reading = read_source(c.answer);
     EXPECT_EQ(reading.format, ListingFormat::kHorizons);
-    EXPECT_EQ(reading.failure, c.reason);
-    EXPECT_FALSE(reading.line_failure);
-    EXPECT_TRUE(reading.lines.empty());
+    EXPECT_TRUE(refused_before_any_row(reading, c.reason));
   }
 }
 
@@ -293,10 +292,8 @@ TEST(HorizonsTable, ReadsAnswersHorizonsWrote) {
                             "data/astroquery/jplhorizons/ceres_elements.txt"}) {
     SCOPED_TRACE(other);
     const SourceReading reading = read_source(source_file(other), ListingFormat::kHorizons);
-    EXPECT_EQ(reading.failure,
-              "not a Horizons observer table: its rows begin with no calendar date");
-    EXPECT_FALSE(reading.line_failure);
-    EXPECT_TRUE(reading.lines.empty());
+    EXPECT_TRUE(refused_before_any_row(
+        reading, "not a Horizons observer table: its rows begin with no calendar date"));
   }
 
   const SourceReading error =

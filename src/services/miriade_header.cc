@@ -27,19 +27,6 @@ std::string param_key(std::string_view name) {
   return key;
 }
 
-bool contains(std::string_view text, std::string_view part) {
-  return find_ignoring_ascii_case(text, part) != std::string_view::npos;
-}
-
-bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() &&
-         equal_ignoring_ascii_case(text.substr(text.size() - end.size()), end);
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  return equal_ignoring_ascii_case(trim_blanks(text).substr(0, prefix.size()), prefix);
-}
-
 // True when the atoms of the UCD `ucd`, meta.main aside, are `atoms`, each once, in any
 // order: "pos.eq.ra;meta.main" is {pos.eq.ra}, the rate "pos.eq.ra;arith.rate" is not.
 bool ucd_atoms_are(std::string_view ucd, std::initializer_list<std::string_view> atoms) {
@@ -130,7 +117,7 @@ std::optional<std::string> MiriadeHeader::start_group(const char** attributes) {
   group.ref = xml_attribute(attributes, "ref");
   group.group = true;
   group.coordinate_system =
-      ends_with_ignoring_case(xml_attribute(attributes, "utype"), "AstroCoordSystem");
+      ends_with_ignoring_ascii_case(xml_attribute(attributes, "utype"), "AstroCoordSystem");
   open_groups_.push_back(frames_.size());
   frames_.push_back(std::move(group));
   return std::nullopt;
@@ -151,20 +138,20 @@ void MiriadeHeader::param(const char** attributes) {
   if (key == "frametype") frame_type_ = value;
   if (key == "coordinates" || key == "coordinatetype") coordinates_ = value;
   if ((key == "coordinates" || key == "coordinatetype" || key == "frametype" ||
-       contains(key, "plane")) &&
-      contains(value, "ecliptic")) {
+       contains_ignoring_ascii_case(key, "plane")) &&
+      contains_ignoring_ascii_case(value, "ecliptic")) {
     ecliptic_stated_ = true;
   }
   // Within the GROUPs of an STC coordinate system: its frame and equinox, which hold
   // for every group it is in; the system that coordinates name.
-  const bool frame = key == "cooframe" || ends_with_ignoring_case(utype, "CoordRefFrame");
-  const bool equinox = key == "equinox" || ends_with_ignoring_case(utype, ".Equinox");
+  const bool frame = key == "cooframe" || ends_with_ignoring_ascii_case(utype, "CoordRefFrame");
+  const bool equinox = key == "equinox" || ends_with_ignoring_ascii_case(utype, ".Equinox");
   for (const std::size_t index : open_groups_) {
     Frame& group = frames_[index];
     if (frame && group.system.empty()) group.system = value;
     if (equinox && group.equinox.empty()) group.equinox = value;
   }
-  if (!open_groups_.empty() && ends_with_ignoring_case(utype, "coord_system_id")) {
+  if (!open_groups_.empty() && ends_with_ignoring_ascii_case(utype, "coord_system_id")) {
     frames_[open_groups_.back()].system_id = value;
   }
 }
@@ -288,7 +275,7 @@ std::optional<std::size_t> MiriadeHeader::magnitude_field() const {
 
 bool MiriadeHeader::any_field_with_ucd(std::string_view prefix) const {
   return std::any_of(fields_.begin(), fields_.end(), [prefix](const Field& field) {
-    return starts_with_ignoring_case(field.ucd, prefix);
+    return starts_with_ignoring_ascii_case(trim_blanks(field.ucd), prefix);
   });
 }
 
@@ -329,7 +316,7 @@ std::variant<MiriadeLayout, std::string> MiriadeHeader::lay_out() const {
   const std::optional<Frame> ra_frame = ra ? frame_of(fields_[*ra]) : std::nullopt;
   const std::optional<Frame> dec_frame = dec ? frame_of(fields_[*dec]) : std::nullopt;
   const auto ecliptic = [](const std::optional<Frame>& frame) {
-    return frame && starts_with_ignoring_case(frame->system, "ecl");
+    return frame && starts_with_ignoring_ascii_case(trim_blanks(frame->system), "ecl");
   };
   if (ecliptic_stated_ || ecliptic(ra_frame) || ecliptic(dec_frame) ||
       any_field_with_ucd("pos.ecliptic")) {
@@ -353,7 +340,8 @@ std::variant<MiriadeLayout, std::string> MiriadeHeader::lay_out() const {
     return "RA and Dec in the frame " + frame +
            ", not equatorial J2000: ask Miriade for astrometric J2000 (-teph=1)";
   }
-  if (!frame_type_.empty() && (!contains(frame_type_, "J2000") || contains(frame_type_, "date"))) {
+  if (!frame_type_.empty() && (!contains_ignoring_ascii_case(frame_type_, "J2000") ||
+                               contains_ignoring_ascii_case(frame_type_, "date"))) {
     return "positions of the frame '" + one_line_reason(frame_type_) +
            "', not J2000: ask Miriade for astrometric J2000 (-teph=1)";
   }

@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "astronomy/calendar.h"
+#include "text/decimal_digits.h"
 
 namespace quillmap {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The exponent at most written out: a Julian date's is 6.
 constexpr int kMaxExponent = 20;
@@ -31,7 +30,7 @@ bool plain_julian_date(std::string_view text, std::string& plain) {
   if (exponent_text.empty() || exponent_text.size() > 2) return false;
   int exponent = 0;
   for (const char c : exponent_text) {
-    if (!is_digit(c)) return false;
+    if (!is_decimal_digit(c)) return false;
     exponent = exponent * 10 + (c - '0');
   }
   if (exponent > kMaxExponent) return false;
@@ -42,7 +41,7 @@ bool plain_julian_date(std::string_view text, std::string& plain) {
   for (const char c : mantissa) {
     if (c == '.' && point == std::string::npos) {
       point = digits.size();
-    } else if (is_digit(c)) {
+    } else if (is_decimal_digit(c)) {
       digits += c;
     } else {
       return false;
@@ -69,12 +68,7 @@ namespace {
 // The number of the `count` digits at `text`, or -1.
 int digits_at(std::string_view text, std::size_t at, std::size_t count) {
   if (at + count > text.size()) return -1;
-  int value = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    if (!is_digit(text[i])) return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
+  return decimal_digits_value(text.substr(at, count));
 }
 
 // "YYYY-MM-DDTHH:MM:SS", the seconds with any decimals, or nothing after the minutes.
@@ -92,7 +86,7 @@ bool read_iso_date(std::string_view text, TableRow& row) {
     if (seconds.front() != ':') return false;
     seconds.remove_prefix(1);
     const std::optional<double> value = parse_decimal(seconds);
-    if (!value || !is_digit(seconds.front()) || !(*value < 60.0)) return false;
+    if (!value || !is_decimal_digit(seconds.front()) || !(*value < 60.0)) return false;
   }
   if (!calendar_hour(year, month, day, hour)) return false;
   row.year = year;

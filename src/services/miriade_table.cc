@@ -4,9 +4,9 @@
 
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include "base/failure_and_stop.h"
+#include "services/held_rows.h"
 #include "services/miriade_header.h"
 #include "services/miriade_rows.h"
 #include "services/miriade_xml_feed.h"
@@ -19,8 +19,6 @@ namespace {
 // Elements nest no deeper than a VOTable needs; a service's message is kept to this.
 constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxMessageBytes = 4096;
-// The targets a reason names, at most.
-constexpr std::size_t kNamedTargets = 5;
 
 }  // namespace
 
@@ -36,39 +34,21 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
       whole = feed_.run();
     } catch (const Failure& failure) {
       if (!rows_started_) throw;
-      failure_ = PendingFailure{failure.reason(), false, line_};
+      failure_ = HeldFailure{failure.reason(), line_, false};
     }
     if (!failure_ && !whole) note_xml_error();
     if (failure_ && !rows_started_) throw_failure();
     if (!rows_started_) fail_without_table();
+    held_.release(failure_);
   }
 
-  const TableRow* next_row() {
-    if (next_ < held_.size()) {
-      line_ = held_[next_].line;
-      return &held_[next_++].row;
-    }
-    if (failure_) throw_failure();
-    return nullptr;
-  }
+  const TableRow* next_row() { return held_.next(line_); }
 
   std::uint64_t line_number() const { return line_; }
 
  private:
-  // A failure found inside a handler or by the parse, thrown once the parse is over
-  // (after the rows read before it, when the table's rows had begun).
-  struct PendingFailure {
-    std::string reason;
-    bool of_a_line = false;
-    std::uint64_t line = 0;
-  };
-  struct HeldRow {
-    TableRow row;
-    std::uint64_t line;
-  };
-
   [[noreturn]] void throw_failure() {
-    const PendingFailure failure = *failure_;
+    const HeldFailure failure = *failure_;
     line_ = failure.line;
     if (failure.of_a_line) throw LineFailure(failure.reason);
     throw Failure(failure.reason);
@@ -77,7 +57,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   // Records the first failure and ends the parse.
   void fail(std::string reason, bool of_a_line, std::uint64_t line) {
     if (failure_) return;
-    failure_ = PendingFailure{std::move(reason), of_a_line, line};
+    failure_ = HeldFailure{std::move(reason), line, of_a_line};
     feed_.stop();
   }
   void fail_row(std::string reason) { fail(std::move(reason), true, row_line_); }
@@ -86,7 +66,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   // A failure that no row may come before: the rows held are dropped.
   void fail_before_rows(std::string reason) {
     if (failure_) return;
-    held_.clear();
+    held_.drop();
     rows_started_ = false;
     fail(std::move(reason), false, 0);
   }
@@ -97,39 +77,25 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     const bool cut = depth_ > 0 && feed_.ended_early();
     const std::string message(feed_.error_message());
     if (rows_started_) {
-      failure_ = PendingFailure{cut ? std::string("table cut short") : "malformed XML: " + message,
-                                true, cut && in_row_ ? row_line_ : line};
+      failure_ = HeldFailure{cut ? std::string("table cut short") : "malformed XML: " + message,
+                             cut && in_row_ ? row_line_ : line};
       return;
     }
     const std::string where = " at line " + std::to_string(line);
     if (cut) {
-      failure_ = PendingFailure{"answer cut short before its table" + where};
+      failure_ = HeldFailure{"answer cut short before its table" + where, 0, false};
     } else if (!root_seen_) {
-      failure_ = PendingFailure{"not a Miriade answer: malformed XML" + where + ": " + message};
+      failure_ =
+          HeldFailure{"not a Miriade answer: malformed XML" + where + ": " + message, 0, false};
     } else {
-      failure_ = PendingFailure{"malformed XML" + where + ": " + message};
+      failure_ = HeldFailure{"malformed XML" + where + ": " + message, 0, false};
     }
   }
 
   [[noreturn]] void fail_without_table() {
-    if (object_ && targets_ > 0) {
-      throw Failure("the answer holds no target named " + *object_ + " (it holds " +
-                    list_of_targets() + ")");
-    }
+    if (object_ && targets_.count() > 0) throw Failure(targets_.none_named(*object_));
     throw Failure(root_seen_ ? "a VOTable without an ephemeris table"
                              : "not a Miriade answer: no XML element");
-  }
-
-  std::string list_of_targets() const {
-    std::string list;
-    for (const std::string& target : named_targets_) {
-      if (!list.empty()) list += ", ";
-      list += one_line_reason(target);
-    }
-    if (targets_ > named_targets_.size()) {
-      list += " and " + std::to_string(targets_ - named_targets_.size()) + " more";
-    }
-    return list;
   }
 
   void start_element(std::string_view name, const char** attributes) override {
@@ -238,14 +204,9 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   void start_rows() {
     in_rows_ = true;
     table_has_rows_ = true;
-    ++targets_;
-    if (named_targets_.size() < kNamedTargets) named_targets_.push_back(header_.target());
+    targets_.add(header_.target());
     if (object_ && !header_.target_names().answers_to(*object_)) return;
-    if (rows_started_) {
-      return fail_before_rows(object_ ? "the answer holds several tables for " + *object_
-                                      : "an answer of several targets (" + list_of_targets() +
-                                            "): --object=NAME selects one");
-    }
+    if (rows_started_) return fail_before_rows(targets_.several_tables(object_));
     std::variant<MiriadeLayout, std::string> layout = header_.lay_out();
     if (std::string* const reason = std::get_if<std::string>(&layout)) {
       return fail(std::move(*reason), false, feed_.line());
@@ -254,6 +215,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     fields_ = std::get<MiriadeLayout>(layout).fields;
     rows_started_ = true;
     reading_rows_ = true;
+    held_.start();
     line_ = feed_.line();
   }
 
@@ -266,16 +228,17 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     const JulianDateReading date = cells_->read(row);
     if (date == JulianDateReading::kUnreadable) return fail_row("row without a readable date");
     if (date == JulianDateReading::kOutsideCalendar) return;  // beyond a listing's years
-    if (held_.size() == kMaxHeldRows) {
-      return fail_before_rows("a table of more than " + std::to_string(kMaxHeldRows) +
-                              " rows: Miriade gives at most 5000 dates a target");
+    if (held_.full()) {
+      return fail_before_rows(miriade_too_many_rows());
     }
-    held_.push_back(HeldRow{row, row_line_});
+    held_.hold(row, row_line_);
   }
 
   MiriadeXmlFeed feed_;
   std::optional<std::string> object_;
-  std::optional<PendingFailure> failure_;
+  // The first failure found inside a handler or by the parse, thrown once the parse is
+  // over (after the rows read before it, when the table's rows had begun).
+  std::optional<HeldFailure> failure_;
 
   // Where the parse stands.
   int depth_ = 0;
@@ -293,14 +256,12 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
 
   // What the header said, and the targets met.
   MiriadeHeader header_;
-  std::uint64_t targets_ = 0;
-  std::vector<std::string> named_targets_;
+  MiriadeTargets targets_;
 
   // The rows of the table read, and where the reading of them stands.
   std::optional<MiriadeRowCells> cells_;
   std::size_t fields_ = 0;
-  std::vector<HeldRow> held_;
-  std::size_t next_ = 0;
+  HeldRows held_{kMaxHeldRows};
   std::uint64_t line_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
 #include "platform/file_system.h"
+#include "services/miriade_targets.h"
 
 namespace quillmap {
 
@@ -33,7 +34,7 @@ namespace quillmap {
 // at most kMaxHeldRows (Miriade gives at most 5,000 dates a target).
 class MiriadeTable : public TableReader {
  public:
-  static constexpr std::size_t kMaxHeldRows = 100'000;
+  static constexpr std::size_t kMaxHeldRows = kMiriadeMaxHeldRows;
 
   // Reads `file` (kept open by the caller; `peeked` are its first bytes, already read)
   // to its end. Throws Failure when the answer holds no table that can be read: the

@@ -14,6 +14,7 @@
 #include "listing/table_row.h"
 #include "sources/listing_format.h"
 #include "testing/memory_file_system.h"
+#include "testing/reading_expectations.h"
 #include "testing/source_test_support.h"
 #include "testing/table_reading.h"
 #include "testing/track_test_support.h"
@@ -672,9 +673,7 @@ TEST(MiriadeTable, AnAnswerWithoutATableItCanReadIsRefusedWithItsReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const TableReading reading = read_answer(c.contents);
-    EXPECT_EQ(reading.failure, c.reason);
-    EXPECT_FALSE(reading.line_failure);
-    EXPECT_TRUE(reading.lines.empty());
+    EXPECT_TRUE(refused_before_any_row(reading, c.reason));
   }
 }
 
@@ -846,10 +845,8 @@ TEST(MiriadeTable, KeepsMemoryBoundedOnAnyInput) {
 TEST(MiriadeTable, RefusesAnAnswerTooLargeToHoldBeforeAnyRow) {
   const std::vector<std::string> too_many_rows(MiriadeTable::kMaxHeldRows + 1, kRow1);
   const TableReading rows = read_answer(answer(too_many_rows), 65536);
-  EXPECT_EQ(rows.failure,
-            "a table of more than 100000 rows: Miriade gives at most 5000 dates a target");
-  EXPECT_FALSE(rows.line_failure);
-  EXPECT_TRUE(rows.lines.empty());
+  EXPECT_TRUE(refused_before_any_row(
+      rows, "a table of more than 100000 rows: Miriade gives at most 5000 dates a target"));
 
   std::string fields = kFields;
   for (int i = 0; i < 4096; ++i) fields += "<vot:FIELD name='f'/>";

@@ -2,36 +2,22 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/failure_and_stop.h"
 #include "designations/object_names.h"
 #include "services/miriade_rows.h"
 #include "text/ascii_case.h"
+#include "text/digit_shape.h"
 
 namespace quillmap {
 
 namespace {
 
 constexpr std::string_view kTitle = "Solar system object ephemeris by IMCCE";
-// The targets a reason names, at most.
-constexpr std::size_t kNamedTargets = 5;
-
-bool contains(std::string_view text, std::string_view part) {
-  return find_ignoring_ascii_case(text, part) != std::string_view::npos;
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  return equal_ignoring_ascii_case(text.substr(0, prefix.size()), prefix);
-}
 
 bool is_iso_date_and_time(std::string_view word) {
-  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd";
-  if (word.size() < kShape.size()) return false;
-  for (std::size_t i = 0; i < kShape.size(); ++i) {
-    const bool digit = word[i] >= '0' && word[i] <= '9';
-    if (kShape[i] == 'd' ? !digit : word[i] != kShape[i]) return false;
-  }
-  return true;
+  return begins_with_digit_shape(word, "dddd-dd-ddTdd:dd");
 }
 
 // The body of a header line ("# Comet: P/Encke" is "Comet: P/Encke"), or nothing for a
@@ -56,10 +42,10 @@ struct MiriadeTextTable::Block {
   bool has_rows = false;
 
   void note(std::string_view body) {
-    if (starts_with_ignoring_case(body, kTitle)) {
+    if (starts_with_ignoring_ascii_case(body, kTitle)) {
       titled = true;
-    } else if (titled && target.empty() && !starts_with_ignoring_case(body, "Flag:") &&
-               !starts_with_ignoring_case(body, "Ticket:")) {
+    } else if (titled && target.empty() && !starts_with_ignoring_ascii_case(body, "Flag:") &&
+               !starts_with_ignoring_ascii_case(body, "Ticket:")) {
       // "Comet: P/Encke  (2P)", "Asteroid: 3552 Don Quixote", "Planet 11 Sun".
       target = body;
       const std::size_t colon = body.find(':');
@@ -70,13 +56,14 @@ struct MiriadeTextTable::Block {
       }
       target = trim_blanks(name);
       names.add_printed(target);
-    } else if (contains(body, "coordinates") && (starts_with_ignoring_case(body, "Astrometric") ||
-                                                 starts_with_ignoring_case(body, "Apparent") ||
-                                                 starts_with_ignoring_case(body, "Mean"))) {
+    } else if (contains_ignoring_ascii_case(body, "coordinates") &&
+               (starts_with_ignoring_ascii_case(body, "Astrometric") ||
+                starts_with_ignoring_ascii_case(body, "Apparent") ||
+                starts_with_ignoring_ascii_case(body, "Mean"))) {
       frame = body;
-    } else if (contains(body, "coordinates") && coordinates.empty()) {
+    } else if (contains_ignoring_ascii_case(body, "coordinates") && coordinates.empty()) {
       coordinates = body;
-    } else if (starts_with_ignoring_case(body, "Date ") && !headings) {
+    } else if (starts_with_ignoring_ascii_case(body, "Date ") && !headings) {
       lay_out(body);
     }
   }
@@ -119,11 +106,12 @@ struct MiriadeTextTable::Block {
 
   // The reason the rows cannot be read, if there is one.
   std::optional<std::string> refusal() const {
-    if (contains(coordinates, "ecliptic") || contains(frame, "ecliptic")) {
+    if (contains_ignoring_ascii_case(coordinates, "ecliptic") ||
+        contains_ignoring_ascii_case(frame, "ecliptic")) {
       return "the answer holds ecliptic coordinates, not equatorial RA and Dec: ask Miriade for "
              "the equator as the reference plane (-rplane=1)";
     }
-    if (!coordinates.empty() && !starts_with_ignoring_case(coordinates, "Equatorial")) {
+    if (!coordinates.empty() && !starts_with_ignoring_ascii_case(coordinates, "Equatorial")) {
       return "the answer holds '" + one_line_reason(coordinates) +
              "', not equatorial RA and Dec: ask Miriade for spherical equatorial coordinates "
              "(-tcoor=1)";
@@ -138,7 +126,8 @@ struct MiriadeTextTable::Block {
              ", not UTC: ask Miriade for UTC (-tscale=UTC)";
     }
     if (frame.empty()) return std::string("positions without their frame");
-    if (!contains(frame, "J2000") || contains(frame, "date")) {
+    if (!contains_ignoring_ascii_case(frame, "J2000") ||
+        contains_ignoring_ascii_case(frame, "date")) {
       return "positions of the frame '" + one_line_reason(frame) +
              "', not J2000: ask Miriade for astrometric J2000 (-teph=1)";
     }
@@ -158,20 +147,11 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
   Block block;
   bool selected_seen = false;  // a selected target's rows began
   bool reading = false;        // ... and they are this block's
-  std::uint64_t targets = 0;
-  std::vector<std::string> named;
+  MiriadeTargets targets;
   std::string message;  // lines that are neither header nor row, before any table
   std::vector<std::string_view> words;
   std::string plain;
-  const auto list_of_targets = [&] {
-    std::string list;
-    for (const std::string& target : named) {
-      if (!list.empty()) list += ", ";
-      list += one_line_reason(target);
-    }
-    if (targets > named.size()) list += " and " + std::to_string(targets - named.size()) + " more";
-    return list;
-  };
+  std::optional<HeldFailure> row_failure;  // thrown after the rows held
   try {
     while (const std::optional<std::string_view> line = lines->next()) {
       if (trim_blanks(*line).empty()) continue;
@@ -190,35 +170,31 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
       const std::uint64_t number = lines->number();
       if (!block.has_rows) {
         block.has_rows = true;
-        ++targets;
-        if (named.size() < kNamedTargets) {
-          named.push_back(block.target.empty() ? "a target without a name" : block.target);
-        }
+        targets.add(block.target.empty() ? "a target without a name" : block.target);
         if (!object_ || block.names.answers_to(*object_)) {
           if (selected_seen) {
-            held_.clear();
-            throw Failure(object_ ? "the answer holds several tables for " + *object_
-                                  : "an answer of several targets (" + list_of_targets() +
-                                        "): --object=NAME selects one");
+            held_.drop();
+            throw Failure(targets.several_tables(object_));
           }
           if (const std::optional<std::string> reason = block.refusal()) throw Failure(*reason);
           selected_seen = true;
           reading = true;
+          held_.start();
         }
       }
-      if (!reading || row_failure_) continue;
+      if (!reading || row_failure) continue;
       split_words(*line, words);
       if (words.size() != block.words) {
-        row_failure_ = "a row of " + std::to_string(words.size()) +
-                       " words where its headings give " + std::to_string(block.words);
-        failure_line_ = number;
+        row_failure =
+            HeldFailure{"a row of " + std::to_string(words.size()) +
+                            " words where its headings give " + std::to_string(block.words),
+                        number};
         continue;
       }
       TableRow row;
       const JulianDateReading date = read_miriade_date(words[*block.date], row, plain);
       if (date == JulianDateReading::kUnreadable) {
-        row_failure_ = "row without a readable date";
-        failure_line_ = number;
+        row_failure = HeldFailure{"row without a readable date", number};
         continue;
       }
       if (date == JulianDateReading::kOutsideCalendar) continue;
@@ -228,46 +204,30 @@ void MiriadeTextTable::read_answer(std::unique_ptr<NumberedLines> lines) {
       if (row.dec_degrees && !(std::fabs(*row.dec_degrees) <= 90.0)) row.dec_degrees.reset();
       if (block.magnitude) row.magnitude = parse_decimal(words[*block.magnitude]);
       if (block.elongation) row.elongation_degrees = parse_decimal(words[*block.elongation]);
-      if (held_.size() == kMaxHeldRows) {
-        held_.clear();
-        throw Failure("a table of more than " + std::to_string(kMaxHeldRows) +
-                      " rows: Miriade gives at most 5000 dates a target");
+      if (held_.full()) {
+        held_.drop();
+        throw Failure(miriade_too_many_rows());
       }
-      held_.push_back(HeldRow{row, number});
+      held_.hold(row, number);
     }
   } catch (const LineFailure& failure) {
     if (!selected_seen) throw;
-    if (!row_failure_) {
-      row_failure_ = failure.what();
-      failure_line_ = lines->number();
-    }
+    if (!row_failure) row_failure = HeldFailure{failure.what(), lines->number()};
   }
+  held_.release(std::move(row_failure));
   if (selected_seen) return;
-  if (object_ && targets > 0) {
-    throw Failure("the answer holds no target named " + *object_ + " (it holds " +
-                  list_of_targets() + ")");
-  }
+  if (object_ && targets.count() > 0) throw Failure(targets.none_named(*object_));
   if (block.headings) return;  // a table of no rows
   const std::string said = one_line_reason(message);
   throw Failure(said.empty() ? "a Miriade text answer without its table" : said);
 }
 
-const TableRow* MiriadeTextTable::next_row() {
-  if (next_ < held_.size()) {
-    line_ = held_[next_].line;
-    return &held_[next_++].row;
-  }
-  if (row_failure_) {
-    line_ = failure_line_;
-    throw LineFailure(*row_failure_);
-  }
-  return nullptr;
-}
+const TableRow* MiriadeTextTable::next_row() { return held_.next(line_); }
 
 Recognition recognise_miriade_text_line(std::string_view line, unsigned& /*memory*/) {
   if (const std::optional<std::string_view> body = header_body(line)) {
-    return starts_with_ignoring_case(*body, kTitle) ? Recognition::kSignature
-                                                    : Recognition::kNothing;
+    return starts_with_ignoring_ascii_case(*body, kTitle) ? Recognition::kSignature
+                                                          : Recognition::kNothing;
   }
   std::vector<std::string_view> words;
   split_words(line, words);

@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "astronomy/equinox.h"
 #include "listing/line_recognition.h"
 #include "listing/numbered_lines.h"
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
+#include "services/held_rows.h"
+#include "services/miriade_targets.h"
 
 namespace quillmap {
 
@@ -29,7 +30,7 @@ namespace quillmap {
 // targets (a header again after rows) is refused before any row.
 class MiriadeTextTable : public TableReader {
  public:
-  static constexpr std::size_t kMaxHeldRows = 100'000;
+  static constexpr std::size_t kMaxHeldRows = kMiriadeMaxHeldRows;
 
   // Throws Failure when the answer holds no table that can be read: positions that
   // are not astrometric or mean J2000, coordinates that are not equatorial, dates not
@@ -49,18 +50,11 @@ class MiriadeTextTable : public TableReader {
 
  private:
   struct Block;
-  struct HeldRow {
-    TableRow row;
-    std::uint64_t line;
-  };
   void read_answer(std::unique_ptr<NumberedLines> lines);
 
   std::optional<std::string> object_;
-  std::vector<HeldRow> held_;
-  std::size_t next_ = 0;
+  HeldRows held_{kMaxHeldRows};  // the rows of the target read, then its row's failure
   std::uint64_t line_ = 0;
-  std::optional<std::string> row_failure_;  // thrown after the rows held
-  std::uint64_t failure_line_ = 0;
 };
 
 // The rule of a Miriade text answer: its title line is its signature; a line that

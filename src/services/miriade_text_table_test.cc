@@ -11,6 +11,7 @@
 #include "base/failure_and_stop.h"
 #include "listing/numbered_lines.h"
 #include "sources/listing_format.h"
+#include "testing/reading_expectations.h"
 #include "testing/source_test_support.h"
 #include "testing/table_reading.h"
 
@@ -113,9 +114,7 @@ TEST(MiriadeTextTable, RefusesPositionsItCannotTakeAsJ2000WithTheirReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const TableReading reading = read_text(c.contents);
-    EXPECT_EQ(reading.failure, c.reason);
-    EXPECT_FALSE(reading.line_failure);
-    EXPECT_TRUE(reading.lines.empty());
+    EXPECT_TRUE(refused_before_any_row(reading, c.reason));
   }
   // Headings without rows: an empty table.
   const TableReading empty = read_text(encke.substr(0, encke.find(kEnckeRow)));
@@ -159,10 +158,8 @@ TEST(MiriadeTextTable, ARowThatDoesNotFitItsHeadingsFailsAtItsLineAfterTheRowsBe
 TEST(MiriadeTextTable, SeveralTargetsAreRefusedBeforeAnyRowUnlessOneIsSelected) {
   const std::string both = answer_file("encke_2016_text.txt") + answer_file("sun_2016_text.txt");
   const TableReading all = read_text(both);
-  EXPECT_EQ(all.failure,
-            "an answer of several targets (P/Encke (2P), 11 Sun): --object=NAME selects one");
-  EXPECT_FALSE(all.line_failure);
-  EXPECT_TRUE(all.lines.empty());
+  EXPECT_TRUE(refused_before_any_row(
+      all, "an answer of several targets (P/Encke (2P), 11 Sun): --object=NAME selects one"));
   const struct {
     const char* object;
     std::string line;

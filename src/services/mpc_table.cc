@@ -8,6 +8,7 @@
 #include "base/failure_and_stop.h"
 #include "designations/object_names.h"
 #include "text/decimal_digits.h"
+#include "text/digit_shape.h"
 #include "text/typographic_signs.h"
 
 namespace quillmap {
@@ -57,35 +58,19 @@ int digits_at(std::string_view line, std::size_t first, std::size_t last) {
 }
 
 // True for a line that begins "YYYY MM DD": a row, or the start of one, in a table.
-bool begins_with_date(std::string_view line) {
-  static constexpr std::string_view kPattern = "dddd dd dd";
-  if (line.size() < kPattern.size()) return false;
-  for (std::size_t i = 0; i < kPattern.size(); ++i) {
-    if (kPattern[i] == 'd' ? !is_decimal_digit(line[i]) : line[i] != ' ') return false;
-  }
-  return true;
-}
+bool begins_with_date(std::string_view line) { return begins_with_digit_shape(line, "dddd dd dd"); }
 
 // True for "YYYY MM DD hhmmss" in columns 1-17 and a blank in 18: a row of the
 // ephemeris service.
 bool has_row_date(std::string_view line) {
-  static constexpr std::string_view kPattern = "dddd dd dd dddddd ";
-  if (line.size() < kPattern.size()) return false;
-  for (std::size_t i = 0; i < kPattern.size(); ++i) {
-    if (kPattern[i] == 'd' ? !is_decimal_digit(line[i]) : line[i] != ' ') return false;
-  }
-  return true;
+  return begins_with_digit_shape(line, "dddd dd dd dddddd ");
 }
 
 // True for "YYYY MM DD hhmm" or "YYYY MM DD hh  " in columns 1-15, a blank in 16 and a
 // blank or '*' in 17: a row of the confirmation pages, whose hourly steps leave the
 // minutes blank.
 bool has_confirmation_date(std::string_view line) {
-  static constexpr std::string_view kPattern = "dddd dd dd dd";
-  if (line.size() < 17) return false;
-  for (std::size_t i = 0; i < kPattern.size(); ++i) {
-    if (kPattern[i] == 'd' ? !is_decimal_digit(line[i]) : line[i] != ' ') return false;
-  }
+  if (line.size() < 17 || !begins_with_digit_shape(line, "dddd dd dd dd")) return false;
   const bool minutes = is_decimal_digit(line[13]) && is_decimal_digit(line[14]);
   const bool no_minutes = line[13] == ' ' && line[14] == ' ';
   return (minutes || no_minutes) && line[15] == ' ' && (line[16] == ' ' || line[16] == '*');
@@ -321,17 +306,9 @@ MpcTable::~MpcTable() = default;
 
 const TableRow* MpcTable::next_row() {
   for (;;) {
-    if (give_held_ && !held_.empty()) {
-      row_ = held_.front().row;
-      line_number_ = held_.front().line;
-      held_.pop_front();
+    if (const TableRow* held = held_.next(line_number_)) {
       rows_given_ = true;
-      return &row_;
-    }
-    if (pending_failure_) {
-      line_number_ = pending_line_;
-      const std::string reason = *std::exchange(pending_failure_, std::nullopt);
-      throw LineFailure(reason);
+      return held;
     }
     if (page_ended_) return nullptr;
     bool read = false;
@@ -341,26 +318,21 @@ const TableRow* MpcTable::next_row() {
       line_number_ = lines_->number();
       if (held_.empty()) throw;
       // The rows held before it are given first.
-      pending_failure_ = failure.what();
-      pending_line_ = line_number_;
+      held_.release(HeldFailure{failure.what(), line_number_});
       page_ended_ = true;
-      give_held_ = true;
       continue;
     }
     if (!read) {
       page_ended_ = true;
       finish_page();
-      give_held_ = true;
+      held_.release();
       continue;
     }
     if (rows_ == Rows::kHeld) {
-      held_.push_back(HeldRow{row_, lines_->number()});
+      held_.hold(row_, lines_->number());
       // A table this long is given as it is read: a second one after it then fails
       // the page with its records already given.
-      if (held_.size() >= kMaxHeldRows) {
-        rows_ = Rows::kGiven;
-        give_held_ = true;
-      }
+      if (!held_.holding()) rows_ = Rows::kGiven;
       continue;
     }
     line_number_ = lines_->number();
@@ -449,11 +421,12 @@ void MpcTable::begin_table(std::optional<std::string_view> heading, bool confirm
   }
   if (!object_) {
     rows_ = first ? Rows::kHeld : Rows::kSkipped;  // several: the page is refused at its end
+    if (first) held_.start();
     return;
   }
   if (!chosen_ && !first) {
     // A table held as the only one, unnamed, is not the only one.
-    held_.clear();
+    held_.drop();
     if (rows_given_) {
       throw Failure(one_line_reason("the MPC page holds several tables, " + first_table_.name +
                                     " first, and its rows were given"));
@@ -464,6 +437,7 @@ void MpcTable::begin_table(std::optional<std::string_view> heading, bool confirm
     rows_ = Rows::kGiven;
   } else if (!chosen_ && first && !table.named) {
     rows_ = Rows::kHeld;
+    held_.start();
   } else {
     rows_ = Rows::kSkipped;
   }
@@ -476,19 +450,18 @@ void MpcTable::finish_page() {
   }
   const std::string& names = table_names_;
   if (!object_ && table_count_ > 1) {
-    held_.clear();
+    held_.drop();
     throw Failure(one_line_reason("the MPC page holds several objects: " + names +
                                   "; choose one with --object"));
   }
   const bool only_unnamed = table_count_ == 1 && !first_table_.named;
   if (object_ && !chosen_ && !only_unnamed) {
-    held_.clear();
+    held_.drop();
     throw Failure(one_line_reason("the MPC page holds no object named \"" + *object_ +
                                   "\"; it holds " + names));
   }
   if (*html_ && page_text_.in_pre() && rows_ != Rows::kSkipped) {
-    pending_failure_ = kCutShort;
-    pending_line_ = lines_->number();
+    held_.release(HeldFailure{kCutShort, lines_->number()});
   }
 }
 

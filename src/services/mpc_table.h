@@ -2,7 +2,6 @@
 #define QUILLMAP_SERVICES_MPC_TABLE_H_
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "listing/numbered_lines.h"
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
+#include "services/held_rows.h"
 #include "services/mpc_page_text.h"
 
 namespace quillmap {
@@ -85,10 +85,6 @@ class MpcTable : public TableReader {
   }
 
  private:
-  struct HeldRow {
-    TableRow row;
-    std::uint64_t line;
-  };
   enum class Rows { kHeld, kGiven, kSkipped };
   struct Table {
     std::string name;  // for a reason: "2P/Encke (0002P)", or "the table at line N"
@@ -131,10 +127,7 @@ class MpcTable : public TableReader {
   bool chosen_ = false;        // a table that object_ names has begun
   bool rows_given_ = false;    // a row has been given
   bool page_ended_ = false;
-  std::deque<HeldRow> held_;
-  bool give_held_ = false;  // the held rows are given: the page ended, or they grew too many
-  std::optional<std::string> pending_failure_;  // thrown once the held rows are given
-  std::uint64_t pending_line_ = 0;
+  HeldRows held_{kMaxHeldRows};  // given once the page ends, or they grow too many
   std::uint64_t line_number_ = 0;
   TableRow row_;
   std::vector<std::string_view> words_;

@@ -11,6 +11,7 @@
 #include "base/failure_and_stop.h"
 #include "listing/numbered_lines.h"
 #include "sources/listing_format.h"
+#include "testing/reading_expectations.h"
 #include "testing/source_test_support.h"
 #include "testing/table_reading.h"
 #include "testing/track_test_support.h"
@@ -281,9 +282,7 @@ TEST(MpcTable, APageWithoutATableFailsWithItsMessage) {
     SCOPED_TRACE(c.what);
     const SourceReading reading = read_source(c.text);
     EXPECT_EQ(reading.format, ListingFormat::kMpc);
-    EXPECT_EQ(reading.failure, c.reason);
-    EXPECT_FALSE(reading.line_failure);
-    EXPECT_TRUE(reading.lines.empty());
+    EXPECT_TRUE(refused_before_any_row(reading, c.reason));
   }
 }
 

@@ -34,6 +34,23 @@ inline std::size_t find_ignoring_ascii_case(std::string_view text, std::string_v
   return std::string_view::npos;
 }
 
+// True when `part` stands in `text`, the case of a-z aside.
+inline bool contains_ignoring_ascii_case(std::string_view text, std::string_view part) {
+  return find_ignoring_ascii_case(text, part) != std::string_view::npos;
+}
+
+// True when `text` begins with `prefix`, the case of a-z aside.
+inline bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         equal_ignoring_ascii_case(text.substr(0, prefix.size()), prefix);
+}
+
+// True when `text` ends with `end`, the case of a-z aside.
+inline bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() &&
+         equal_ignoring_ascii_case(text.substr(text.size() - end.size()), end);
+}
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_TEXT_ASCII_CASE_H_
