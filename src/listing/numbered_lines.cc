@@ -92,7 +92,9 @@ NumberedLines::NumberedLines(std::vector<std::string> blocks)
     : input_(std::make_unique<TextBlocksFile>(std::move(blocks))),
       reader_(std::make_unique<ListingReader>(*input_)) {}
 
-NumberedLines::~NumberedLines() = default;
+NumberedLines::~NumberedLines() {
+  if (watcher_) watcher_->lines_gone();
+}
 
 std::optional<std::string_view> NumberedLines::next() {
   if (replayed_ < held_count_) {
@@ -120,6 +122,7 @@ std::optional<std::string_view> NumberedLines::next() {
   }
   if (reader_->at_end()) return std::nullopt;
   ++number_;  // the line that failed, when the read throws
+  ++lines_cut_;
   std::string_view line;
   try {
     line = reader_->read_line();
@@ -127,6 +130,7 @@ std::optional<std::string_view> NumberedLines::next() {
     throw NumberedLineFailure(failure.what(), number_);
   }
   line_ended_ = reader_->last_line_ended();
+  if (watcher_) watcher_->look_at(line, number_);
   if (holding_) {
     held_last_ended_ = line_ended_;
     held_text_.append(line);

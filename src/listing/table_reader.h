@@ -28,6 +28,11 @@ class TableReader {
 
   // The equinox of the positions, when the table states one.
   virtual std::optional<Equinox> equinox() const = 0;
+
+  // Whether the next line next_row() reads lies within the table's own marks (Horizons'
+  // $$SOE and $$EOE), where the reader takes every line as its row, a blank or a mark,
+  // or fails there: so no line of another table can pass unread. False by default.
+  virtual bool in_own_table() const { return false; }
 };
 
 }  // namespace quillmap

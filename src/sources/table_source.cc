@@ -26,7 +26,9 @@ bool has_position(const TableRow& row) {
 
 TableSource::TableSource(std::unique_ptr<TableReader> reader, std::string file_name,
                          std::shared_ptr<WatchedFile> watched)
-    : watched_(std::move(watched)), reader_(std::move(reader)), file_name_(std::move(file_name)) {}
+    : watched_(std::move(watched)), reader_(std::move(reader)), file_name_(std::move(file_name)) {
+  if (watched_) watched_->follow(*reader_);
+}
 
 TableSource::~TableSource() = default;
 
@@ -36,6 +38,7 @@ void TableSource::read_ahead() {
       next_ = reader_->next_row();
     } catch (const Failure&) {
       line_number_ = reader_->line_number();
+      if (watched_) watched_->watch_failed_line(line_number_);
       check_other_table(line_number_);
       rethrow_naming_the_file();
     }
