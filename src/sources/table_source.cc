@@ -57,9 +57,11 @@ void TableSource::read_ahead() {
   next_line_ = reader_->line_number();
   next_read_ = true;
   if (!watched_) return;
-  if (next_ && first_row_line_ == 0) first_row_line_ = next_line_;
+  if (first_row_line_ == 0 && next_) first_row_line_ = next_line_;
   if (!next_) watched_->read_to_end();
-  check_other_table(UINT64_MAX);
+  // Asked inline for every row: another table is the rare case.
+  if (watched_->other_table()) [[unlikely]]
+    check_other_table(UINT64_MAX);
 }
 
 void TableSource::check_other_table(std::uint64_t line) {

@@ -79,11 +79,14 @@ void WatchedFile::read_to_end() {
 }
 
 void WatchedFile::look_at(std::string_view line, std::uint64_t number) {
-  if (state_ != State::kLines || number <= watched_through_) return;
-  last_line_ = line;
-  last_number_ = number;
+  if (number <= watched_through_ || state_ != State::kLines) return;
   last_in_own_table_ = reader_ && reader_->in_own_table();
-  if (!last_in_own_table_) look_at_line(line, number);
+  if (last_in_own_table_) {
+    last_line_ = line;
+    last_number_ = number;
+    return;
+  }
+  look_at_line(line, number);
 }
 
 void WatchedFile::look_at_line(std::string_view line, std::uint64_t number) {
