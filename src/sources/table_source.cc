@@ -38,7 +38,7 @@ void TableSource::read_ahead() {
       next_ = reader_->next_row();
     } catch (const Failure&) {
       line_number_ = reader_->line_number();
-      if (watched_) watched_->watch_failed_line(line_number_);
+      if (watched_) watched_->watch_lines_after(line_number_ - 1);
       check_other_table(line_number_);
       rethrow_naming_the_file();
     }
@@ -58,6 +58,7 @@ void TableSource::read_ahead() {
   next_read_ = true;
   if (!watched_) return;
   if (first_row_line_ == 0 && next_) first_row_line_ = next_line_;
+  watched_->watch_lines_after(next_line_);
   if (!next_) watched_->read_to_end();
   // Asked inline for every row: another table is the rare case.
   if (watched_->other_table()) [[unlikely]]

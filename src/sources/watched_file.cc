@@ -49,15 +49,14 @@ void WatchedFile::watch_for_all_but(std::size_t format, NumberedLines& lines) {
 
 void WatchedFile::follow(const TableReader& reader) { reader_ = &reader; }
 
-void WatchedFile::watch_failed_line(std::uint64_t line) {
-  if (state_ == State::kLines && last_in_own_table_ && last_number_ == line) {
-    last_in_own_table_ = false;
-    look_at_line(last_line_, last_number_);
-  }
+void WatchedFile::watch_last_line() {
+  last_in_own_table_ = false;
+  look_at_line(last_line_, last_number_);
 }
 
 void WatchedFile::lines_gone() {
   lines_ = nullptr;
+  last_in_own_table_ = false;
   // What the reader did not read of them is not watched.
   if (state_ == State::kLines) state_ = State::kPassing;
 }

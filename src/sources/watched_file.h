@@ -161,9 +161,13 @@ class WatchedFile final : public InputFile, private LineWatcher {
   void watch_for_all_but(std::size_t format, NumberedLines& lines);
   // `reader` reads the lines watched: a line cut while reader.in_own_table() is its own.
   void follow(const TableReader& reader);
-  // After the reader failed at line `line`: that line is watched too, when it was passed
-  // as one within the reader's own table and is the last line cut (still in view).
-  void watch_failed_line(std::uint64_t line);
+  // Once the reader gave its row from line `line`, or failed at the line after it: the
+  // last line it cut, when it was passed as one within its own table and lies after
+  // `line`, is watched now, while still in view. So neither rows held ahead nor a failure
+  // kept until they are given let a line of another table pass unwatched.
+  void watch_lines_after(std::uint64_t line) {
+    if (last_in_own_table_ && last_number_ > line) [[unlikely]] watch_last_line();
+  }
   // Nothing is watched: the bytes kept are freed and every later read passes through.
   void stop_watching();
 
@@ -186,6 +190,7 @@ class WatchedFile final : public InputFile, private LineWatcher {
   void look_at(std::string_view line, std::uint64_t number) override;
   void lines_gone() override;
   void look_at_line(std::string_view line, std::uint64_t number);
+  void watch_last_line();
 
   InputFile& file_;
   State state_ = State::kPassing;
