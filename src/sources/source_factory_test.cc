@@ -350,37 +350,56 @@ TEST(SourceFactory, ATableFollowedByATableOfAnotherFormatIsRefused) {
 }
 
 // Past the bytes read while the format is told, the lines are watched as the reader
-// cuts them, and a line within the Horizons table's own marks is the reader's: a line
-// of another format there is still refused at that line, when the reader fails at it
-// (before any row while the rows are held), and one after the table or as the file's
-// last line without its end is refused too, wherever the first reads end.
+// cuts them; a line within the Horizons table's own marks, or one the MPC reader read as
+// its row, is the reader's. A line of another format is still refused at that line:
+// within the marks when the reader fails at it (before any row while the rows are held),
+// after the table, and as the file's last line without its end, wherever the first
+// reads end.
 TEST(SourceFactory, ALineOfAnotherTableIsRefusedPastTheFirstBlock) {
   const std::string row = " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n";
   const std::string heading =
       " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC\n"
       "***********************************************\n"
       "$$SOE\n";
-  const auto rows = [&row](std::size_t count) {
+  const auto times = [](const std::string& line, std::size_t count) {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += row;
+    for (std::size_t i = 0; i < count; ++i) text += line;
     return text;
   };
   const std::size_t past_block = 2 * ListingReader::kDefaultBlockBytes / row.size();
+  const std::size_t mpc_past_block = 2 * ListingReader::kDefaultBlockBytes / kMpcRow.size();
   const std::size_t past_held = HorizonsTable::kMaxHeldRows + 10;
-  const std::string mpc_row_unended = kMpcRow.substr(0, kMpcRow.size() - 1);
+  const std::string unended_mpc_row = kMpcRow.substr(0, kMpcRow.size() - 1);
+  const std::string after_horizons =
+      "a line of an MPC ephemeris page after the lines of a JPL Horizons answer from line 4: "
+      "two tables in one file; --format tells which to read";
+  const std::string after_mpc =
+      "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 2: "
+      "two tables in one file; --format tells which to read";
   const struct {
     const char* what;
     std::string contents;
+    ListingFormat format;
+    std::string failure;
     std::uint64_t failure_line;
     std::size_t rows_before;  // given before the refusal, at most
   } cases[] = {
-      {"within the marks, the rows held", heading + rows(past_block) + kMpcRow + row + "$$EOE\n",
-       4 + past_block, 0},
+      {"within the marks, the rows held",
+       heading + times(row, past_block) + kMpcRow + row + "$$EOE\n", ListingFormat::kHorizons,
+       after_horizons, 4 + past_block, 0},
       {"within the marks, past the rows held",
-       heading + rows(past_held) + kMpcRow + row + "$$EOE\n", 4 + past_held, past_held},
-      {"after the table", heading + rows(past_block) + "$$EOE\n\n" + kMpcRow, 6 + past_block, 0},
-      {"the last line, without its end", heading + rows(past_block) + "$$EOE\n" + mpc_row_unended,
-       5 + past_block, 0},
+       heading + times(row, past_held) + kMpcRow + row + "$$EOE\n", ListingFormat::kHorizons,
+       after_horizons, 4 + past_held, past_held},
+      {"after the table", heading + times(row, past_block) + "$$EOE\n\n" + kMpcRow,
+       ListingFormat::kHorizons, after_horizons, 6 + past_block, 0},
+      {"the last line, without its end",
+       heading + times(row, past_block) + "$$EOE\n" + unended_mpc_row, ListingFormat::kHorizons,
+       after_horizons, 5 + past_block, 0},
+      {"between the MPC rows", kMpcHeading + times(kMpcRow, mpc_past_block) + row + kMpcRow,
+       ListingFormat::kMpc, after_mpc, 2 + mpc_past_block, 0},
+      {"after the MPC rows, the last line without its end",
+       kMpcHeading + times(kMpcRow, mpc_past_block) + row.substr(0, row.size() - 1),
+       ListingFormat::kMpc, after_mpc, 2 + mpc_past_block, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -388,10 +407,8 @@ TEST(SourceFactory, ALineOfAnotherTableIsRefusedPastTheFirstBlock) {
       if (block == 7 && c.contents.size() > 1'000'000) continue;
       SCOPED_TRACE(block);
       const SourceReading reading = read_source(c.contents, ListingFormat::kAuto, block);
-      EXPECT_EQ(reading.format, ListingFormat::kHorizons);
-      EXPECT_EQ(reading.failure,
-                "a line of an MPC ephemeris page after the lines of a JPL Horizons answer from "
-                "line 4: two tables in one file; --format tells which to read");
+      EXPECT_EQ(reading.format, c.format);
+      EXPECT_EQ(reading.failure, c.failure);
       EXPECT_TRUE(reading.line_failure);
       EXPECT_EQ(reading.failure_line, c.failure_line);
       EXPECT_LE(reading.lines.size(), c.rows_before);

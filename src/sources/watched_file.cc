@@ -47,16 +47,28 @@ void WatchedFile::watch_for_all_but(std::size_t format, NumberedLines& lines) {
   lines.watch(this);
 }
 
-void WatchedFile::follow(const TableReader& reader) { reader_ = &reader; }
+void WatchedFile::follow(const TableReader& reader) {
+  reader_ = &reader;
+  tells_row_lines_ = reader.tells_row_lines();
+}
+
+void WatchedFile::watch_held_line() {
+  held_line_ = false;
+  if (reader_->row_line() != last_number_) look_at_line(held_text_, last_number_);
+}
 
 void WatchedFile::watch_last_line() {
-  last_in_own_table_ = false;
-  look_at_line(last_line_, last_number_);
+  if (held_line_) watch_held_line();
+  if (last_in_own_table_) {
+    last_in_own_table_ = false;
+    look_at_line(last_line_, last_number_);
+  }
 }
 
 void WatchedFile::lines_gone() {
   lines_ = nullptr;
   last_in_own_table_ = false;
+  held_line_ = false;  // the reader is going too
   // What the reader did not read of them is not watched.
   if (state_ == State::kLines) state_ = State::kPassing;
 }
@@ -75,10 +87,12 @@ void WatchedFile::read_to_end() {
   } catch (const LineFailure&) {
     state_ = State::kPassing;
   }
+  if (held_line_) watch_held_line();
 }
 
 void WatchedFile::look_at(std::string_view line, std::uint64_t number) {
   if (number <= watched_through_ || state_ != State::kLines) return;
+  if (tells_row_lines_) return hold_line(line, number);
   last_in_own_table_ = reader_ && reader_->in_own_table();
   if (last_in_own_table_) {
     last_line_ = line;
@@ -86,6 +100,14 @@ void WatchedFile::look_at(std::string_view line, std::uint64_t number) {
     return;
   }
   look_at_line(line, number);
+}
+
+void WatchedFile::hold_line(std::string_view line, std::uint64_t number) {
+  // The line before has been read now: watched unless it was the reader's row.
+  if (held_line_) watch_held_line();
+  held_text_.assign(line);
+  last_number_ = number;
+  held_line_ = true;
 }
 
 void WatchedFile::look_at_line(std::string_view line, std::uint64_t number) {

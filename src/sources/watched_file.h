@@ -139,7 +139,8 @@ void LineCutter::finish(LineFunction&& line) {
 // reader's own NumberedLines cuts it, is given to every other table format's rule, its
 // typographic signs folded, unless it is a row of the format read (its own rule asked
 // first, of the line as it stands) or a line within the reader's own table
-// (TableReader::in_own_table), which no rule is asked of; the first signature or row of
+// (TableReader::in_own_table), or one that a reader telling its rows' lines read as its
+// row (TableReader::row_line), which no rule is asked of; the first signature or row of
 // another is kept. Watching is for a format read line by line; a document format or the
 // listing is not watched, and its bytes pass as they are.
 class WatchedFile final : public InputFile, private LineWatcher {
@@ -159,14 +160,17 @@ class WatchedFile final : public InputFile, private LineWatcher {
   // those the bytes kept hold, then the rest of `lines` (whose bytes were read through
   // this one) as they are cut. This one outlives `lines` or lets them go.
   void watch_for_all_but(std::size_t format, NumberedLines& lines);
-  // `reader` reads the lines watched: a line cut while reader.in_own_table() is its own.
+  // `reader` reads the lines watched: a line cut while reader.in_own_table() is its own;
+  // when the reader tells its rows' lines, each line is kept until it has read it.
   void follow(const TableReader& reader);
   // Once the reader gave its row from line `line`, or failed at the line after it: the
   // last line it cut, when it was passed as one within its own table and lies after
   // `line`, is watched now, while still in view. So neither rows held ahead nor a failure
   // kept until they are given let a line of another table pass unwatched.
   void watch_lines_after(std::uint64_t line) {
-    if (last_in_own_table_ && last_number_ > line) [[unlikely]] watch_last_line();
+    if ((last_in_own_table_ && last_number_ > line) || held_line_) [[unlikely]] {
+      watch_last_line();
+    }
   }
   // Nothing is watched: the bytes kept are freed and every later read passes through.
   void stop_watching();
@@ -191,6 +195,9 @@ class WatchedFile final : public InputFile, private LineWatcher {
   void lines_gone() override;
   void look_at_line(std::string_view line, std::uint64_t number);
   void watch_last_line();
+  void watch_held_line();
+  // Out of line, so that look_at() stays small enough to be inlined where it is called.
+  [[gnu::noinline]] void hold_line(std::string_view line, std::uint64_t number);
 
   InputFile& file_;
   State state_ = State::kPassing;
@@ -204,6 +211,9 @@ class WatchedFile final : public InputFile, private LineWatcher {
   std::string_view last_line_;           // the last line the reader cut, in kLines ...
   std::uint64_t last_number_ = 0;        // ... its number
   bool last_in_own_table_ = false;       // ... and whether it was passed as its own
+  bool tells_row_lines_ = false;         // reader_ does (TableReader::tells_row_lines)
+  bool held_line_ = false;               // the last line cut, kept until the reader read it
+  std::string held_text_;                // ... its text
   std::string folded_;
   std::optional<OtherTable> other_table_;
 };
