@@ -175,8 +175,16 @@ JulianDateReading read_julian_date(std::string_view text, TableRow& row) {
 }
 
 void write_fixed_column_line(const TableRow& row, std::string& line) {
-  line.assign(kLineBytes, ' ');
+  // The line is blanked by one copy of a known size, which the compiler writes out, and
+  // is sized only when it is not yet: the usual line is the last one reused.
+  static constexpr std::array<char, kLineBytes> kBlankLine = [] {
+    std::array<char, kLineBytes> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+  line.resize(kLineBytes);
   char* const bytes = line.data();
+  std::memcpy(bytes, kBlankLine.data(), kLineBytes);
   put_two_digits(bytes, row.year / 100);
   put_two_digits(bytes + 2, row.year % 100);
   put_two_digits(bytes + 5, row.month);
