@@ -111,11 +111,14 @@ std::optional<std::string_view> NumberedLines::next() {
     held_count_ = 0;
     replayed_ = 0;
     replay_offset_ = 0;
+    note_straight();
   }
   if (failed_read_) {
     ++number_;
     try {
-      std::rethrow_exception(std::exchange(failed_read_, nullptr));
+      const std::exception_ptr failed = std::exchange(failed_read_, nullptr);
+      note_straight();
+      std::rethrow_exception(failed);
     } catch (const LineFailure& failure) {
       throw NumberedLineFailure(failure.what(), number_);
     }
@@ -142,18 +145,23 @@ std::optional<std::string_view> NumberedLines::next() {
   return line;
 }
 
-void NumberedLines::start_holding() { holding_ = true; }
+void NumberedLines::start_holding() {
+  holding_ = true;
+  note_straight();
+}
 
 void NumberedLines::replay_held() {
   holding_ = false;
   replayed_ = 0;
   replay_offset_ = 0;
   number_ = 0;
+  note_straight();
 }
 
 void NumberedLines::replay_held_then(std::exception_ptr failed_read) {
   replay_held();
   failed_read_ = std::move(failed_read);
+  note_straight();
 }
 
 std::string read_up_to_first_mark(InputFile& file, std::size_t max_bytes, std::size_t min_bytes) {

@@ -64,9 +64,11 @@ class NumberedLines {
   // source does for every line. at_end(): true when none remains; read_line(): the
   // next line, as next() gives it, to be called only after at_end() returned false.
   // Once the held lines are given, each line comes straight from the listing reader.
-  bool at_end() { return replayed_ == held_count_ && !failed_read_ && reader_->at_end(); }
+  bool at_end() {
+    return (straight_ || (replayed_ == held_count_ && !failed_read_)) && reader_->at_end();
+  }
   std::string_view read_line() {
-    if (held_count_ == 0 && !failed_read_ && !holding_ && !watcher_) {
+    if (straight_) {
       ++number_;  // the line that failed, when the read throws
       ++lines_cut_;
       const std::string_view line = reader_->read_line();
@@ -78,7 +80,10 @@ class NumberedLines {
 
   // From now on `watcher` (or none, for nullptr) is told of each line cut, until these
   // lines are gone; it outlives them or is taken off first.
-  void watch(LineWatcher* watcher) { watcher_ = watcher; }
+  void watch(LineWatcher* watcher) {
+    watcher_ = watcher;
+    note_straight();
+  }
   // How many lines have been cut from the file so far, those held included.
   std::uint64_t lines_cut() const { return lines_cut_; }
 
@@ -116,6 +121,12 @@ class NumberedLines {
   std::uint64_t number_ = 0;
   std::exception_ptr failed_read_;
   LineWatcher* watcher_ = nullptr;
+  // Whether each line comes straight from the reader, told to no watcher: nothing held,
+  // no failure to throw again, no watcher. One flag, for a listing's every line.
+  bool straight_ = true;
+  void note_straight() {
+    straight_ = held_count_ == 0 && !failed_read_ && !holding_ && watcher_ == nullptr;
+  }
   std::uint64_t lines_cut_ = 0;
 };
 
