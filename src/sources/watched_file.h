@@ -206,9 +206,9 @@ class WatchedFile final : public InputFile, private LineWatcher {
   std::vector<unsigned> memories_;  // each format's rule's, as FormatRecognition keeps them
   LineCutter cutter_;
   NumberedLines* lines_ = nullptr;       // the reader's, while they remain
-  const TableReader* reader_ = nullptr;  // in kLines
-  std::uint64_t watched_through_ = 0;    // the last line the bytes gave, in kLines
-  std::string_view last_line_;           // the last line the reader cut, in kLines ...
+  const TableReader* reader_ = nullptr;  // the reader, once follow() names it
+  std::uint64_t watched_through_ = 0;    // the last line the kept bytes gave
+  std::string_view last_line_;           // the last line the reader cut ...
   std::uint64_t last_number_ = 0;        // ... its number
   bool last_in_own_table_ = false;       // ... and whether it was passed as its own
   bool tells_row_lines_ = false;         // reader_ does (TableReader::tells_row_lines)
