@@ -92,7 +92,9 @@ NumberedLines::NumberedLines(std::vector<std::string> blocks)
     : input_(std::make_unique<TextBlocksFile>(std::move(blocks))),
       reader_(std::make_unique<ListingReader>(*input_)) {}
 
-NumberedLines::~NumberedLines() = default;
+NumberedLines::~NumberedLines() {
+  if (watcher_) watcher_->lines_gone();
+}
 
 std::optional<std::string_view> NumberedLines::next() {
   if (replayed_ < held_count_) {
@@ -109,17 +111,21 @@ std::optional<std::string_view> NumberedLines::next() {
     held_count_ = 0;
     replayed_ = 0;
     replay_offset_ = 0;
+    note_straight();
   }
   if (failed_read_) {
     ++number_;
     try {
-      std::rethrow_exception(std::exchange(failed_read_, nullptr));
+      const std::exception_ptr failed = std::exchange(failed_read_, nullptr);
+      note_straight();
+      std::rethrow_exception(failed);
     } catch (const LineFailure& failure) {
       throw NumberedLineFailure(failure.what(), number_);
     }
   }
   if (reader_->at_end()) return std::nullopt;
   ++number_;  // the line that failed, when the read throws
+  ++lines_cut_;
   std::string_view line;
   try {
     line = reader_->read_line();
@@ -127,6 +133,7 @@ std::optional<std::string_view> NumberedLines::next() {
     throw NumberedLineFailure(failure.what(), number_);
   }
   line_ended_ = reader_->last_line_ended();
+  if (watcher_) watcher_->look_at(line, number_);
   if (holding_) {
     held_last_ended_ = line_ended_;
     held_text_.append(line);
@@ -138,18 +145,23 @@ std::optional<std::string_view> NumberedLines::next() {
   return line;
 }
 
-void NumberedLines::start_holding() { holding_ = true; }
+void NumberedLines::start_holding() {
+  holding_ = true;
+  note_straight();
+}
 
 void NumberedLines::replay_held() {
   holding_ = false;
   replayed_ = 0;
   replay_offset_ = 0;
   number_ = 0;
+  note_straight();
 }
 
 void NumberedLines::replay_held_then(std::exception_ptr failed_read) {
   replay_held();
   failed_read_ = std::move(failed_read);
+  note_straight();
 }
 
 std::string read_up_to_first_mark(InputFile& file, std::size_t max_bytes, std::size_t min_bytes) {

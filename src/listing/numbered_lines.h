@@ -29,6 +29,17 @@ class NumberedLineFailure : public LineFailure {
   std::uint64_t line_;
 };
 
+// Told of every line NumberedLines cuts from its file, as it cuts it (not of a held
+// line given again), with its number; and once, when those lines are gone.
+class LineWatcher {
+ public:
+  virtual void look_at(std::string_view line, std::uint64_t number) = 0;
+  virtual void lines_gone() = 0;
+
+ protected:
+  ~LineWatcher() = default;
+};
+
 // The lines of a listing (cut by ListingReader's rules), numbered from 1. Lines read
 // while telling the listing's format can be held and then given again, so whoever
 // reads the listing after that sees it from its first line.
@@ -53,16 +64,28 @@ class NumberedLines {
   // source does for every line. at_end(): true when none remains; read_line(): the
   // next line, as next() gives it, to be called only after at_end() returned false.
   // Once the held lines are given, each line comes straight from the listing reader.
-  bool at_end() { return replayed_ == held_count_ && !failed_read_ && reader_->at_end(); }
+  bool at_end() {
+    return (straight_ || (replayed_ == held_count_ && !failed_read_)) && reader_->at_end();
+  }
   std::string_view read_line() {
-    if (held_count_ == 0 && !failed_read_ && !holding_) {
+    if (straight_) {
       ++number_;  // the line that failed, when the read throws
+      ++lines_cut_;
       const std::string_view line = reader_->read_line();
       line_ended_ = reader_->last_line_ended();
       return line;
     }
     return *next();
   }
+
+  // From now on `watcher` (or none, for nullptr) is told of each line cut, until these
+  // lines are gone; it outlives them or is taken off first.
+  void watch(LineWatcher* watcher) {
+    watcher_ = watcher;
+    note_straight();
+  }
+  // How many lines have been cut from the file so far, those held included.
+  std::uint64_t lines_cut() const { return lines_cut_; }
 
   // True when the line last given ended with a line end (ListingReader::last_line_ended),
   // false for a last line that the end of the file cut off.
@@ -97,6 +120,14 @@ class NumberedLines {
   bool line_ended_ = true;
   std::uint64_t number_ = 0;
   std::exception_ptr failed_read_;
+  LineWatcher* watcher_ = nullptr;
+  // Whether each line comes straight from the reader, told to no watcher: nothing held,
+  // no failure to throw again, no watcher. One flag, for a listing's every line.
+  bool straight_ = true;
+  void note_straight() {
+    straight_ = held_count_ == 0 && !failed_read_ && !holding_ && watcher_ == nullptr;
+  }
+  std::uint64_t lines_cut_ = 0;
 };
 
 // Reads `file` up to its first byte that is not a blank, tab, carriage return or line

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,7 +37,53 @@ std::vector<GivenLine> rest_of(NumberedLines& lines, bool asking) {
   return given;
 }
 
+// Keeps what it is told.
+class KeptLines final : public LineWatcher {
+ public:
+  void look_at(std::string_view line, std::uint64_t number) override {
+    told.push_back({std::string(line), number, true});
+  }
+  void lines_gone() override { gone = true; }
+
+  std::vector<GivenLine> told;  // `ended` unused
+  bool gone = false;
+};
+
 }  // namespace
+
+// A watcher is told of each line once, as it is cut, with the number it is given by:
+// the lines held before it watched are given again without it being told, then every
+// later line is told whether it is asked by next() or by read_line(), and it hears
+// when the lines are gone.
+TEST(NumberedLines, AWatcherIsToldOfEachLineCutOnce) {
+  const std::string text = "ab\ncd\n\nef\r\ngh";
+  for (std::size_t held = 0; held <= 5; ++held) {
+    for (const bool asking : {false, true}) {
+      SCOPED_TRACE("held " + std::to_string(held) + (asking ? ", asked" : ", next()"));
+      KeptLines kept;
+      std::vector<GivenLine> given;
+      {
+        NumberedLines lines(text);
+        lines.start_holding();
+        for (std::size_t i = 0; i < held && lines.next(); ++i) {
+        }
+        EXPECT_EQ(lines.lines_cut(), std::min<std::size_t>(held, 5));
+        lines.replay_held();
+        lines.watch(&kept);
+        given = rest_of(lines, asking);
+        EXPECT_EQ(lines.lines_cut(), 5U);
+        EXPECT_FALSE(kept.gone);
+      }
+      EXPECT_TRUE(kept.gone);
+      ASSERT_EQ(given.size(), 5U);
+      std::vector<GivenLine> expected;
+      for (std::size_t i = std::min<std::size_t>(held, 5); i < given.size(); ++i) {
+        expected.push_back({given[i].text, given[i].number, true});
+      }
+      EXPECT_EQ(kept.told, expected);
+    }
+  }
+}
 
 // Lines held while a format is told and then given again are the lines read straight,
 // numbered the same, each telling whether it had its line end: whatever the line ends,

@@ -28,6 +28,16 @@ class TableReader {
 
   // The equinox of the positions, when the table states one.
   virtual std::optional<Equinox> equinox() const = 0;
+
+  // Whether the next line next_row() reads lies within the table's own marks (Horizons'
+  // $$SOE and $$EOE), where the reader takes every line as its row, a blank or a mark,
+  // or fails there: so no line of another table can pass unread. False by default.
+  virtual bool in_own_table() const { return false; }
+
+  // Whether row_line() tells the line of the last row read (held or given), so that a
+  // line, once read past, is known to have been the reader's own row. False by default.
+  virtual bool tells_row_lines() const { return false; }
+  virtual std::uint64_t row_line() const { return 0; }
 };
 
 }  // namespace quillmap

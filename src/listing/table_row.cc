@@ -114,20 +114,33 @@ bool put_fixed(std::string& line, std::size_t first, std::size_t last, double va
   if (static_cast<long>(units) == wrap) units = 0;
   const bool minus = std::signbit(value) && units != 0;
   static constexpr unsigned long kPowers[] = {1, 10, 100, 1000, 10000};
-  std::size_t whole_digits = 1;
-  for (unsigned long whole = units / kPowers[decimals]; whole >= 10; whole /= 10) ++whole_digits;
+  unsigned long whole = units / kPowers[decimals];
+  unsigned long fraction = units % kPowers[decimals];
+  // The usual value has three whole digits at most: told by comparing, not dividing.
+  std::size_t whole_digits = whole < 10 ? 1 : whole < 100 ? 2 : 3;
+  for (unsigned long more = whole / 1000; more > 0; more /= 10) ++whole_digits;
   const std::size_t length = whole_digits +
                              (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0) +
                              (minus || plus ? 1 : 0);
   if (length > last - first + 1) return false;
-  // Written from the last byte back, through one pointer.
+  // Written from the last byte back, two digits at a time, through one pointer.
   char* at = line.data() + last;
-  for (int i = 0; i < decimals; ++i, units /= 10) *--at = static_cast<char>('0' + units % 10);
+  for (int i = 0; i + 1 < decimals; i += 2, fraction /= 100) {
+    at -= 2;
+    put_two_digits(at, static_cast<int>(fraction % 100));
+  }
+  if (decimals % 2 != 0) *--at = static_cast<char>('0' + fraction);
   if (decimals > 0) *--at = '.';
-  do {
-    *--at = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units > 0);
+  for (; whole >= 100; whole /= 100) {
+    at -= 2;
+    put_two_digits(at, static_cast<int>(whole % 100));
+  }
+  if (whole >= 10) {
+    at -= 2;
+    put_two_digits(at, static_cast<int>(whole));
+  } else {
+    *--at = static_cast<char>('0' + whole);
+  }
   if (minus || plus) *--at = minus ? '-' : '+';
   return true;
 }
@@ -162,8 +175,16 @@ JulianDateReading read_julian_date(std::string_view text, TableRow& row) {
 }
 
 void write_fixed_column_line(const TableRow& row, std::string& line) {
-  line.assign(kLineBytes, ' ');
+  // The line is blanked by one copy of a known size, which the compiler writes out, and
+  // is sized only when it is not yet: the usual line is the last one reused.
+  static constexpr std::array<char, kLineBytes> kBlankLine = [] {
+    std::array<char, kLineBytes> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+  line.resize(kLineBytes);
   char* const bytes = line.data();
+  std::memcpy(bytes, kBlankLine.data(), kLineBytes);
   put_two_digits(bytes, row.year / 100);
   put_two_digits(bytes + 2, row.year % 100);
   put_two_digits(bytes + 5, row.month);

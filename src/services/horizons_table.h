@@ -78,6 +78,7 @@ class HorizonsTable : public TableReader {
 
   const TableRow* next_row() override;
   std::uint64_t line_number() const override { return line_number_; }
+  bool in_own_table() const override { return marked_ && !ended_; }
   std::optional<Equinox> equinox() const override { return equinox_; }
 
  private:

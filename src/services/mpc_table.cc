@@ -379,6 +379,7 @@ bool MpcTable::read_row() {
     if (rows_ == Rows::kSkipped) continue;
     if (!ended) fail_at_line(kCutShort);
     read_row_fields(text);
+    row_line_ = line_number_;
     return true;
   }
 }

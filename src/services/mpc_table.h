@@ -80,6 +80,8 @@ class MpcTable : public TableReader {
   // heading without rows is an empty table: nullptr, no failure.
   const TableRow* next_row() override;
   std::uint64_t line_number() const override { return line_number_; }
+  bool tells_row_lines() const override { return true; }
+  std::uint64_t row_line() const override { return row_line_; }
   std::optional<Equinox> equinox() const override {
     return Equinox{Equinox::Kind::kJulian, 2000.0};
   }
@@ -129,6 +131,7 @@ class MpcTable : public TableReader {
   bool page_ended_ = false;
   HeldRows held_{kMaxHeldRows};  // given once the page ends, or they grow too many
   std::uint64_t line_number_ = 0;
+  std::uint64_t row_line_ = 0;  // the line of the last row read
   TableRow row_;
   std::vector<std::string_view> words_;
 };

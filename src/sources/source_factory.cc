@@ -102,7 +102,7 @@ std::unique_ptr<EphemerisSource> open_auto_source(InputFile& file, const SourceR
   if (told != ListingFormat::kListing) {
     const TableFormat& format = *table_format(told);
     if (format.watched_for_other_tables) {
-      watched->watch_for_all_but(index_of(format));
+      watched->watch_for_all_but(index_of(format), *input.lines);
     } else {
       watched->stop_watching();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "listing/listing_reader.h"
+#include "services/horizons_table.h"
 #include "sources/format_recognition.h"
 #include "testing/memory_file_system.h"
 #include "testing/source_test_support.h"
@@ -345,6 +346,73 @@ TEST(SourceFactory, ATableFollowedByATableOfAnotherFormatIsRefused) {
     const SourceReading asked = read_source(c.contents, c.asked);
     EXPECT_EQ(asked.failure, "");
     EXPECT_EQ(asked.lines.size(), c.rows_asked);
+  }
+}
+
+// Past the bytes read while the format is told, the lines are watched as the reader
+// cuts them; a line within the Horizons table's own marks, or one the MPC reader read as
+// its row, is the reader's. A line of another format is still refused at that line:
+// within the marks when the reader fails at it (before any row while the rows are held),
+// after the table, and as the file's last line without its end, wherever the first
+// reads end.
+TEST(SourceFactory, ALineOfAnotherTableIsRefusedPastTheFirstBlock) {
+  const std::string row = " 2024-Jan-01 00:00     19 46 09.09 -27 49 55.2\n";
+  const std::string heading =
+      " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC\n"
+      "***********************************************\n"
+      "$$SOE\n";
+  const auto times = [](const std::string& line, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += line;
+    return text;
+  };
+  const std::size_t past_block = 2 * ListingReader::kDefaultBlockBytes / row.size();
+  const std::size_t mpc_past_block = 2 * ListingReader::kDefaultBlockBytes / kMpcRow.size();
+  const std::size_t past_held = HorizonsTable::kMaxHeldRows + 10;
+  const std::string unended_mpc_row = kMpcRow.substr(0, kMpcRow.size() - 1);
+  const std::string after_horizons =
+      "a line of an MPC ephemeris page after the lines of a JPL Horizons answer from line 4: "
+      "two tables in one file; --format tells which to read";
+  const std::string after_mpc =
+      "a line of a JPL Horizons answer after the lines of an MPC ephemeris page from line 2: "
+      "two tables in one file; --format tells which to read";
+  const struct {
+    const char* what;
+    std::string contents;
+    ListingFormat format;
+    std::string failure;
+    std::uint64_t failure_line;
+    std::size_t rows_before;  // given before the refusal, at most
+  } cases[] = {
+      {"within the marks, the rows held",
+       heading + times(row, past_block) + kMpcRow + row + "$$EOE\n", ListingFormat::kHorizons,
+       after_horizons, 4 + past_block, 0},
+      {"within the marks, past the rows held",
+       heading + times(row, past_held) + kMpcRow + row + "$$EOE\n", ListingFormat::kHorizons,
+       after_horizons, 4 + past_held, past_held},
+      {"after the table", heading + times(row, past_block) + "$$EOE\n\n" + kMpcRow,
+       ListingFormat::kHorizons, after_horizons, 6 + past_block, 0},
+      {"the last line, without its end",
+       heading + times(row, past_block) + "$$EOE\n" + unended_mpc_row, ListingFormat::kHorizons,
+       after_horizons, 5 + past_block, 0},
+      {"between the MPC rows", kMpcHeading + times(kMpcRow, mpc_past_block) + row + kMpcRow,
+       ListingFormat::kMpc, after_mpc, 2 + mpc_past_block, 0},
+      {"after the MPC rows, the last line without its end",
+       kMpcHeading + times(kMpcRow, mpc_past_block) + row.substr(0, row.size() - 1),
+       ListingFormat::kMpc, after_mpc, 2 + mpc_past_block, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t block : {7, 4096}) {
+      if (block == 7 && c.contents.size() > 1'000'000) continue;
+      SCOPED_TRACE(block);
+      const SourceReading reading = read_source(c.contents, ListingFormat::kAuto, block);
+      EXPECT_EQ(reading.format, c.format);
+      EXPECT_EQ(reading.failure, c.failure);
+      EXPECT_TRUE(reading.line_failure);
+      EXPECT_EQ(reading.failure_line, c.failure_line);
+      EXPECT_LE(reading.lines.size(), c.rows_before);
+    }
   }
 }
 

@@ -26,7 +26,9 @@ bool has_position(const TableRow& row) {
 
 TableSource::TableSource(std::unique_ptr<TableReader> reader, std::string file_name,
                          std::shared_ptr<WatchedFile> watched)
-    : watched_(std::move(watched)), reader_(std::move(reader)), file_name_(std::move(file_name)) {}
+    : watched_(std::move(watched)), reader_(std::move(reader)), file_name_(std::move(file_name)) {
+  if (watched_) watched_->follow(*reader_);
+}
 
 TableSource::~TableSource() = default;
 
@@ -36,6 +38,7 @@ void TableSource::read_ahead() {
       next_ = reader_->next_row();
     } catch (const Failure&) {
       line_number_ = reader_->line_number();
+      if (watched_) watched_->watch_lines_after(line_number_ - 1);
       check_other_table(line_number_);
       rethrow_naming_the_file();
     }
@@ -54,9 +57,12 @@ void TableSource::read_ahead() {
   next_line_ = reader_->line_number();
   next_read_ = true;
   if (!watched_) return;
-  if (next_ && first_row_line_ == 0) first_row_line_ = next_line_;
+  if (first_row_line_ == 0 && next_) first_row_line_ = next_line_;
+  watched_->watch_lines_after(next_line_);
   if (!next_) watched_->read_to_end();
-  check_other_table(UINT64_MAX);
+  // Asked inline for every row: another table is the rare case.
+  if (watched_->other_table()) [[unlikely]]
+    check_other_table(UINT64_MAX);
 }
 
 void TableSource::check_other_table(std::uint64_t line) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "listing/listing_reader.h"
+#include "listing/numbered_lines.h"
+#include "listing/table_reader.h"
 #include "platform/file_system.h"
 
 namespace quillmap {
@@ -29,6 +31,8 @@ class LineCutter {
   // At the end of the bytes: gives the last line, when one is left without its end.
   template <class LineFunction>
   void finish(LineFunction&& line);
+  // The number of the last line given; 0 before the first.
+  std::uint64_t lines_cut() const { return number_; }
 
  private:
   std::string line_;  // the line begun
@@ -131,15 +135,18 @@ void LineCutter::finish(LineFunction&& line) {
 // A file read through this one is also watched, line by line, for a table of another
 // format than the one being read, which that format's reader would skip without a
 // word: every line from the first, those read before the format was told included
-// (their bytes are kept from keep_from() until then), is given to every other table format's rule,
-// its typographic signs folded, unless it is a row of the format read (its own rule asked first, of
-// the line as it stands, so a table's rows cost that rule alone); the first signature
-// or row of another is kept. Watching is for a format
-// read line by line; a document format or the listing is not watched, and its bytes
-// pass as they are.
-class WatchedFile final : public InputFile {
+// (their bytes are kept from keep_from() until then and cut here), then each line as the
+// reader's own NumberedLines cuts it, is given to every other table format's rule, its
+// typographic signs folded, unless it is a row of the format read (its own rule asked
+// first, of the line as it stands) or a line within the reader's own table
+// (TableReader::in_own_table), or one that a reader telling its rows' lines read as its
+// row (TableReader::row_line), which no rule is asked of; the first signature or row of
+// another is kept. Watching is for a format read line by line; a document format or the
+// listing is not watched, and its bytes pass as they are.
+class WatchedFile final : public InputFile, private LineWatcher {
  public:
   explicit WatchedFile(InputFile& file) : file_(file) {}
+  ~WatchedFile();
 
   FileIdentity identity() const override { return file_.identity(); }
   std::size_t read(char* buffer, std::size_t capacity) override;
@@ -149,13 +156,27 @@ class WatchedFile final : public InputFile {
   // read before this one was read through; until then they only pass.
   void keep_from(std::string_view first_bytes);
   // From now on the lines are watched for any table format but `format` (an index in
-  // table_formats()) and those it refines or that refine it, from the file's first line.
-  void watch_for_all_but(std::size_t format);
+  // table_formats()) and those it refines or that refine it, from the file's first line:
+  // those the bytes kept hold, then the rest of `lines` (whose bytes were read through
+  // this one) as they are cut. This one outlives `lines` or lets them go.
+  void watch_for_all_but(std::size_t format, NumberedLines& lines);
+  // `reader` reads the lines watched: a line cut while reader.in_own_table() is its own;
+  // when the reader tells its rows' lines, each line is kept until it has read it.
+  void follow(const TableReader& reader);
+  // Once the reader gave its row from line `line`, or failed at the line after it: the
+  // last line it cut, when it was passed as one within its own table and lies after
+  // `line`, is watched now, while still in view. So neither rows held ahead nor a failure
+  // kept until they are given let a line of another table pass unwatched.
+  void watch_lines_after(std::uint64_t line) {
+    if ((last_in_own_table_ && last_number_ > line) || held_line_) [[unlikely]] {
+      watch_last_line();
+    }
+  }
   // Nothing is watched: the bytes kept are freed and every later read passes through.
   void stop_watching();
 
-  // Reads the file on to its end, watching what has not passed yet, and the last line.
-  // Throws Failure when the file cannot be read.
+  // Reads the lines watched on to their end, watching them; a line too long to read ends
+  // the watch there. Throws Failure when the file cannot be read.
   void read_to_end();
 
   // The first line of another table format seen so far.
@@ -168,8 +189,15 @@ class WatchedFile final : public InputFile {
   std::size_t format() const { return format_; }
 
  private:
-  enum class State { kKeeping, kWatching, kPassing };
-  void look_at(std::string_view line, std::uint64_t number);
+  // kKeeping: the bytes are kept; kLines: the lines are watched as they are cut.
+  enum class State { kKeeping, kLines, kPassing };
+  void look_at(std::string_view line, std::uint64_t number) override;
+  void lines_gone() override;
+  void look_at_line(std::string_view line, std::uint64_t number);
+  void watch_last_line();
+  void watch_held_line();
+  // Out of line, so that look_at() stays small enough to be inlined where it is called.
+  [[gnu::noinline]] void hold_line(std::string_view line, std::uint64_t number);
 
   InputFile& file_;
   State state_ = State::kPassing;
@@ -177,6 +205,15 @@ class WatchedFile final : public InputFile {
   std::size_t format_ = 0;
   std::vector<unsigned> memories_;  // each format's rule's, as FormatRecognition keeps them
   LineCutter cutter_;
+  NumberedLines* lines_ = nullptr;       // the reader's, while they remain
+  const TableReader* reader_ = nullptr;  // the reader, once follow() names it
+  std::uint64_t watched_through_ = 0;    // the last line the kept bytes gave
+  std::string_view last_line_;           // the last line the reader cut ...
+  std::uint64_t last_number_ = 0;        // ... its number
+  bool last_in_own_table_ = false;       // ... and whether it was passed as its own
+  bool tells_row_lines_ = false;         // reader_ does (TableReader::tells_row_lines)
+  bool held_line_ = false;               // the last line cut, kept until the reader read it
+  std::string held_text_;                // ... its text
   std::string folded_;
   std::optional<OtherTable> other_table_;
 };
