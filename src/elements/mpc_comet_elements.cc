@@ -5,6 +5,7 @@
 
 #include "base/failure_and_stop.h"
 #include "designations/packed_forms.h"
+#include "elements/element_columns.h"
 #include "elements/elements_values.h"
 #include "listing/table_row.h"
 
@@ -12,12 +13,7 @@ namespace quillmap {
 
 namespace {
 
-// One field of a comet line: its columns, from 1, both ends in, and its name in a reason.
-struct Column {
-  std::size_t first;
-  std::size_t last;
-  const char* what;
-};
+using Column = ElementColumn;
 
 // The columns of a comet line as the MPC lays them out (Skyfield's mpc.py declares the
 // same), written once for the rule that tells a line and the reader. Between any two
@@ -68,25 +64,6 @@ bool is_digits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::string_view text_of(std::string_view line, const Column& column) {
-  return columns(line, column.first, column.last);
-}
-
-std::string columns_named(const Column& column) {
-  return std::string(column.what) + " (columns " + std::to_string(column.first) + "-" +
-         std::to_string(column.last) + ")";
-}
-
-// The field's number, or a LineFailure naming it and its columns.
-double number_in(std::string_view line, const Column& column) {
-  const std::optional<double> value = parse_real(text_of(line, column));
-  if (!value) {
-    throw LineFailure(columns_named(column) + " is no number: '" +
-                      one_line_reason(text_of(line, column)) + "'");
-  }
-  return *value;
-}
-
 // The field's digits, filling it, as a whole number, or a LineFailure.
 int whole_in(std::string_view line, const Column& column) {
   const std::string_view text = text_of(line, column);
@@ -109,11 +86,9 @@ bool is_mpc_comet_elements_line(std::string_view line) {
   }
   const std::string_view number = trim_blanks(text_of(line, kNumber));
   if (!number.empty() && !is_digits(number)) return false;
-  for (std::size_t i = 1; i < std::size(kLaidOut); ++i) {
-    if (!blank_columns(line, kLaidOut[i - 1].last + 1, kLaidOut[i].first - 1)) return false;
-  }
+  if (!blank_between(line, kLaidOut)) return false;
   for (const Column& column : kFilled) {
-    if (text_of(line, column).find_first_of("0123456789") == std::string_view::npos) return false;
+    if (!holds_digit(line, column)) return false;
   }
   return !blank_columns(line, kDesignation.first, kDesignation.last);
 }

@@ -5,6 +5,7 @@
 
 #include "base/failure_and_stop.h"
 #include "designations/packed_forms.h"
+#include "elements/element_columns.h"
 #include "elements/elements_values.h"
 #include "listing/table_row.h"
 
@@ -12,11 +13,7 @@ namespace quillmap {
 
 namespace {
 
-struct Field {
-  std::size_t first;
-  std::size_t last;
-  const char* what;
-};
+using Field = ElementColumn;
 
 // The columns of an orbit line, from 1, both ends in, written once for the rule that
 // tells a line and the reader. Between any two fields of kLaidOut the columns are blank.
@@ -44,17 +41,6 @@ bool is_letter_or_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-double number_in(std::string_view line, const Field& field) {
-  const std::string_view text = columns(line, field.first, field.last);
-  const std::optional<double> value = parse_real(text);
-  if (!value) {
-    throw LineFailure(std::string(field.what) + " (columns " + std::to_string(field.first) + "-" +
-                      std::to_string(field.last) + ") is no number: '" + one_line_reason(text) +
-                      "'");
-  }
-  return *value;
-}
-
 }  // namespace
 
 // A line is told by its layout, not by its numbers reading, so that a line with one
@@ -68,17 +54,12 @@ bool is_mpc_orbit_line(std::string_view line) {
   if (packed.empty() || line[0] == ' ' || packed.find(' ') != std::string_view::npos) {
     return false;
   }
-  for (std::size_t i = 1; i < std::size(kLaidOut); ++i) {
-    if (!blank_columns(line, kLaidOut[i - 1].last + 1, kLaidOut[i].first - 1)) return false;
-  }
+  if (!blank_between(line, kLaidOut)) return false;
   for (std::size_t column = kEpoch.first; column <= kEpoch.last; ++column) {
     if (!is_letter_or_digit(line[column - 1])) return false;
   }
   for (const Field& field : kNumbers) {
-    if (columns(line, field.first, field.last).find_first_of("0123456789") ==
-        std::string_view::npos) {
-      return false;
-    }
+    if (!holds_digit(line, field)) return false;
   }
   return true;
 }
