@@ -4,12 +4,12 @@
 #include <cstddef>
 
 #include "text/field_text.h"
+#include "text/words.h"
 
 namespace quillmap {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // A byte a reason of one line does not show as it is.
 bool is_control(char c) { return static_cast<unsigned char>(c) < ' ' || c == 127; }

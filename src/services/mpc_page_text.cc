@@ -4,12 +4,11 @@
 
 #include "text/ascii_case.h"
 #include "text/decimal_digits.h"
+#include "text/words.h"
 
 namespace quillmap {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // The byte an entity's name (between '&' and ';') stands for, or -1.
 int entity_byte(std::string_view name) {

@@ -10,6 +10,7 @@
 #include "text/decimal_digits.h"
 #include "text/digit_shape.h"
 #include "text/typographic_signs.h"
+#include "text/words.h"
 
 namespace quillmap {
 
@@ -43,8 +44,6 @@ bool holds_title(std::string_view line) {
 }
 
 bool holds_heading(std::string_view line) { return line.find(kHeading) != std::string_view::npos; }
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // The 1-based column `column` of `line` is a blank, or lies past its end.
 bool blank_at(std::string_view line, std::size_t column) {

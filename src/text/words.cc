@@ -4,12 +4,6 @@
 
 namespace quillmap {
 
-namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
-
 void split_words(std::string_view text, std::vector<std::string_view>& words) {
   words.clear();
   std::size_t i = 0;

@@ -8,6 +8,9 @@ namespace quillmap {
 
 // Text cut at blanks and tabs.
 
+// True for the bytes that part words: a blank or a tab.
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 // The blank-separated words of `text`, appended to `words` after clearing it.
 void split_words(std::string_view text, std::vector<std::string_view>& words);
 
