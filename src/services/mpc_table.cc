@@ -405,7 +405,7 @@ void MpcTable::begin_table(std::optional<std::string_view> heading, bool confirm
   if (object_) {
     ObjectNames names;
     names.add_printed(title);
-    names.add(designation_);
+    names.add_printed(designation_);
     table.matches = names.answers_to(*object_);
   }
   page_text_.clear_bold_text();

@@ -651,6 +651,11 @@ TEST(MpcTable, APageOfSeveralObjectsIsRefusedWithTheirNames) {
   // Pasted tables, one chosen by its designation; one table without a name is read
   // whatever the object.
   EXPECT_EQ(read_table(two_pasted, "k08t03c").line_numbers, (std::vector<std::uint64_t>{9}));
+  // A pasted table's designation answers to every name it gives: "0002P" is 2P too.
+  for (const char* object : {"0002P", "2P", "2p"}) {
+    EXPECT_EQ(read_table(two_pasted, object).line_numbers, (std::vector<std::uint64_t>{4}))
+        << object;
+  }
   EXPECT_EQ(read_table(kRows[0] + "\n", "2P").rows.size(), 1u);
 }
 
