@@ -61,6 +61,22 @@ bool is_no_value(std::string_view word) {
                             word.find_first_not_of("*.") == std::string_view::npos);
 }
 
+// True when `word` is spelt as a number, if not in the plain form Horizons prints
+// (digits, signs, points, an exponent's letter): a word of other bytes is damage.
+bool is_number_spelling(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
+}
+
+// The number Horizons printed as `word`, or none where it printed its "no value" or a
+// number out of the plain form; a LineFailure naming the field for any other word.
+std::optional<double> printed_number(std::string_view word, const char* name) {
+  if (const std::optional<double> value = parse_decimal(word)) return value;
+  if (!is_no_value(word) && !is_number_spelling(word)) {
+    throw LineFailure(std::string("row whose ") + name + " is no number");
+  }
+  return std::nullopt;
+}
+
 // The month of an English abbreviation ("Jan" to "Dec"), told by its three bytes taken
 // as one number; 0 for any other text.
 int month_number(std::string_view name) {
@@ -416,7 +432,15 @@ void HorizonsRowReader::read_angles(std::string_view ra, std::string_view dec) {
   } else {
     throw LineFailure("row whose right ascension and declination do not fit their columns");
   }
-  if (!row_->ra_hours || !row_->dec_degrees) row_->ra_hours.reset(), row_->dec_degrees.reset();
+  if (!row_->ra_hours || !row_->dec_degrees) {
+    row_->ra_hours.reset(), row_->dec_degrees.reset();
+    // A position Horizons could not give is no value; one it gave and a byte damaged is
+    // a row that does not fit, never a row left out without a word of why.
+    if (!no_value() && (!std::all_of(words_.begin(), words_.end(), is_number_spelling) ||
+                        !std::all_of(dec_words.begin(), dec_words.end(), is_number_spelling))) {
+      throw LineFailure("row whose right ascension or declination is no number");
+    }
+  }
 }
 
 // The pair in one column by its grammar: "hh mm ss.f" and "sdd mm ss.f" (sexagesimal,
@@ -473,7 +497,7 @@ bool HorizonsRowReader::read_text_row(std::string_view line) {
       throw LineFailure(std::string("row ") + (words_.empty() ? "without its " : "whose ") + name +
                         (words_.empty() ? "" : " does not fit its column"));
     }
-    return parse_decimal(words_[0]);
+    return printed_number(words_[0], name);
   };
 
   if (layout_.calendar_date) {
@@ -546,7 +570,7 @@ bool HorizonsRowReader::read_csv_row(std::string_view line) {
   const auto number = [&](const std::optional<HorizonsColumn>& column,
                           const char* name) -> std::optional<double> {
     if (!column) return std::nullopt;
-    return parse_decimal(field(*column, name));
+    return printed_number(field(*column, name), name);
   };
   if (layout_.calendar_date) {
     const std::string_view date = field(*layout_.calendar_date, "date");
