@@ -226,14 +226,26 @@ void read_position(std::string_view line, const PositionForm& form, TableRow& ro
   if (dec && std::fabs(*dec) <= 90.0) row.dec_degrees = dec;
 }
 
+// The number the MPC printed as `text`, or none where it printed none (blanks, stars,
+// "N/A"); a LineFailure naming the field for a damaged one ("14e.6").
+std::optional<double> printed_number(std::string_view text, const char* name) {
+  if (const std::optional<double> value = parse_decimal(text)) return value;
+  const std::string_view printed = trim_blanks(text);
+  if (printed.empty() || printed.find_first_not_of('*') == std::string_view::npos ||
+      printed == "N/A") {
+    return std::nullopt;
+  }
+  throw LineFailure(std::string("row whose ") + name + " is no number");
+}
+
 // The number in the 1-based columns first..last, when a blank (or the start) stands
 // before them and, with `gap_after`, a blank (or the end) after them: the gap that
-// separates the field from its neighbour. Nothing when it holds no number.
+// separates the field from its neighbour. Nothing when it holds none (printed_number).
 std::optional<double> field_number(std::string_view line, std::size_t first, std::size_t last,
-                                   bool gap_after) {
+                                   bool gap_after, const char* name) {
   if (line.size() < first || !blank_at(line, first - 1)) return std::nullopt;
   if (gap_after && !blank_at(line, last + 1)) return std::nullopt;
-  return parse_decimal(line.substr(first - 1, last - first + 1));
+  return printed_number(line.substr(first - 1, last - first + 1), name);
 }
 
 // The elongation and V of a confirmation page's row laid out in `form`: sexagesimal
@@ -242,14 +254,15 @@ std::optional<double> field_number(std::string_view line, std::size_t first, std
 void read_confirmation_fields(std::string_view text, const PositionForm& form, TableRow& row,
                               std::vector<std::string_view>& words) {
   if (form.start == 19) {
-    row.elongation_degrees =
-        field_number(text, kConfirmationElongation, kConfirmationElongation + 4, true);
-    row.magnitude = field_number(text, kConfirmationMagnitude, kConfirmationMagnitude + 3, true);
+    row.elongation_degrees = field_number(text, kConfirmationElongation,
+                                          kConfirmationElongation + 4, true, "elongation");
+    row.magnitude =
+        field_number(text, kConfirmationMagnitude, kConfirmationMagnitude + 3, true, "magnitude");
     return;
   }
   split_words(text.substr(form.start - 1 + form.layout.size()), words);
-  if (!words.empty()) row.elongation_degrees = parse_decimal(words[0]);
-  if (words.size() > 1) row.magnitude = parse_decimal(words[1]);
+  if (!words.empty()) row.elongation_degrees = printed_number(words[0], "elongation");
+  if (words.size() > 1) row.magnitude = printed_number(words[1], "magnitude");
 }
 
 // The first word of `text`.
@@ -504,8 +517,8 @@ void MpcTable::read_row_fields(std::string_view text) {
   // A row under a heading reaches at least to the end of the magnitude's columns.
   const std::size_t shift = form->shift;
   if (table_has_heading_ && text.size() < 73 + shift) fail_at_line(kCutShort);
-  row.elongation_degrees = field_number(text, 57 + shift, 61 + shift, true);
-  row.magnitude = field_number(text, 70 + shift, 73 + shift, false);
+  row.elongation_degrees = field_number(text, 57 + shift, 61 + shift, true, "elongation");
+  row.magnitude = field_number(text, 70 + shift, 73 + shift, false, "magnitude");
 }
 
 void MpcTable::note_page_text(std::string_view text) {

@@ -286,6 +286,31 @@ TEST(MpcTable, APageWithoutATableFailsWithItsMessage) {
   }
 }
 
+// A damaged elongation or magnitude fails its row; one the MPC printed as none
+// (blanks, stars) leaves the field empty.
+TEST(MpcTable, ADamagedNumberFailsItsRowNamingTheField) {
+  const std::string row = kRows[0];
+  const std::size_t elongation = row.find("141.6");
+  const std::size_t magnitude = row.find("22.6");
+  ASSERT_EQ(elongation, 56u);
+  ASSERT_EQ(magnitude, 69u);
+  const struct {
+    std::string row;
+    std::string failure;
+  } cases[] = {
+      {std::string(row).replace(elongation, 5, "14e.6"), "row whose elongation is no number"},
+      {std::string(row).replace(magnitude, 4, "2Z.6"), "row whose magnitude is no number"},
+      {std::string(row).replace(elongation, 5, "*****"), ""},
+      {std::string(row).replace(magnitude, 4, "    "), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const SourceReading reading = read_source(pasted({c.row}), ListingFormat::kMpc);
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines.size(), c.failure.empty() ? 1u : 0u);
+  }
+}
+
 TEST(MpcTable, ARowWithoutAReadableDateFailsOnItsLine) {
   const SourceReading reading =
       read_source(pasted({kRows[0],
