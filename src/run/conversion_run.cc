@@ -230,10 +230,13 @@ void ConversionRun::convert_lines() {
   } else {
     any_data_line = convert_rows(*source_, dates, precession, records);
   }
-  warn_of_rows_left_out();
+  const bool rows_left_out = warn_of_rows_left_out();
   if (!any_data_line) {
+    // Rows without a position are told above: the catalog is empty because of them,
+    // not for want of a dated line.
     write_reason_line(platform_.error_report, listing_file_,
-                      "no line dated 2000 to 2199; the catalog is empty");
+                      rows_left_out ? "no row left to write; the catalog is empty"
+                                    : "no line dated 2000 to 2199; the catalog is empty");
   }
 }
 
@@ -298,19 +301,18 @@ void ConversionRun::warn_of_equinox_named_in_header() {
 // table dated outside the years a catalog holds (a window of orbital elements reaching
 // past them) are told in one line more, how many before and how many after. The run
 // still completes.
-void ConversionRun::warn_of_rows_left_out() {
-  const EphemerisSource::RowsLeftOut left_out = source_->rows_without_position();
-  if (left_out.count != 0) {
-    write_reason_line(platform_.error_report, listing_file_,
-                      std::to_string(left_out.count) +
-                          " rows without a position left out (first at line " +
-                          std::to_string(left_out.first_line) + ")");
-  }
-  const EphemerisSource::RowsOutsideYears outside = source_->rows_outside_years();
-  if (outside.before == 0 && outside.after == 0) return;
+bool ConversionRun::warn_of_rows_left_out() {
   const auto rows = [](std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " row" : " rows");
   };
+  const EphemerisSource::RowsLeftOut left_out = source_->rows_without_position();
+  if (left_out.count != 0) {
+    write_reason_line(platform_.error_report, listing_file_,
+                      rows(left_out.count) + " without a position left out (first at line " +
+                          std::to_string(left_out.first_line) + ")");
+  }
+  const EphemerisSource::RowsOutsideYears outside = source_->rows_outside_years();
+  if (outside.before == 0 && outside.after == 0) return left_out.count != 0;
   std::string told;
   if (outside.before != 0)
     told = rows(outside.before) + " before " + std::to_string(kFirstYearKept);
@@ -319,6 +321,7 @@ void ConversionRun::warn_of_rows_left_out() {
   write_reason_line(platform_.error_report, listing_file_,
                     told + " left out: a catalog holds the years " +
                         std::to_string(kFirstYearKept) + " to " + std::to_string(kLastYearKept));
+  return left_out.count != 0;
 }
 
 // The one place where a failure becomes the handler of the region in force. The

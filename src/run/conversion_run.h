@@ -101,7 +101,9 @@ class ConversionRun {
   template <typename Source>
   const EphemerisRow* read_row(Source& source, RowDates dates);
   void warn_of_equinox_named_in_header();
-  void warn_of_rows_left_out();
+  // Tells on standard error of the rows the source left out; true when it left out
+  // rows without a position.
+  bool warn_of_rows_left_out();
   void handle_failure_of_region(const Failure& failure);
   void show_failure(std::string_view message, const std::string& path, const Failure& failure);
   void report_reason(const Failure& failure);

@@ -183,12 +183,17 @@ TEST_F(ConversionRunSourceTest, RowsLeftOutAreToldOnceAtTheEnd) {
        {0, 0},
        "quillmap: C.TXT: 2 rows without a position left out "
        "(first at line 7)\n"},
+      {"one",
+       listing_of(3),
+       {1, 7},
+       {0, 0},
+       "quillmap: C.TXT: 1 row without a position left out (first at line 7)\n"},
       {"every row",
        "header\r\n",
        {4, 2},
        {0, 0},
        "quillmap: C.TXT: 4 rows without a position left out (first at line 2)\n"
-       "quillmap: C.TXT: no line dated 2000 to 2199; the catalog is empty\n"},
+       "quillmap: C.TXT: no row left to write; the catalog is empty\n"},
       {"after the years",
        listing_of(3),
        {0, 0},
