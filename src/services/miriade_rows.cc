@@ -4,6 +4,7 @@
 
 #include "astronomy/calendar.h"
 #include "text/decimal_digits.h"
+#include "text/typographic_signs.h"
 
 namespace quillmap {
 
@@ -132,17 +133,25 @@ void MiriadeRowCells::add_to_cell(std::string_view text) {
   }
 }
 
-std::optional<double> MiriadeRowCells::value(std::size_t index) const {
+// A cell copied from a page may carry U+2212 and the like where Miriade wrote '-': its
+// text is read with them folded (fold_typographic_signs).
+std::string_view MiriadeRowCells::text_of(const Cell& cell) {
+  if (!has_typographic_signs(cell.text)) return cell.text;
+  folded_ = fold_typographic_signs(cell.text);
+  return folded_;
+}
+
+std::optional<double> MiriadeRowCells::value(std::size_t index) {
   const Cell& cell = *cell_of_field_[index];
   if (cell.too_long) return std::nullopt;
-  return parse_decimal(cell.text);
+  return parse_decimal(text_of(cell));
 }
 
 std::optional<double> MiriadeRowCells::angle(std::size_t index, AngleCells cells) {
   const Cell& cell = *cell_of_field_[index];
   if (cell.too_long) return std::nullopt;
-  if (cells != AngleCells::kSexagesimal) return parse_decimal(cell.text);
-  split_words(cell.text, words_);
+  if (cells != AngleCells::kSexagesimal) return parse_decimal(text_of(cell));
+  split_words(text_of(cell), words_);
   return parse_sexagesimal(words_);
 }
 

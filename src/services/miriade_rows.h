@@ -44,7 +44,8 @@ class MiriadeRowCells {
     bool too_long = false;
   };
   void add_to_cell(std::string_view text);
-  std::optional<double> value(std::size_t index) const;
+  std::optional<double> value(std::size_t index);
+  std::string_view text_of(const Cell& cell);
   std::optional<double> angle(std::size_t index, AngleCells cells);
 
   MiriadeLayout layout_;
@@ -54,6 +55,7 @@ class MiriadeRowCells {
   std::size_t count_ = 0;
   std::vector<std::string_view> words_;
   std::string plain_date_;
+  std::string folded_;  // a cell's text with its typographic signs folded
 };
 
 // A Julian date written with an exponent, as Miriade writes it today

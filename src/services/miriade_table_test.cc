@@ -539,8 +539,9 @@ TEST(MiriadeTable, LeavesAPositionThatCannotBeReadOrIsOffTheSkyEmpty) {
        fixed_line("2019 02 01 22", "1.0000", "", "87.5", "18.7")},
       {"01 00 00.0", "+1.0E+01", " 18.72",
        fixed_line("2019 02 01 22", "1.0000", "", "87.5", "18.7")},
+      // U+2212 for the sign, as a page copied through a word processor has it.
       {"01 00 00.0", "&#8722;10 00 00", " 18.72",
-       fixed_line("2019 02 01 22", "1.0000", "", "87.5", "18.7")},
+       fixed_line("2019 02 01 22", "1.0000", "-10.0000", "87.5", "18.7")},
       {"n.a.", "", " 18.72", fixed_line("2019 02 01 22", "", "", "87.5", "18.7")},
       // The pole and 0 h are on the sky; a magnitude that cannot be read is left empty.
       {"00 00 00.0", "+90 00 00", "n.a.",
@@ -944,4 +945,25 @@ TEST(MiriadeTable, IsReadThroughItsFormatNameAndByItsContent) {
             "not a Miriade answer: malformed XML at line 1: not well-formed (invalid token)");
 }
 
+}  // namespace quillmap
+
+namespace quillmap {
+namespace {
+
+// A VOTable copied through a program that writes U+2212 for '-' reads as Miriade wrote it.
+TEST(MiriadeTable, ReadsCellsPastedWithTypographicMinusSigns) {
+  const std::string answer = source_file("data/miriade/miriade_3552_votable_1.4.xml");
+  const std::string declination = "-02 42 24.9255";
+  ASSERT_NE(answer.find(declination), std::string::npos);
+  std::string pasted = answer;
+  pasted.replace(pasted.find(declination), 1, "\xE2\x88\x92");
+  const SourceReading as_written = read_source(answer);
+  const SourceReading as_pasted = read_source(pasted);
+  ASSERT_EQ(as_written.lines.size(), 1u);
+  EXPECT_EQ(as_pasted.failure, "");
+  EXPECT_EQ(as_pasted.lines, as_written.lines);
+  EXPECT_EQ(as_pasted.left_out.count, 0u);
+}
+
+}  // namespace
 }  // namespace quillmap
