@@ -9,6 +9,7 @@
 #include "elements/object_choice.h"
 #include "elements/sbdb_elements.h"
 #include "listing/table_row.h"
+#include "text/typographic_signs.h"
 
 namespace quillmap {
 
@@ -41,6 +42,14 @@ NamedElements read_mpc_line(std::string_view line, bool comets) {
   return read_mpc_orbit_line(line);
 }
 
+// `line` as the MPC wrote it: a line pasted through a program that put U+2212 and the
+// like in place of its signs is read with them folded back into `folded`.
+std::string_view as_printed(std::string_view line, std::string& folded) {
+  if (!has_typographic_signs(line)) return line;
+  folded = fold_typographic_signs(line);
+  return folded;
+}
+
 // Offers every line of an MPC file after its header to `choice`.
 void offer_lines(NumberedLines& lines, bool header, bool comets, ObjectChoice& choice) {
   if (header) {
@@ -48,9 +57,10 @@ void offer_lines(NumberedLines& lines, bool header, bool comets, ObjectChoice& c
       if (is_mpc_orbit_header_end(*line)) break;
     }
   }
+  std::string folded;
   while (const std::optional<std::string_view> line = lines.next()) {
     if (trim_blanks(*line).empty()) continue;
-    NamedElements named = read_mpc_line(*line, comets);
+    NamedElements named = read_mpc_line(as_printed(*line, folded), comets);
     named.line = lines.number();
     choice.offer(std::move(named));
   }
@@ -68,7 +78,9 @@ struct Telling {
 Telling tell(NumberedLines& lines) {
   Telling telling;
   lines.start_holding();
-  while (const std::optional<std::string_view> line = lines.next()) {
+  std::string folded;
+  while (std::optional<std::string_view> line = lines.next()) {
+    line = as_printed(*line, folded);
     const std::string_view text = trim_blanks(*line);
     if (text.empty()) {
       // Blank lines are held too, up to the same bound.

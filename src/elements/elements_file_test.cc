@@ -142,6 +142,25 @@ TEST(ElementsFile, ChoosesTheObjectByAnyOfItsNames) {
 
 // A comet's line pasted among minor planets' lines, or the reverse, is read by its own
 // layout, never by the file's first line's.
+// A line pasted with U+2212 for its minus reads as the MPC wrote it, alone or among others.
+TEST(ElementsFile, ALinePastedWithTypographicSignsReadsAsWritten) {
+  const std::string line = mpc_comet_line({});
+  const std::size_t minus = line.find(" -");
+  ASSERT_NE(minus, std::string::npos);
+  const std::string pasted = std::string(line).replace(minus + 1, 1, "\xE2\x88\x92");
+  for (const auto& [as_written, as_pasted] :
+       {std::pair{joined({line}), joined({pasted})},
+        std::pair{joined({mpc_comet_line(comet("0001", "P", "", "1P/Halley")), line}),
+                  joined({mpc_comet_line(comet("0001", "P", "", "1P/Halley")), pasted})}}) {
+    const Read written = read(as_written, "Hale-Bopp");
+    const Read read_pasted = read(as_pasted, "Hale-Bopp");
+    ASSERT_TRUE(written.named) << written.failure;
+    ASSERT_TRUE(read_pasted.named) << read_pasted.failure;
+    EXPECT_EQ(read_pasted.named->elements.absolute_magnitude,
+              written.named->elements.absolute_magnitude);
+  }
+}
+
 TEST(ElementsFile, EachLineIsReadByItsOwnLayout) {
   const std::string comet_line = mpc_comet_line({});
   const std::string orbit_line = mpc_orbit_line({});
