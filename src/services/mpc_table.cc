@@ -286,9 +286,12 @@ bool is_mpc_row(std::string_view line) {
   line = without_leading_blanks(line);
   const std::optional<RowLayout> layout = row_layout(line);
   if (!layout) return false;
+  const PositionForm* const form = row_form(line, *layout);
+  // A row whose position the MPC printed as stars is still one of its rows, by its date.
+  if (form == &kStars) return true;
   TableRow row;
   std::vector<std::string_view> words;
-  read_position(line, *row_form(line, *layout), row, words);
+  read_position(line, *form, row, words);
   return row.ra_hours && row.dec_degrees;
 }
 

@@ -138,8 +138,8 @@ class MpcTable : public TableReader {
 
 // True for a line laid out as a row of either layout above, after any blanks before
 // its date: its date in columns 1-17, a blank, and a readable position in one of the
-// forms. A fixed-column listing's data line ("YYYY MM DD HH" and blanks in 14-19) is
-// none.
+// forms, or the stars the MPC prints for a position it has not. A fixed-column
+// listing's data line ("YYYY MM DD HH" and blanks in 14-19) is none.
 bool is_mpc_row(std::string_view line);
 
 // What `line` (its typographic signs folded) tells of an MPC page: a signature when it

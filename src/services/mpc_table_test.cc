@@ -460,13 +460,14 @@ TEST(IsMpcRow, TellsEachRowFormFromOtherLines) {
        fixed_line("2018 07 30 17", "23.1069", "-5.1350", "141.6", "22.6"), false},
       {"a listing line with decimal hours where the MPC's stand",
        "2012 01 17 00       17.4533  +32.839     1.749   1.586   64.0  33.9   7.2", false},
-      {"a position of stars", with_position(row, "** ** **.* ** ** **"), false},
+      // Stars are the MPC's own "no position": the row is its row by its date and layout.
+      {"a position of stars", with_position(row, "** ** **.* ** ** **"), true},
       {"a right ascension of 24 h", with_position(row, "24 00 00.0 -05 08 06"), false},
       {"a confirmation page's row, to the minute", "2018 07 30 1746   23 06 24.8 -05 08 06", true},
       {"a confirmation page's hourly row", "2018 07 30 17     23 06 24.8 -05 08 06", true},
       {"a confirmation page's row in decimal units", "2018 07 30 17    23.1069 -05.135", true},
       {"a row pasted with a leading blank", " " + row, true},
-      {"a confirmation page's row of stars", "2018 07 30 17     ** ** **.* *** ** **", false},
+      {"a confirmation page's row of stars", "2018 07 30 17     ** ** **.* *** ** **", true},
       {"the time without its hour", "2018 07 30       23 06 24.8 -05 08 06", false},
       {"a right ascension one digit wider", with_position(row, "123 06 24.8 -05 08 06"), false},
       {"a tab for a blank", with_position(row, "23 06 24.8\t-05 08 06"), false},
@@ -477,6 +478,13 @@ TEST(IsMpcRow, TellsEachRowFormFromOtherLines) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(is_mpc_row(c.line), c.row);
   }
+  // Rows pasted alone whose first has no position are told as the MPC's all the same.
+  const SourceReading reading =
+      read_source(with_position(row, "** ** **.* ** ** **") + "\n" + row + "\n");
+  EXPECT_EQ(reading.format, ListingFormat::kMpc);
+  EXPECT_EQ(reading.failure, "");
+  EXPECT_EQ(reading.lines.size(), 1u);
+  EXPECT_EQ(reading.left_out.count, 1u);
 }
 
 TEST(MpcTable, ARowThatDoesNotFitTheTableFailsOnItsLine) {
