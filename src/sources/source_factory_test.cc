@@ -126,7 +126,8 @@ TEST(SourceFactory, AutoTellsTheFormatByTheFirstRuleThatHolds) {
       {"the MPC error page title", "<title>Minor Planet Ephemerides</title>\n", ListingFormat::kMpc,
        "the MPC page holds no ephemeris table"},
       {"the MPC title over a listing's line", kMpcTitle + kListingLine, ListingFormat::kMpc,
-       "the MPC page holds no ephemeris table"},
+       "a line of a fixed-column listing after the lines of an MPC ephemeris page: two tables "
+       "in one file; --format tells which to read"},
       {"a Horizons header over MPC rows",
        "API SOURCE: NASA/JPL Horizons API\n$$SOE\n" + kMpcRow + "$$EOE\n", ListingFormat::kAuto,
        "a row of an MPC ephemeris page (line 3) under the header of a JPL Horizons answer "
@@ -346,6 +347,32 @@ TEST(SourceFactory, ATableFollowedByATableOfAnotherFormatIsRefused) {
     const SourceReading asked = read_source(c.contents, c.asked);
     EXPECT_EQ(asked.failure, "");
     EXPECT_EQ(asked.lines.size(), c.rows_asked);
+  }
+}
+
+// A fixed-column listing after a table is a second table as well: refused at its first
+// data line, before any record, never read as a row the table's reader cannot read.
+TEST(SourceFactory, AListingAfterATableIsRefusedAsASecondTable) {
+  const struct {
+    const char* what;
+    std::string contents;
+    ListingFormat told;
+    std::string first;
+    std::uint64_t line;
+  } cases[] = {
+      {"MPC rows, then a listing", kMpcRow + kMpcRow + kListingLine, ListingFormat::kMpc,
+       "an MPC ephemeris page from line 1", 3},
+      {"a Horizons table, then a listing", kHorizonsTable + kListingLine, ListingFormat::kHorizons,
+       "a JPL Horizons answer from line 4", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceReading reading = read_source(c.contents);
+    EXPECT_EQ(reading.format, c.told);
+    EXPECT_EQ(reading.failure, "a line of a fixed-column listing after the lines of " + c.first +
+                                   ": two tables in one file; --format tells which to read");
+    EXPECT_EQ(reading.failure_line, c.line);
+    EXPECT_TRUE(reading.lines.empty());
   }
 }
 

@@ -73,8 +73,11 @@ void TableSource::check_other_table(std::uint64_t line) {
   std::string first = "the lines of " + std::string(formats[watched_->format()].description);
   if (first_row_line_ != 0) first += " from line " + std::to_string(first_row_line_);
   line_number_ = other->line;
-  throw LineFailure("a line of " + std::string(formats[other->format].description) + " after " +
-                    first + ": two tables in one file; --format tells which to read");
+  const std::string_view other_format = other->format == WatchedFile::kListing
+                                            ? "a fixed-column listing"
+                                            : formats[other->format].description;
+  throw LineFailure("a line of " + std::string(other_format) + " after " + first +
+                    ": two tables in one file; --format tells which to read");
 }
 
 bool TableSource::at_end() {

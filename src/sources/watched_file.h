@@ -181,9 +181,11 @@ class WatchedFile final : public InputFile, private LineWatcher {
 
   // The first line of another table format seen so far.
   struct OtherTable {
-    std::size_t format;  // index in table_formats()
+    std::size_t format;  // index in table_formats(), or kListing
     std::uint64_t line;
   };
+  // The format of an OtherTable that is a fixed-column listing's data line.
+  static constexpr std::size_t kListing = static_cast<std::size_t>(-1);
   const std::optional<OtherTable>& other_table() const { return other_table_; }
   // The format watched for all but.
   std::size_t format() const { return format_; }
