@@ -104,27 +104,21 @@ std::string hour_text(int hour) {
   return std::to_string(hour) + "h";
 }
 
-// The label texts of `chosen`. In days: "mm-dd", the year at the first, the last and
-// where it changes. In hours: "hh" + "h", the day before it at the first, the last and
-// where it changes, with the year at the first and the last.
-std::vector<std::string> date_label_texts(const std::vector<TrackPoint>& records,
-                                          const std::vector<std::size_t>& chosen, bool in_hours) {
-  std::vector<std::string> texts;
-  const TrackDate* previous = nullptr;
-  for (std::size_t k = 0; k < chosen.size(); ++k) {
-    const TrackDate& date = records[chosen[k]].date;
-    const bool end = k == 0 || k + 1 == chosen.size();
-    if (in_hours) {
-      const bool same_day = previous && previous->year == date.year &&
-                            previous->month == date.month && previous->day == date.day;
-      texts.push_back(end || !same_day ? date_text(date, end) + " " + hour_text(date.hour)
-                                       : hour_text(date.hour));
-    } else {
-      texts.push_back(date_text(date, end || !previous || date.year != previous->year));
-    }
-    previous = &date;
+// The text of a label at `date`, the last of the track's labels when `last`, after the
+// label `shown_before` (nothing when none is shown before it). In days: "mm-dd", the year
+// at the first shown, the last and where it changes. In hours: "hh" + "h", the day before
+// it at the first shown, the last and where it changes, with the year at the first shown
+// and the last.
+std::string date_label_text(const TrackDate& date, bool last, const TrackDate* shown_before,
+                            bool in_hours) {
+  const bool end = last || shown_before == nullptr;
+  if (in_hours) {
+    const bool same_day = shown_before && shown_before->year == date.year &&
+                          shown_before->month == date.month && shown_before->day == date.day;
+    return end || !same_day ? date_text(date, end) + " " + hour_text(date.hour)
+                            : hour_text(date.hour);
   }
-  return texts;
+  return date_text(date, end || date.year != shown_before->year);
 }
 
 // A place for `text` beside `at` inside `plot`, clear of `texts` and of the track.
@@ -162,20 +156,27 @@ std::vector<std::size_t> place_date_labels(const Polyline& track,
                                            const std::vector<std::size_t>& chosen, bool in_hours,
                                            const TrackIndex& track_index, const Box& plot,
                                            bool all_or_none, std::vector<ChartText>& texts) {
-  const std::vector<std::string> label_texts = date_label_texts(records, chosen, in_hours);
+  // The first, the last, then the others in track order: each label's text is made when
+  // it is placed, after the one shown before it, so that a label with no room takes
+  // nothing from the next (its year, its day).
   std::vector<std::size_t> order(chosen.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   if (order.size() > 2) std::rotate(order.begin() + 1, order.end() - 1, order.end());
   std::vector<ChartText> placed = texts;
   std::vector<std::size_t> labelled;
+  const TrackDate* shown_before = nullptr;  // the last label shown before the one placed
   for (const std::size_t k : order) {
-    auto label = date_label_beside(track[chosen[k]], label_texts[k], track_index, plot, placed);
+    const bool last = k + 1 == chosen.size() && k != 0;
+    const TrackDate& date = records[chosen[k]].date;
+    const std::string text = date_label_text(date, last, last ? nullptr : shown_before, in_hours);
+    auto label = date_label_beside(track[chosen[k]], text, track_index, plot, placed);
     if (!label) {
       if (all_or_none) return {};
       continue;
     }
     placed.push_back(std::move(*label));
     labelled.push_back(chosen[k]);
+    if (!last) shown_before = &date;
   }
   texts = std::move(placed);
   std::sort(labelled.begin(), labelled.end());

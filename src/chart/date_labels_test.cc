@@ -125,3 +125,46 @@ TEST(DateLabelsTest, AStepOfDaysStartsOnTheFirstAndNeverOnAThirtyFirst) {
 }
 
 }  // namespace quillmap
+
+namespace quillmap {
+
+// A label with no room gives nothing of its own to the next shown: the first label shown
+// has the year, and so has each shown in a year the one shown before it was not.
+TEST(DateLabelsTest, TheYearStandsOnTheFirstLabelShownAndWhereTheShownOnesChangeIt) {
+  const Equinox j2000 = *parse_equinox("J2000");
+  const std::vector<TrackPoint> points =
+      great_circle_track(j2000, {5.0, 20.0}, {8.0, 28.0}, 1000, 24);  // some three years
+  TrackChart chart("TRACK", j2000, shared_boundary_table());
+  for (const TrackPoint& p : points) chart.add(p);
+  const ChartLayout layout = chart.layout();
+  const TrackIndex index(layout.track_path, layout.plot);
+  // A text over the track's start, so that its first label finds no room.
+  const PlanePoint start = layout.track_line.front();
+  std::vector<ChartText> texts{
+      text_at(std::string(30, 'X'), start.x - 90, start.y, 40, TextRole::kCaption)};
+  const std::vector<std::size_t> labelled =
+      add_date_labels(layout.track_line, layout.track_records, index, layout.plot, texts);
+  ASSERT_GE(labelled.size(), 3u);
+  EXPECT_NE(labelled.front(), 0u);  // the start had no room
+  std::vector<const ChartText*> shown;
+  for (const ChartText& text : texts) {
+    if (text.role == TextRole::kDateLabel) shown.push_back(&text);
+  }
+  ASSERT_EQ(shown.size(), labelled.size());
+  // Labels are in texts in the order placed: the first (here none), the last, then the
+  // others in track order.
+  std::vector<std::string> in_track_order;
+  for (std::size_t k = 1; k < shown.size(); ++k) in_track_order.push_back(shown[k]->text);
+  in_track_order.push_back(shown.front()->text);
+  const std::regex with_year("\\d{4}-\\d\\d-\\d\\d");
+  EXPECT_TRUE(std::regex_match(in_track_order.front(), with_year)) << in_track_order.front();
+  for (std::size_t k = 1; k < labelled.size(); ++k) {
+    const TrackDate& date = layout.track_records[labelled[k]].date;
+    const TrackDate& before = layout.track_records[labelled[k - 1]].date;
+    if (date.year != before.year) {
+      EXPECT_TRUE(std::regex_match(in_track_order[k], with_year)) << in_track_order[k];
+    }
+  }
+}
+
+}  // namespace quillmap
