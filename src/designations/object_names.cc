@@ -45,10 +45,7 @@ std::optional<std::pair<long, char>> periodic_number(std::string_view text) {
 
 std::string name_key(std::string_view name) {
   std::string folded;
-  if (has_typographic_signs(name)) {
-    folded = fold_typographic_signs(name);
-    name = folded;
-  }
+  name = with_typographic_signs_folded(name, folded);
   std::string key;
   key.reserve(name.size());
   for (const char c : name) {

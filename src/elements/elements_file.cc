@@ -42,15 +42,8 @@ NamedElements read_mpc_line(std::string_view line, bool comets) {
   return read_mpc_orbit_line(line);
 }
 
-// `line` as the MPC wrote it: a line pasted through a program that put U+2212 and the
-// like in place of its signs is read with them folded back into `folded`.
-std::string_view as_printed(std::string_view line, std::string& folded) {
-  if (!has_typographic_signs(line)) return line;
-  folded = fold_typographic_signs(line);
-  return folded;
-}
-
-// Offers every line of an MPC file after its header to `choice`.
+// Offers every line of an MPC file after its header to `choice`, each read as the MPC
+// wrote it: a line pasted with U+2212 and the like with its signs folded.
 void offer_lines(NumberedLines& lines, bool header, bool comets, ObjectChoice& choice) {
   if (header) {
     while (const std::optional<std::string_view> line = lines.next()) {
@@ -60,7 +53,7 @@ void offer_lines(NumberedLines& lines, bool header, bool comets, ObjectChoice& c
   std::string folded;
   while (const std::optional<std::string_view> line = lines.next()) {
     if (trim_blanks(*line).empty()) continue;
-    NamedElements named = read_mpc_line(as_printed(*line, folded), comets);
+    NamedElements named = read_mpc_line(with_typographic_signs_folded(*line, folded), comets);
     named.line = lines.number();
     choice.offer(std::move(named));
   }
@@ -80,7 +73,7 @@ Telling tell(NumberedLines& lines) {
   lines.start_holding();
   std::string folded;
   while (std::optional<std::string_view> line = lines.next()) {
-    line = as_printed(*line, folded);
+    line = with_typographic_signs_folded(*line, folded);
     const std::string_view text = trim_blanks(*line);
     if (text.empty()) {
       // Blank lines are held too, up to the same bound.

@@ -136,9 +136,7 @@ void MiriadeRowCells::add_to_cell(std::string_view text) {
 // A cell copied from a page may carry U+2212 and the like where Miriade wrote '-': its
 // text is read with them folded (fold_typographic_signs).
 std::string_view MiriadeRowCells::text_of(const Cell& cell) {
-  if (!has_typographic_signs(cell.text)) return cell.text;
-  folded_ = fold_typographic_signs(cell.text);
-  return folded_;
+  return with_typographic_signs_folded(cell.text, folded_);
 }
 
 std::optional<double> MiriadeRowCells::value(std::size_t index) {

@@ -88,11 +88,7 @@ void FormatRecognition::claim(std::size_t format, bool signature, std::uint64_t 
 bool FormatRecognition::look_at(std::string_view line, std::uint64_t number) {
   const std::span<const TableFormat> formats = table_formats();
   // The rules read a pasted line as the service wrote it; the listing reads its bytes.
-  std::string_view folded = line;
-  if (has_typographic_signs(line)) {
-    folded_ = fold_typographic_signs(line);
-    folded = folded_;
-  }
+  const std::string_view folded = with_typographic_signs_folded(line, folded_);
   std::optional<std::size_t> row_of;
   for (std::size_t i = 0; i < formats.size(); ++i) {
     switch (formats[i].recognise_line(folded, memories_[i])) {
@@ -153,11 +149,7 @@ ToldFormat FormatRecognition::told(bool at_limit) const {
 
 void FormatRecognition::check_line_past_limit(std::string_view line) {
   const std::span<const TableFormat> formats = table_formats();
-  std::string_view folded = line;
-  if (has_typographic_signs(line)) {
-    folded_ = fold_typographic_signs(line);
-    folded = folded_;
-  }
+  const std::string_view folded = with_typographic_signs_folded(line, folded_);
   for (std::size_t i = 0; i < formats.size(); ++i) {
     const Recognition recognition = formats[i].recognise_line(folded, memories_[i]);
     if (recognition == Recognition::kSignature || recognition == Recognition::kRow) {

@@ -128,11 +128,7 @@ void WatchedFile::look_at_line(std::string_view line, std::uint64_t number) {
   if (other_table_) return;
   const std::span<const TableFormat> formats = table_formats();
   if (formats[format_].recognise_line(line, memories_[format_]) == Recognition::kRow) return;
-  std::string_view folded = line;
-  if (has_typographic_signs(line)) {
-    folded_ = fold_typographic_signs(line);
-    folded = folded_;
-  }
+  const std::string_view folded = with_typographic_signs_folded(line, folded_);
   for (std::size_t i = 0; i < formats.size(); ++i) {
     if (!watched(format_, i)) continue;
     const Recognition recognition = formats[i].recognise_line(folded, memories_[i]);

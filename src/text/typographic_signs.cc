@@ -1,6 +1,5 @@
 #include "text/typographic_signs.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -48,12 +47,13 @@ bool latin1_no_break_space_at(std::string_view text, std::size_t at) {
 }  // namespace
 
 bool has_typographic_signs(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char byte) {
-                       const auto b = static_cast<unsigned char>(byte);
-                       return b == 0xE2 || b == 0xEF || b == 0xC2 || b == 0xA0;
-                     }) &&
-         fold_typographic_signs(text) != text;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    // Every sign begins with one of these bytes, which no sign holds inside it.
+    if ((byte == 0xE2 || byte == 0xEF || byte == 0xC2) && sign_at(text, at)) return true;
+    if (latin1_no_break_space_at(text, at)) return true;
+  }
+  return false;
 }
 
 std::string fold_typographic_signs(std::string_view text) {
@@ -71,6 +71,12 @@ std::string fold_typographic_signs(std::string_view text) {
       ++at;
     }
   }
+  return folded;
+}
+
+std::string_view with_typographic_signs_folded(std::string_view text, std::string& folded) {
+  if (!has_typographic_signs(text)) return text;
+  folded = fold_typographic_signs(text);
   return folded;
 }
 

@@ -23,6 +23,10 @@ bool has_typographic_signs(std::string_view text);
 // `text` with its typographic signs folded.
 std::string fold_typographic_signs(std::string_view text);
 
+// `text` as it reads with its signs folded: `text` itself when it holds none (nothing is
+// copied), else the folded text, kept in `folded` (valid while `folded` is unchanged).
+std::string_view with_typographic_signs_folded(std::string_view text, std::string& folded);
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_TEXT_TYPOGRAPHIC_SIGNS_H_

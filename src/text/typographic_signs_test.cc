@@ -51,6 +51,11 @@ TEST(TypographicSigns, FoldsEachSignToItsByteAndKeepsTheRest) {
   for (const FoldCase& c : cases) {
     EXPECT_EQ(fold_typographic_signs(c.text), c.folded) << c.name;
     EXPECT_EQ(has_typographic_signs(c.text), c.folded != c.text) << c.name;
+    std::string buffer;
+    const std::string_view read = with_typographic_signs_folded(c.text, buffer);
+    EXPECT_EQ(read, c.folded) << c.name;
+    // A text without signs is read where it stands, not copied.
+    EXPECT_EQ(read.data() == c.text.data(), c.folded == c.text) << c.name;
   }
 }
 
