@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
+#include "base/failure_and_stop.h"
+#include "listing/fixed_column_row.h"
+#include "text/decimal_digits.h"
 #include "text/field_text.h"
 #include "text/words.h"
 
@@ -10,7 +14,6 @@ namespace quillmap {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // A byte a reason of one line does not show as it is.
 bool is_control(char c) { return static_cast<unsigned char>(c) < ' ' || c == 127; }
 
@@ -21,17 +24,17 @@ std::size_t number_length(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
-  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  while (i < text.size() && is_decimal_digit(text[i])) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && is_decimal_digit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return 0;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     std::size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     const std::size_t exponent_start = j;
-    while (j < text.size() && is_digit(text[j])) ++j;
+    while (j < text.size() && is_decimal_digit(text[j])) ++j;
     if (j > exponent_start) i = j;
   }
   return i;
@@ -86,6 +89,18 @@ std::optional<std::string> unlike_listing_position(std::string_view data_line) {
     if (std::optional<std::string> unlike = unlike_listing_field(data_line, field)) return unlike;
   }
   return std::nullopt;
+}
+
+ListingLine listing_line(std::string_view line, std::string& unlike) {
+  try {
+    if (!row_from_fixed_columns(line, RowDates::kSkipped)) return ListingLine::kNone;
+  } catch (const Failure&) {
+    return ListingLine::kUnreadable;
+  }
+  std::optional<std::string> unlike_position = unlike_listing_position(line);
+  if (!unlike_position) return ListingLine::kRow;
+  unlike = std::move(*unlike_position);
+  return ListingLine::kUnlikeListing;
 }
 
 }  // namespace quillmap

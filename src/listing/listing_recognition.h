@@ -17,6 +17,18 @@ namespace quillmap {
 // "columns 20-27 hold several words (\"1 45 30.\")", its control bytes shown as '?'.
 std::optional<std::string> unlike_listing_position(std::string_view data_line);
 
+// What a line is to the fixed-column listing.
+enum class ListingLine {
+  kNone,          // no data line: the listing skips it
+  kRow,           // a data line written as a listing writes its rows
+  kUnreadable,    // a line the listing's own reading fails on
+  kUnlikeListing  // a data line whose position fields are laid out otherwise
+};
+
+// What `line` is to the listing; for kUnlikeListing, `unlike` is what its position
+// fields look like (unlike_listing_position).
+ListingLine listing_line(std::string_view line, std::string& unlike);
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_LISTING_LISTING_RECOGNITION_H_

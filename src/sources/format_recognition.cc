@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "base/failure_and_stop.h"
-#include "listing/fixed_column_row.h"
 #include "listing/listing_recognition.h"
 #include "sources/table_formats.h"
 #include "text/typographic_signs.h"
@@ -11,26 +10,6 @@
 namespace quillmap {
 
 namespace {
-
-// What a line is to the fixed-column listing.
-enum class ListingLine {
-  kNone,          // no data line: the listing skips it
-  kRow,           // a data line written as a listing writes its rows
-  kUnreadable,    // a line the listing's own reading fails on
-  kUnlikeListing  // a data line whose position fields are laid out otherwise
-};
-
-ListingLine listing_line(std::string_view line, std::string& unlike) {
-  try {
-    if (!row_from_fixed_columns(line, RowDates::kSkipped)) return ListingLine::kNone;
-  } catch (const Failure&) {
-    return ListingLine::kUnreadable;
-  }
-  std::optional<std::string> unlike_position = unlike_listing_position(line);
-  if (!unlike_position) return ListingLine::kRow;
-  unlike = std::move(*unlike_position);
-  return ListingLine::kUnlikeListing;
-}
 
 // The head of `line` for a reason of one line, its control bytes shown as '?'.
 std::string quoted_head(std::string_view line) {

@@ -1,7 +1,5 @@
 #include "sources/watched_file.h"
 
-#include "base/failure_and_stop.h"
-#include "listing/fixed_column_row.h"
 #include "listing/listing_recognition.h"
 #include "sources/table_formats.h"
 #include "text/typographic_signs.h"
@@ -16,17 +14,6 @@ bool watched(std::size_t format, std::size_t other) {
   const std::span<const TableFormat> formats = table_formats();
   return other != format && formats[other].refines != formats[format].format &&
          formats[format].refines != formats[other].format;
-}
-
-// True for a data line of a fixed-column listing written as a listing writes it (its
-// year 2000 to 2199, its position fields in the listing's own shape).
-bool is_listing_data_line(std::string_view line) {
-  try {
-    return row_from_fixed_columns(line, RowDates::kSkipped).has_value() &&
-           !unlike_listing_position(line);
-  } catch (const Failure&) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -138,7 +125,8 @@ void WatchedFile::look_at_line(std::string_view line, std::uint64_t number) {
     }
   }
   // A fixed-column listing after a table is a second table too.
-  if (is_listing_data_line(line)) other_table_ = OtherTable{kListing, number};
+  std::string unlike;
+  if (listing_line(line, unlike) == ListingLine::kRow) other_table_ = OtherTable{kListing, number};
 }
 
 }  // namespace quillmap
