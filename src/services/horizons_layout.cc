@@ -11,10 +11,6 @@ namespace quillmap {
 
 namespace {
 
-bool holds_text(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 // The frame a position heading names: astrometric (ICRF, J2000, FK4/B1950) or
 // apparent ("a-app", "a-appar", "a-apparent", "r-app").
 struct Frame {
@@ -23,13 +19,13 @@ struct Frame {
 };
 
 std::optional<Frame> frame_of(std::string_view name) {
-  if (holds_text(name, "FK4") || holds_text(name, "B1950")) {
+  if (holds_part(name, "FK4") || holds_part(name, "B1950")) {
     return Frame{{Equinox::Kind::kBesselian, 1950.0}, true};
   }
-  if (holds_text(name, "ICRF") || holds_text(name, "J2000")) {
+  if (holds_part(name, "ICRF") || holds_part(name, "J2000")) {
     return Frame{{Equinox::Kind::kJulian, 2000.0}, true};
   }
-  if (holds_text(name, "-app")) return Frame{{Equinox::Kind::kOfDate, 0.0}, false};
+  if (holds_part(name, "-app")) return Frame{{Equinox::Kind::kOfDate, 0.0}, false};
   return std::nullopt;
 }
 
@@ -97,7 +93,7 @@ HorizonsLayout horizons_layout(std::string_view heading, bool csv, HorizonsAngle
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string_view name = columns[i].name;
     if (name.starts_with("Date")) {
-      if (holds_text(name, "JD")) {
+      if (holds_part(name, "JD")) {
         if (!layout.julian_date) layout.julian_date = columns[i].column;
       } else if (!layout.calendar_date) {
         layout.calendar_date = columns[i].column;
@@ -112,7 +108,7 @@ HorizonsLayout horizons_layout(std::string_view heading, bool csv, HorizonsAngle
       const std::optional<Frame> frame = frame_of(name);
       if (!frame) continue;
       std::optional<Pair> pair;
-      if (holds_text(name, "DEC")) {
+      if (holds_part(name, "DEC")) {
         pair = Pair{columns[i].column, columns[i].column, true, *frame};
       } else if (i + 1 < columns.size() && columns[i + 1].name.starts_with("DEC") &&
                  frame_of(columns[i + 1].name) &&

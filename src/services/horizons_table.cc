@@ -21,10 +21,6 @@ constexpr std::string_view kApiSource = "API SOURCE: NASA/JPL Horizons API";
 constexpr std::string_view kEphemerisHeading = "Ephemeris / ";
 constexpr Equinox kIcrf{Equinox::Kind::kJulian, 2000.0};
 
-bool holds_text(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 bool is_star_row(std::string_view line) {
   line = trim_blanks(line);
   return !line.empty() && line.find_first_not_of('*') == std::string_view::npos;
@@ -167,7 +163,7 @@ bool HorizonsTable::read_header(bool first_table) {
       answer_heading_seen = true;
     }
     if (line->starts_with(kTargetLine)) target_ = target_name(*line);
-    if (line->starts_with("Table format") && holds_text(*line, "Comma Separated")) csv = true;
+    if (line->starts_with("Table format") && holds_part(*line, "Comma Separated")) csv = true;
     if (line->starts_with("RA format") && line->find(':') != std::string_view::npos) {
       const std::string_view format = trim_blanks(line->substr(line->find(':') + 1));
       angles = format.starts_with("DEG") ? HorizonsAngles::kDegrees : HorizonsAngles::kHms;
@@ -192,8 +188,8 @@ bool HorizonsTable::read_header(bool first_table) {
     first_text.add(text);
   }
   targets_.push_back(target_.empty() ? "an unnamed object" : target_);
-  if (holds_text(heading, "Date_") || holds_text(heading, "R.A._")) {
-    reader_.set_layout(horizons_layout(heading, csv || holds_text(heading, ","), angles, equinox_));
+  if (holds_part(heading, "Date_") || holds_part(heading, "R.A._")) {
+    reader_.set_layout(horizons_layout(heading, csv || holds_part(heading, ","), angles, equinox_));
   } else {
     HorizonsLayout layout;
     layout.csv = csv;
@@ -206,7 +202,7 @@ bool HorizonsTable::read_header(bool first_table) {
 
 void HorizonsTable::check_first_row() {
   while (const std::optional<std::string_view> line = lines_->next()) {
-    if (trim_blanks(*line).empty() || holds_text(*line, "Cut-off")) continue;
+    if (trim_blanks(*line).empty() || holds_part(*line, "Cut-off")) continue;
     if (!is_horizons_marker(*line, "$$EOE") && !is_horizons_row(*line)) {
       throw Failure("not a Horizons observer table: its rows begin with no calendar date");
     }
@@ -292,7 +288,7 @@ const TableRow* HorizonsTable::read_next_row() {
         break;
       }
       const std::string_view text = trim_blanks(*line);
-      if (text.empty() || holds_text(*line, "Cut-off")) continue;
+      if (text.empty() || holds_part(*line, "Cut-off")) continue;
       // A footer, or the next table, before "$$EOE".
       if (is_star_row(text) || is_horizons_marker(*line, "$$SOE")) {
         throw LineFailure(std::string(kCutShort));
