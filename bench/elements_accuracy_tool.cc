@@ -21,6 +21,7 @@
 #include "orbit/elements_state.h"
 #include "orbit/planet_positions.h"
 #include "orbit/solar_system_constants.h"
+#include "orbit/swiss_ephemeris.h"
 #include "orbit/time_scales.h"
 #include "testing/reference_orbits.h"
 
@@ -59,42 +60,64 @@ double dms_south(int d, int m, int s) { return -(d + m / 60.0 + s / 3600.0); }
 
 void print_interpolation_errors() {
   PlanetPositions bodies;
-  const char* names[] = {"Mercury", "Venus",  "Earth-Moon", "Mars",
-                         "Jupiter", "Saturn", "Uranus",     "Neptune"};
+  const char* names[PlanetPositions::kTrackCount] = {"Mercury",
+                                                     "Venus",
+                                                     "Mars",
+                                                     "Jupiter",
+                                                     "Saturn",
+                                                     "Uranus",
+                                                     "Neptune",
+                                                     "Pluto",
+                                                     "Ceres",
+                                                     "Pallas",
+                                                     "Juno",
+                                                     "Vesta",
+                                                     "Earth-Moon barycentre",
+                                                     "Sun from the barycentre",
+                                                     "Moon from the Earth"};
+  const EphemerisBody bodies_of[] = {
+      EphemerisBody::kMercury, EphemerisBody::kVenus,  EphemerisBody::kMars,
+      EphemerisBody::kJupiter, EphemerisBody::kSaturn, EphemerisBody::kUranus,
+      EphemerisBody::kNeptune, EphemerisBody::kPluto,  EphemerisBody::kCeres,
+      EphemerisBody::kPallas,  EphemerisBody::kJuno,   EphemerisBody::kVesta};
+  const auto exact = [&](int track, double t) -> Vector3 {
+    if (track < PlanetPositions::kPointMasses) return ephemeris_position(bodies_of[track], t);
+    if (track == PlanetPositions::kSunBarycentric) {
+      return ephemeris_position(EphemerisBody::kSun, t);
+    }
+    const Vector3 e = ephemeris_position(EphemerisBody::kEarth, t);
+    const Vector3 m = ephemeris_position(EphemerisBody::kMoon, t);
+    if (track == PlanetPositions::kMoonFromEarth) return {m[0] - e[0], m[1] - e[1], m[2] - e[2]};
+    const double f = 1 / (1 + kEarthToMoonMassRatio);
+    return {e[0] + f * (m[0] - e[0]), e[1] + f * (m[1] - e[1]), e[2] + f * (m[2] - e[2])};
+  };
   std::printf(
-      "\n| body | grid step (d) | largest position error 2000-2020 (au) | of its distance |\n");
+      "\n| body | grid step (d) | largest position error 2000-2020 (km) | of its distance |\n");
   std::printf("|---|---:|---:|---:|\n");
-  auto measure = [](auto interpolated, auto exact, double step) {
+  constexpr double kKilometres = 149597870.7;
+  for (int k = 0; k < PlanetPositions::kTrackCount; ++k) {
+    const double step = PlanetPositions::kStepDays[static_cast<std::size_t>(k)];
     double worst = 0, worst_relative = 0;
     // Points at every grid interval's quarter, middle and three quarters, 2000 to 2020.
     for (double t = -182.5; t < 7122.5; t += step) {
       for (double f : {0.25, 0.5, 0.75}) {
-        const Vector3 a = interpolated(t + f * step);
-        const Vector3 b = exact(t + f * step);
+        const Vector3 a = bodies.at(static_cast<PlanetPositions::Track>(k), t + f * step);
+        const Vector3 b = exact(k, t + f * step);
         const double error = norm({a[0] - b[0], a[1] - b[1], a[2] - b[2]});
         worst = std::max(worst, error);
         worst_relative = std::max(worst_relative, error / norm(b));
       }
     }
-    return std::pair{worst, worst_relative};
-  };
-  for (int p = 0; p < 8; ++p) {
-    const double step = PlanetPositions::kPlanetStepDays[static_cast<std::size_t>(p)];
-    const auto [worst, relative] =
-        measure([&](double t) { return bodies.planet_at(p, t); },
-                [p](double t) { return planet_position_from_erfa(p, t); }, step);
-    std::printf("| %s | %g | %.1e | %.1e |\n", names[p], step, worst, relative);
+    std::printf("| %s | %g | %.2f | %.1e |\n", names[k], step, worst * kKilometres, worst_relative);
   }
-  const auto [earth, earth_relative] =
-      measure([&](double t) { return bodies.earth_at(t); }, earth_position_from_erfa,
-              PlanetPositions::kEarthStepDays);
-  std::printf("| Earth (eraEpv00) | %g | %.1e | %.1e |\n", PlanetPositions::kEarthStepDays, earth,
-              earth_relative);
-  const auto [sun, sun_relative] =
-      measure([&](double t) { return bodies.sun_barycentric_at(t); },
-              sun_barycentric_position_from_erfa, PlanetPositions::kSunStepDays);
-  std::printf("| Sun from the barycentre (eraEpv00) | %g | %.1e | %.1e |\n",
-              PlanetPositions::kSunStepDays, sun, sun_relative);
+  double worst = 0;
+  for (double t = -182.5; t < 7122.5; t += 0.37) {
+    const Vector3 a = bodies.earth_from_tracks_at(t);
+    const Vector3 b = ephemeris_position(EphemerisBody::kEarth, t);
+    worst = std::max(worst, norm({a[0] - b[0], a[1] - b[1], a[2] - b[2]}));
+  }
+  std::printf("| Earth (the barycentre less the Moon's share) | 8, 1 | %.2f | |\n",
+              worst * kKilometres);
 }
 
 }  // namespace

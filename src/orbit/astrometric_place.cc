@@ -11,6 +11,31 @@
 
 namespace quillmap {
 
+namespace {
+
+// The body's position tau days before the state x, on its conic about the Sun: by the
+// Taylor series to the third derivative where tau is a thousandth or less of the times
+// the body takes to move its distance from the Sun and to turn a radian about it (the
+// next term is then about 1e-12 of that distance), else by the conic.
+Vector3 position_back(const StateVector& x, double tau) {
+  const Vector3 r = position_of(x), v = velocity_of(x);
+  const double r2 = dot(r, r), speed2 = dot(v, v);
+  const double mu_r3 = kSunGm / (r2 * std::sqrt(r2));
+  if (tau * tau * (speed2 / r2 + mu_r3) > 1e-6) {
+    return position_of(propagate_conic(x, -tau, kSunGm));
+  }
+  const double radial = 3 * dot(r, v) / r2;
+  Vector3 out{};
+  for (int k = 0; k < 3; ++k) {
+    const double a = -mu_r3 * r[k];
+    const double jerk = -mu_r3 * (v[k] - radial * r[k]);
+    out[k] = r[k] - tau * v[k] + tau * tau / 2 * a - tau * tau * tau / 6 * jerk;
+  }
+  return out;
+}
+
+}  // namespace
+
 ObservedPlace astrometric_place(const StateVector& body_at_t, double t, PlanetPositions& bodies,
                                 const OrbitalElements& elements) {
   const Vector3 earth = bodies.earth_at(t);
@@ -25,7 +50,7 @@ ObservedPlace astrometric_place(const StateVector& body_at_t, double t, PlanetPo
     const bool done = std::abs(next - tau) < 1e-12;
     tau = next;
     if (done) break;
-    body = position_of(propagate_conic(body_at_t, -tau, kSunGm));
+    body = position_back(body_at_t, tau);
   }
 
   double rho_array[3] = {rho[0], rho[1], rho[2]};

@@ -25,12 +25,14 @@ struct ObservedPlace {
   std::optional<double> magnitude;
 };
 
-// The ephemeris of one orbit, integrated under the Sun and the eight planets from its
-// epoch (`IntegratedOrbit`) and seen from the geocentre (`astrometric_place`). Asked for
-// instants in increasing order, it carries the integration on from the last one, so a
-// long run of rows costs little more than the span it covers; an earlier instant is
-// right too, but starts the integration again from the epoch. Throws `Failure` for
-// elements that are no orbit (see `heliocentric_state_at_epoch`).
+// The ephemeris of one orbit, integrated under the Sun, the planets, the Moon, Pluto and
+// the four big asteroids at their DE431 places (`IntegratedOrbit`, `PlanetPositions`)
+// from its epoch and seen from the geocentre (`astrometric_place`). Asked for instants
+// in increasing order, it carries the integration on from the last one, so a long run
+// of rows costs little more than the span it covers; an earlier instant is right too,
+// but starts the integration again from the epoch. Throws `Failure` for elements that
+// are no orbit (see `heliocentric_state_at_epoch`), for an epoch or an instant outside
+// the years the ephemeris covers (1800-2399), and when its files cannot be found.
 class ElementsEphemeris {
  public:
   explicit ElementsEphemeris(const OrbitalElements& elements);

@@ -81,7 +81,8 @@ IntegratedOrbit::IntegratedOrbit(const StateVector& epoch_state, double epoch_td
     : epoch_state_(epoch_state),
       epoch_(epoch_tdb),
       planets_(&planets),
-      evaluation_limit_(evaluation_limit) {}
+      evaluation_limit_(evaluation_limit),
+      left_out_(point_masses_at(planets, position_of(epoch_state), epoch_tdb)) {}
 
 IntegratedOrbit::~IntegratedOrbit() = default;
 
@@ -91,7 +92,8 @@ void IntegratedOrbit::start_at(double t) {
   const long before = evaluations();
   run_ = std::make_unique<Run>();
   run_->evaluations = before;
-  const CountedMotion motion{PerturbedMotion(*planets_), &run_->evaluations, evaluation_limit_};
+  const CountedMotion motion{PerturbedMotion(*planets_, left_out_), &run_->evaluations,
+                             evaluation_limit_};
   StateVector start = epoch_state_;
   double start_time = epoch_;
   if (t < epoch_) {
@@ -114,7 +116,8 @@ StateVector IntegratedOrbit::state_at(double t) {
   if (!run_ || t < (run_->stepped ? run_->stepper.previous_time() : run_->stepper.current_time())) {
     start_at(t);
   }
-  const CountedMotion motion{PerturbedMotion(*planets_), &run_->evaluations, evaluation_limit_};
+  const CountedMotion motion{PerturbedMotion(*planets_, left_out_), &run_->evaluations,
+                             evaluation_limit_};
   while (run_->stepper.current_time() < t) {
     step(run_->stepper, motion);
     run_->stepped = true;

@@ -8,17 +8,18 @@
 
 namespace quillmap {
 
-// The heliocentric orbit (J2000 mean equator, au and au/d) of a massless body under the
-// Sun and the eight planets (`PerturbedMotion`), integrated from a state at its epoch
-// with Boost.Numeric.Odeint's Bulirsch-Stoer stepper with dense output (tolerance
-// 1e-12 absolute and relative; 1e-11 or 1e-13 move no row by a hundredth of an
-// arcsecond, measured over 20 years of Ceres), so the state at any time within a step comes from
-// the stepper's own interpolation. Asked for times in increasing order it carries the integration
-// on; the first time, if before the epoch, is reached by integrating backwards from the epoch, and
-// the run goes forwards from there. A time before the last step starts again from the epoch, so any
-// order is right, increasing is cheap. The work is bounded: past `evaluation_limit` force
-// evaluations in all (a period of days, an epoch centuries from the times asked) it
-// throws `Failure`, as it does for a body driven into the Sun or a planet.
+// The heliocentric orbit (ICRF axes, au and au/d) of a massless body under the Sun, the
+// planets, the Moon, Pluto and the big asteroids (`PerturbedMotion`; Pluto or an
+// asteroid at the epoch state's place is the body itself and pulls not), integrated from a state at
+// its epoch with Boost.Numeric.Odeint's Bulirsch-Stoer stepper with dense output (tolerance 1e-12
+// absolute and relative; 1e-11 or 1e-13 move no row by a hundredth of an arcsecond, measured over
+// 20 years of Ceres), so the state at any time within a step comes from the stepper's own
+// interpolation. Asked for times in increasing order it carries the integration on; the first time,
+// if before the epoch, is reached by integrating backwards from the epoch, and the run goes
+// forwards from there. A time before the last step starts again from the epoch, so any order is
+// right, increasing is cheap. The work is bounded: past `evaluation_limit` force evaluations in all
+// (a period of days, an epoch centuries from the times asked) it throws `Failure`, as it does for a
+// body driven into the Sun or a planet.
 class IntegratedOrbit {
  public:
   // Enough for any known minor planet or comet carried from an epoch in the years
@@ -46,6 +47,7 @@ class IntegratedOrbit {
   double epoch_;
   PlanetPositions* planets_;
   long evaluation_limit_;
+  unsigned left_out_;  // the perturbers that are the body itself
   std::unique_ptr<Run> run_;
 };
 

@@ -8,18 +8,21 @@ namespace quillmap {
 
 namespace {
 
-// GM of each planet, au^3/d^2.
-struct PlanetGms {
-  std::array<double, 8> gm{};
-  PlanetGms() {
-    for (std::size_t p = 0; p < gm.size(); ++p) gm[p] = kSunGm / kSunToPlanetMassRatio[p];
-  }
-};
-const PlanetGms kPlanetGms;
-
 double inverse_cube(double x, double y, double z) {
   const double r2 = x * x + y * y + z * z;
   return 1 / (r2 * std::sqrt(r2));
+}
+
+// Adds the pull of a point mass gm at rp (heliocentric) on the body at x, direct and
+// indirect.
+void add_pull(double gm, const Vector3& rp, const StateVector& x, double& ax, double& ay,
+              double& az) {
+  const double dx = rp[0] - x[0], dy = rp[1] - x[1], dz = rp[2] - x[2];
+  const double direct = inverse_cube(dx, dy, dz);
+  const double indirect = inverse_cube(rp[0], rp[1], rp[2]);
+  ax += gm * (dx * direct - rp[0] * indirect);
+  ay += gm * (dy * direct - rp[1] * indirect);
+  az += gm * (dz * direct - rp[2] * indirect);
 }
 
 }  // namespace
@@ -27,17 +30,36 @@ double inverse_cube(double x, double y, double z) {
 void PerturbedMotion::operator()(const StateVector& x, StateVector& dxdt, double t) const {
   const double sun = kSunGm * inverse_cube(x[0], x[1], x[2]);
   double ax = -sun * x[0], ay = -sun * x[1], az = -sun * x[2];
-  for (int p = 0; p < 8; ++p) {
-    const Vector3 rp = planets_->planet_at(p, t);
-    const double dx = rp[0] - x[0], dy = rp[1] - x[1], dz = rp[2] - x[2];
-    const double direct = inverse_cube(dx, dy, dz);
-    const double indirect = inverse_cube(rp[0], rp[1], rp[2]);
-    const double gm = kPlanetGms.gm[static_cast<std::size_t>(p)];
-    ax += gm * (dx * direct - rp[0] * indirect);
-    ay += gm * (dy * direct - rp[1] * indirect);
-    az += gm * (dz * direct - rp[2] * indirect);
+  for (int p = 0; p < PlanetPositions::kPointMasses; ++p) {
+    if (left_out_ & (1u << p)) continue;
+    add_pull(kPointMassGm[static_cast<std::size_t>(p)],
+             planets_->at(static_cast<PlanetPositions::Track>(p), t), x, ax, ay, az);
   }
+  const Vector3 barycentre = planets_->at(PlanetPositions::kEarthMoonBarycentre, t);
+  const double bx = barycentre[0] - x[0], by = barycentre[1] - x[1], bz = barycentre[2] - x[2];
+  if (bx * bx + by * by + bz * bz > kEarthMoonApart * kEarthMoonApart) {
+    add_pull(kEarthMoonGm, barycentre, x, ax, ay, az);
+  } else {
+    const Vector3 moon = planets_->at(PlanetPositions::kMoonFromEarth, t);
+    constexpr double f = 1 / (1 + kEarthToMoonMassRatio);
+    const Vector3 earth = {barycentre[0] - f * moon[0], barycentre[1] - f * moon[1],
+                           barycentre[2] - f * moon[2]};
+    add_pull(kEarthGm, earth, x, ax, ay, az);
+    add_pull(kMoonGm, {earth[0] + moon[0], earth[1] + moon[1], earth[2] + moon[2]}, x, ax, ay, az);
+  }
+  // The gravitational sum is complete: forces other than the point masses' pull on
+  // (r, v) heliocentric (au, au/d) at t are added to (ax, ay, az) here.
   dxdt = {x[3], x[4], x[5], ax, ay, az};
+}
+
+unsigned point_masses_at(PlanetPositions& planets, const Vector3& x, double t) {
+  unsigned found = 0;
+  for (int p = PlanetPositions::kPluto; p <= PlanetPositions::kVesta; ++p) {
+    const Vector3 rp = planets.at(static_cast<PlanetPositions::Track>(p), t);
+    const Vector3 d = {rp[0] - x[0], rp[1] - x[1], rp[2] - x[2]};
+    if (dot(d, d) < 1e-6) found |= 1u << p;
+  }
+  return found;
 }
 
 }  // namespace quillmap

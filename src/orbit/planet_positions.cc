@@ -1,6 +1,8 @@
 #include "orbit/planet_positions.h"
 
-#include <erfa.h>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "orbit/solar_system_constants.h"
 
@@ -8,38 +10,116 @@ namespace quillmap {
 
 namespace {
 
-InterpolatedTrack planet_track(int planet) {
-  return InterpolatedTrack([planet](double t) { return planet_position_from_erfa(planet, t); },
-                           PlanetPositions::kPlanetStepDays[static_cast<std::size_t>(planet)]);
+constexpr std::array<EphemerisBody, PlanetPositions::kPointMasses> kPointMassBodies = {
+    EphemerisBody::kMercury, EphemerisBody::kVenus,  EphemerisBody::kMars,
+    EphemerisBody::kJupiter, EphemerisBody::kSaturn, EphemerisBody::kUranus,
+    EphemerisBody::kNeptune, EphemerisBody::kPluto,  EphemerisBody::kCeres,
+    EphemerisBody::kPallas,  EphemerisBody::kJuno,   EphemerisBody::kVesta};
+
+std::array<double, PlanetPositions::kPointMasses> point_mass_gms() {
+  std::array<double, PlanetPositions::kPointMasses> gm{};
+  // Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune in eraPlan94's order.
+  constexpr int kRatioIndex[] = {0, 1, 3, 4, 5, 6, 7};
+  for (int p = 0; p < 7; ++p) {
+    gm[static_cast<std::size_t>(p)] =
+        kSunGm / kSunToPlanetMassRatio[static_cast<std::size_t>(kRatioIndex[p])];
+  }
+  gm[PlanetPositions::kPluto] = kSunGm * kDe431PlutoGmKm / kDe431SunGmKm;
+  for (std::size_t a = 0; a < 4; ++a) {
+    gm[PlanetPositions::kCeres + a] = kSunGm * kDe431AsteroidGmKm[a] / kDe431SunGmKm;
+  }
+  return gm;
 }
 
 }  // namespace
 
-Vector3 planet_position_from_erfa(int planet, double t) {
-  double pv[2][3];
-  // Status 1 (outside 1000-3000) only warns of a lower accuracy; the planet number is
-  // always valid here.
-  eraPlan94(kJ2000, t, planet + 1, pv);
-  return {pv[0][0], pv[0][1], pv[0][2]};
+const std::array<double, PlanetPositions::kPointMasses> kPointMassGm = point_mass_gms();
+const double kEarthMoonGm = kSunGm / kSunToPlanetMassRatio[2];
+const double kEarthGm = kEarthMoonGm * kEarthToMoonMassRatio / (1 + kEarthToMoonMassRatio);
+const double kMoonGm = kEarthMoonGm / (1 + kEarthToMoonMassRatio);
+
+namespace {
+
+template <std::size_t... k>
+std::array<InterpolatedTrack, PlanetPositions::kTrackCount> make_tracks(
+    PlanetPositions* bodies, Vector3 (*grid_point)(PlanetPositions*, int, double),
+    std::index_sequence<k...>) {
+  return {InterpolatedTrack([bodies, grid_point](double t) { return grid_point(bodies, k, t); },
+                            PlanetPositions::kStepDays[k], 8, kEphemerisFirstDay,
+                            kEphemerisLastDay)...};
 }
 
-Vector3 earth_position_from_erfa(double t) {
-  double heliocentric[2][3], barycentric[2][3];
-  eraEpv00(kJ2000, t, heliocentric, barycentric);
-  return {heliocentric[0][0], heliocentric[0][1], heliocentric[0][2]};
-}
-
-Vector3 sun_barycentric_position_from_erfa(double t) {
-  double heliocentric[2][3], barycentric[2][3];
-  eraEpv00(kJ2000, t, heliocentric, barycentric);
-  return {barycentric[0][0] - heliocentric[0][0], barycentric[0][1] - heliocentric[0][1],
-          barycentric[0][2] - heliocentric[0][2]};
-}
+}  // namespace
 
 PlanetPositions::PlanetPositions()
-    : planets_{planet_track(0), planet_track(1), planet_track(2), planet_track(3),
-               planet_track(4), planet_track(5), planet_track(6), planet_track(7)},
-      earth_(earth_position_from_erfa, kEarthStepDays, kEarthPoints),
-      sun_(sun_barycentric_position_from_erfa, kSunStepDays) {}
+    : tracks_((open_ephemeris(), make_tracks(
+                                     this,
+                                     [](PlanetPositions* bodies, int track, double t) {
+                                       return bodies->grid_point(static_cast<Track>(track), t);
+                                     },
+                                     std::make_index_sequence<kTrackCount>()))) {}
+
+Vector3 PlanetPositions::exact(Track track, double t) {
+  ++calls_;
+  if (track < kPointMasses) {
+    return ephemeris_position(kPointMassBodies[static_cast<std::size_t>(track)], t);
+  }
+  if (track == kSunBarycentric) return ephemeris_position(EphemerisBody::kSun, t);
+  const Vector3 earth = ephemeris_position(EphemerisBody::kEarth, t);
+  const Vector3 moon = ephemeris_position(EphemerisBody::kMoon, t);
+  ++calls_;
+  if (track == kMoonFromEarth) return {moon[0] - earth[0], moon[1] - earth[1], moon[2] - earth[2]};
+  constexpr double f = 1 / (1 + kEarthToMoonMassRatio);
+  return {earth[0] + f * (moon[0] - earth[0]), earth[1] + f * (moon[1] - earth[1]),
+          earth[2] + f * (moon[2] - earth[2])};
+}
+
+void PlanetPositions::fill_instant(std::int64_t instant) {
+  // Every track but the Moon's whose grid holds the instant, and that has not got it.
+  const double t = static_cast<double>(instant) * kInstantDays;
+  for (int track = 0; track < kMoonFromEarth; ++track) {
+    InterpolatedTrack& grid = tracks_[static_cast<std::size_t>(track)];
+    const double index = t / grid.step_days();
+    if (index != std::floor(index)) continue;
+    const auto n = static_cast<std::int64_t>(index);
+    if (!grid.holds(n)) grid.store(n, exact(static_cast<Track>(track), t));
+  }
+}
+
+Vector3 PlanetPositions::grid_point(Track track, double t) {
+  // The Moon's grid, the finest, only where the Moon is asked for.
+  if (track == kMoonFromEarth) return exact(track, t);
+  const auto instant = static_cast<std::int64_t>(std::floor(t / kInstantDays + 0.5));
+  constexpr std::int64_t kRun = 64;  // instants filled in order rather than apart
+  if (last_instant_ >= first_instant_ && instant > last_instant_ &&
+      instant - last_instant_ <= kRun) {
+    while (last_instant_ < instant) fill_instant(++last_instant_);
+  } else if (last_instant_ >= first_instant_ && instant < first_instant_ &&
+             first_instant_ - instant <= kRun) {
+    while (first_instant_ > instant) fill_instant(--first_instant_);
+  } else if (instant < first_instant_ || instant > last_instant_) {
+    first_instant_ = last_instant_ = instant;
+    fill_instant(instant);
+  } else {
+    fill_instant(instant);  // within the run, but since dropped from the ring
+  }
+  const InterpolatedTrack& grid = tracks_[static_cast<std::size_t>(track)];
+  return grid.held(static_cast<std::int64_t>(t / grid.step_days()));
+}
+
+Vector3 PlanetPositions::earth_from_tracks_at(double t) {
+  const Vector3 barycentre = at(kEarthMoonBarycentre, t);
+  const Vector3 moon = at(kMoonFromEarth, t);
+  constexpr double f = 1 / (1 + kEarthToMoonMassRatio);
+  return {barycentre[0] - f * moon[0], barycentre[1] - f * moon[1], barycentre[2] - f * moon[2]};
+}
+
+Vector3 PlanetPositions::earth_at(double t) {
+  const bool near = last_observer_time_ && std::abs(t - *last_observer_time_) < 1;
+  last_observer_time_ = t;
+  if (near) return earth_from_tracks_at(t);
+  ++calls_;
+  return ephemeris_position(EphemerisBody::kEarth, t);
+}
 
 }  // namespace quillmap

@@ -2,51 +2,101 @@
 #define QUILLMAP_ORBIT_PLANET_POSITIONS_H_
 
 #include <array>
+#include <cstddef>
+#include <optional>
 
 #include "orbit/interpolated_track.h"
 #include "orbit/state_vector.h"
+#include "orbit/swiss_ephemeris.h"
 
 namespace quillmap {
 
-// The heliocentric positions of the eight planets (ERFA's eraPlan94: Simon et al. 1994,
-// mean equator and equinox J2000; the Earth-Moon barycentre for the Earth), of the
-// Earth itself and the barycentric position of the Sun (both ERFA's eraEpv00, BCRS
-// axes), each interpolated on a grid of its own (`InterpolatedTrack`), so that the orbit's
-// many force evaluations and rows cost no series each. Times t are days of TDB since
-// J2000.0; positions au.
+// The bodies whose pull the orbit feels, at their DE431 places (`ephemeris_position`),
+// each interpolated on a grid of its own (`InterpolatedTrack`, 8 points), so that the
+// orbit's many force evaluations and rows cost no ephemeris call each; a grid point is
+// computed only where an evaluation or a row needs it. The grids are powers of two of
+// days from J2000.0, nested, and every body a grid instant holds is computed at once
+// (libswe evaluates the Sun, the Earth and the Moon once for all bodies of an instant:
+// about 13,500 instructions, then 4,000 a body). The Earth and the Moon as the Earth-Moon
+// barycentre (heliocentric, smooth) and the Moon from the Earth (the monthly part) on a
+// finer grid, so that an encounter with either is computed from places good to metres.
+// Times t are days of TDB since J2000.0; positions au, ICRF axes.
 class PlanetPositions {
  public:
+  // The bodies held on grids; the first kPointMasses pull the orbit as points.
+  enum Track : int {
+    kMercury,
+    kVenus,
+    kMars,
+    kJupiter,
+    kSaturn,
+    kUranus,
+    kNeptune,
+    kPluto,
+    kCeres,
+    kPallas,
+    kJuno,
+    kVesta,
+    kEarthMoonBarycentre,  // heliocentric
+    kSunBarycentric,       // the Sun from the solar system's barycentre
+    kMoonFromEarth,        // geocentric
+    kTrackCount,
+  };
+  static constexpr int kPointMasses = kVesta + 1;
+
+  // The grid steps (d). Their largest interpolation errors against the ephemeris, at
+  // the quarters, middles and three quarters of the grid intervals, 2000-2020 (measured):
+  // Mercury 1,460 km (its eccentric orbit's harmonics), Venus 1.7, Mars 3.8, Jupiter 4.8,
+  // Saturn 34, Uranus, Neptune and Pluto 416 (the Sun's yearly wobble, which heliocentric
+  // places carry), Ceres 11, Pallas 32, Juno 81, Vesta 15, the Earth-Moon barycentre 1.1
+  // and the Moon from the Earth 0.11 (the files' own steps), the Sun 4.8 km. Errors that
+  // swing with the grid's own period move an orbit far less than a steady error would.
+  static constexpr std::array<double, kTrackCount> kStepDays = {4,  8,  16, 32, 64, 128, 128, 128,
+                                                                32, 32, 32, 32, 8,  32,  1};
+
+  // Throws `Failure` when the ephemeris files cannot be found (`open_ephemeris`).
   PlanetPositions();
   PlanetPositions(const PlanetPositions&) = delete;
   PlanetPositions& operator=(const PlanetPositions&) = delete;
 
-  // Planet `planet` (0 Mercury ... 7 Neptune, eraPlan94's order less one).
-  Vector3 planet_at(int planet, double t) { return planets_[planet].position_at(t); }
-  // The geocentre, heliocentric.
-  Vector3 earth_at(double t) { return earth_.position_at(t); }
+  // The interpolated position of a track's body at t.
+  Vector3 at(Track track, double t) {
+    return tracks_[static_cast<std::size_t>(track)].position_at(t);
+  }
+  // The geocentre, heliocentric, for an observer at t: from the tracks when the time
+  // asked before was within a day of t (rows an hour apart share the Moon's grid
+  // points), else straight from the ephemeris (one call, where the Moon's grid would
+  // take eight for a row a day or more apart). The two agree within 1.1 km.
+  Vector3 earth_at(double t);
+  // The geocentre from the tracks alone.
+  Vector3 earth_from_tracks_at(double t);
   // The Sun, from the solar system's barycentre.
-  Vector3 sun_barycentric_at(double t) { return sun_.position_at(t); }
+  Vector3 sun_barycentric_at(double t) { return at(kSunBarycentric, t); }
 
-  // The grid steps (d): a hundredth of a period or less, in powers of two.
-  static constexpr std::array<double, 8> kPlanetStepDays = {0.5, 1, 2, 4, 32, 64, 128, 256};
-  // The Moon pulls the geocentre round monthly: a polynomial of degree 7 on a grid of
-  // two days (eraEpv00 sums about 2000 terms).
-  static constexpr double kEarthStepDays = 2;
-  static constexpr int kEarthPoints = 8;
-  static constexpr double kSunStepDays = 16;
+  // The ephemeris calls made so far (grid points and direct places).
+  long ephemeris_calls() const { return calls_; }
 
  private:
-  std::array<InterpolatedTrack, 8> planets_;
-  InterpolatedTrack earth_;
-  InterpolatedTrack sun_;
+  Vector3 grid_point(Track track, double t);
+  void fill_instant(std::int64_t instant);
+  Vector3 exact(Track track, double t);
+
+  std::array<InterpolatedTrack, kTrackCount> tracks_;
+  // The instants (multiples of the coarsest grids' common step, kInstantDays) filled in
+  // one unbroken run, lowest and highest: a grid point asked for beyond them has the
+  // instants between filled first, in order, so that libswe reads its files forwards
+  // (or backwards) rather than back and forth (a jump of a month costs it twice a step's).
+  static constexpr double kInstantDays = 4;
+  std::int64_t first_instant_ = 0, last_instant_ = -1;
+  std::optional<double> last_observer_time_;
+  long calls_ = 0;
 };
 
-// The positions the tracks are made from, straight from ERFA (for the tracks and to
-// measure them): planet `planet` from eraPlan94, the Earth heliocentric and the Sun
-// barycentric from eraEpv00.
-Vector3 planet_position_from_erfa(int planet, double t);
-Vector3 earth_position_from_erfa(double t);
-Vector3 sun_barycentric_position_from_erfa(double t);
+// GM (au^3/d^2) of each point mass of PlanetPositions, and of the Earth and the Moon.
+extern const std::array<double, PlanetPositions::kPointMasses> kPointMassGm;
+extern const double kEarthGm;
+extern const double kMoonGm;
+extern const double kEarthMoonGm;
 
 }  // namespace quillmap
 

@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "orbit/interpolated_track.h"
+#include "orbit/solar_system_constants.h"
+#include "orbit/swiss_ephemeris.h"
 
 namespace quillmap {
 
@@ -15,11 +17,14 @@ double distance(const Vector3& a, const Vector3& b) {
   return norm({a[0] - b[0], a[1] - b[1], a[2] - b[2]});
 }
 
-TEST(InterpolatedTrack, IsExactOnTheGridAndForACubic) {
+TEST(InterpolatedTrack, IsExactOnTheGridAndForAPolynomialOfItsDegree) {
   const auto cubic = [](double t) { return Vector3{t * t * t - 2 * t, 0.5 * t * t, 3.0}; };
-  InterpolatedTrack track(cubic, 0.25);
+  const auto septic = [](double t) { return Vector3{std::pow(t, 7) / 1e4 - t, 1.0, t * t}; };
+  InterpolatedTrack four(cubic, 0.25), eight(septic, 0.5, 8);
   for (double t : {-10.0, -0.25, 0.0, 0.1, 3.3, 7.75}) {
-    EXPECT_LT(distance(track.position_at(t), cubic(t)), 1e-12 * (1 + std::abs(t * t * t))) << t;
+    EXPECT_LT(distance(four.position_at(t), cubic(t)), 1e-12 * (1 + std::abs(t * t * t))) << t;
+    EXPECT_LT(distance(eight.position_at(t), septic(t)), 1e-11 * (1 + std::pow(std::abs(t), 7)))
+        << t;
   }
 }
 
@@ -41,25 +46,105 @@ TEST(InterpolatedTrack, FollowsACircleWithinTheErrorOfItsOrder) {
   EXPECT_LT(worst_octic, 1e-10);
 }
 
-// The tracks against ERFA itself at the quarters of their grid intervals, over a year:
-// each within what its grid was chosen for (measured 2000-2020 with bench/
-// elements_accuracy_tool: Mercury 7.5e-8 au, Jupiter 8.3e-7, Neptune 2.5e-6, the Earth
-// 1.8e-9, the Sun 7e-9).
-TEST(PlanetPositions, FollowErfaWithinTheirGridsErrors) {
+TEST(InterpolatedTrack, AskesForNoGridPointOutsideItsSpan) {
+  // A track held on [0, 100] only: near either end its points stay inside, and it is
+  // still a fair interpolation (the circle of period 100 steps at 8 points: 1e-8 at an
+  // end where the middle gives 1e-10).
+  const auto circle = [](double t) {
+    EXPECT_GE(t, 0);
+    EXPECT_LE(t, 100);
+    const double angle = 2 * std::numbers::pi * t / 100;
+    return Vector3{std::cos(angle), std::sin(angle), 0};
+  };
+  InterpolatedTrack track(circle, 1, 8, 0, 100);
+  for (double t : {0.0, 0.3, 2.5, 50.5, 97.2, 99.9, 100.0}) {
+    EXPECT_LT(distance(track.position_at(t), circle(t)), 1e-7) << t;
+  }
+}
+
+TEST(InterpolatedTrack, UsesTheGridPointsStoredFromOutside) {
+  int calls = 0;
+  InterpolatedTrack track(
+      [&calls](double t) {
+        ++calls;
+        return Vector3{t, 0, 0};
+      },
+      2, 4);
+  for (std::int64_t n = -1; n <= 2; ++n) track.store(n, {2.0 * n, 0, 0});
+  EXPECT_TRUE(track.holds(2));
+  EXPECT_FALSE(track.holds(3));
+  EXPECT_NEAR(track.position_at(1)[0], 1, 1e-15);
+  EXPECT_EQ(calls, 0);
+}
+
+// Every track against the ephemeris itself at the quarters and middles of its grid
+// intervals, over a year, each within what its grid was chosen for (measured
+// 2000-2020 with bench/elements_accuracy_tool), and the geocentre as the rows see it.
+TEST(PlanetPositions, FollowTheEphemerisWithinTheirGridsErrors) {
   PlanetPositions bodies;
-  const double planet_bounds[8] = {2e-7, 5e-8, 1e-7, 3e-7, 2e-6, 2e-6, 1e-6, 5e-6};
-  for (int p = 0; p < 8; ++p) {
-    const double step = PlanetPositions::kPlanetStepDays[static_cast<std::size_t>(p)];
-    for (double t = 7000; t < 7365; t += step * 0.25) {
-      ASSERT_LT(distance(bodies.planet_at(p, t), planet_position_from_erfa(p, t)), planet_bounds[p])
-          << p << " " << t;
+  // Mercury ... Vesta, the Earth-Moon barycentre, the Sun, the Moon from the Earth (au):
+  // the measured largest errors 2000-2020 and a margin. Mercury's is its eccentric
+  // orbit's harmonics on a 4-day grid; the outer planets' the Sun's own yearly wobble
+  // (its pull by the Earth and Venus), which heliocentric places carry and their coarse
+  // grids cannot follow; the barycentre's and the Moon's the files' own small steps.
+  const double bounds[PlanetPositions::kTrackCount] = {1.2e-5, 1.5e-8, 3e-8,   4e-8, 3e-7,
+                                                       3.5e-6, 3.5e-6, 3.5e-6, 1e-7, 3e-7,
+                                                       7e-7,   1.3e-7, 1e-8,   4e-8, 1e-9};
+  const EphemerisBody bodies_of[] = {
+      EphemerisBody::kMercury, EphemerisBody::kVenus,  EphemerisBody::kMars,
+      EphemerisBody::kJupiter, EphemerisBody::kSaturn, EphemerisBody::kUranus,
+      EphemerisBody::kNeptune, EphemerisBody::kPluto,  EphemerisBody::kCeres,
+      EphemerisBody::kPallas,  EphemerisBody::kJuno,   EphemerisBody::kVesta};
+  const auto exact = [&](int track, double t) -> Vector3 {
+    if (track < PlanetPositions::kPointMasses) return ephemeris_position(bodies_of[track], t);
+    if (track == PlanetPositions::kSunBarycentric) {
+      return ephemeris_position(EphemerisBody::kSun, t);
+    }
+    const Vector3 e = ephemeris_position(EphemerisBody::kEarth, t);
+    const Vector3 m = ephemeris_position(EphemerisBody::kMoon, t);
+    if (track == PlanetPositions::kMoonFromEarth) return {m[0] - e[0], m[1] - e[1], m[2] - e[2]};
+    const double f = 1 / (1 + kEarthToMoonMassRatio);
+    return {e[0] + f * (m[0] - e[0]), e[1] + f * (m[1] - e[1]), e[2] + f * (m[2] - e[2])};
+  };
+  for (int k = 0; k < PlanetPositions::kTrackCount; ++k) {
+    const double step = PlanetPositions::kStepDays[static_cast<std::size_t>(k)];
+    for (double t = 7000 + step / 4; t < 7365; t += step / 4) {
+      const auto track = static_cast<PlanetPositions::Track>(k);
+      ASSERT_LT(distance(bodies.at(track, t), exact(k, t)), bounds[k]) << k << " " << t;
     }
   }
-  for (double t = 7000; t < 7365; t += 0.25) {
-    ASSERT_LT(distance(bodies.earth_at(t), earth_position_from_erfa(t)), 4e-9) << t;
-    ASSERT_LT(distance(bodies.sun_barycentric_at(t), sun_barycentric_position_from_erfa(t)), 2e-8)
+  for (double t = 7000.1; t < 7030; t += 0.25) {
+    ASSERT_LT(
+        distance(bodies.earth_from_tracks_at(t), ephemeris_position(EphemerisBody::kEarth, t)),
+        1e-8)
         << t;
   }
+}
+
+TEST(PlanetPositions, TheGeocentreOfRowsAHourApartComesFromTheTracks) {
+  PlanetPositions bodies;
+  bodies.earth_at(100);
+  const long first = bodies.ephemeris_calls();
+  for (int hour = 1; hour <= 240; ++hour) bodies.earth_at(100 + hour / 24.0);
+  // Ten days of the Moon's daily grid points (two calls each, the Moon and the Earth),
+  // the barycentre's, and what shares their instants; far fewer than a call a row.
+  EXPECT_LT(bodies.ephemeris_calls() - first, 120);
+  // Rows ten days apart: one call each.
+  const long before = bodies.ephemeris_calls();
+  for (int row = 1; row <= 10; ++row) bodies.earth_at(400 + 10.0 * row);
+  EXPECT_EQ(bodies.ephemeris_calls() - before, 10);
+}
+
+TEST(PlanetPositions, TheMassesAreDe431s) {
+  // Jupiter's as the IAU 2009 ratio gives it, the Earth and the Moon parting the
+  // barycentre's by DE431's 81.3005690742, Ceres 62.809393 km^3/s^2 (au^3/d^2: times
+  // 86400^2 / 149597870.7^3).
+  const double km = 86400.0 * 86400.0 / std::pow(149597870.7, 3);
+  EXPECT_NEAR(kPointMassGm[PlanetPositions::kJupiter] / kSunGm, 1 / 1047.348644, 1e-15);
+  EXPECT_NEAR(kEarthGm / kMoonGm, 81.3005690742, 1e-9);
+  EXPECT_NEAR(kEarthGm + kMoonGm, kEarthMoonGm, 1e-22);
+  EXPECT_NEAR(kPointMassGm[PlanetPositions::kCeres] / (62.809393 * km), 1, 1e-8);
+  EXPECT_NEAR(kMoonGm / (4902.800066 * km), 1, 1e-8);
 }
 
 }  // namespace

@@ -30,6 +30,18 @@ inline constexpr double kJ2000 = 2451545.0;
 inline constexpr std::array<double, 8> kSunToPlanetMassRatio = {
     6023597.400, 408523.719, 328900.5614, 3098703.59, 1047.348644, 3497.9018, 22902.98, 19412.26};
 
+// The Earth-to-Moon mass ratio of DE430 and DE431 (GM 398600.435436 and 4902.800066
+// km^3/s^2), which parts the Earth-Moon barycentre's mass.
+inline constexpr double kEarthToMoonMassRatio = 398600.43543609598 / 4902.8000661637961;
+
+// GM of Pluto's system and of (1) Ceres, (2) Pallas, (3) Juno and (4) Vesta as DE431
+// states them (JPL's gm_de431.tpc, km^3/s^2), and of the Sun in the same units, whose
+// ratios give them in au^3/d^2 with the Sun's k^2.
+inline constexpr double kDe431SunGmKm = 1.3271244004193938e11;
+inline constexpr double kDe431PlutoGmKm = 977.0000000000068;
+inline constexpr std::array<double, 4> kDe431AsteroidGmKm = {62.809393, 13.923011, 1.622415,
+                                                             17.288009};
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_ORBIT_SOLAR_SYSTEM_CONSTANTS_H_

@@ -36,29 +36,38 @@ DynamicalTime dynamical_time_of_utc(int year, int month, int day, int hour) {
   return {tt, tt + tdb_minus_tt_at_geocentre(tt)};
 }
 
+double tdb_minus_tt_by_series(double tt) {
+  const double t = tt / 36525;  // Julian centuries of TT
+  const double seconds =
+      0.001657 * std::sin(628.3076 * t + 6.2401) + 0.000022 * std::sin(575.3385 * t + 4.2970) +
+      0.000014 * std::sin(1256.6152 * t + 6.1969) + 0.000005 * std::sin(606.9777 * t + 4.0212) +
+      0.000005 * std::sin(52.9691 * t + 0.4444) + 0.000002 * std::sin(21.3299 * t + 5.5431) +
+      0.000010 * t * std::sin(628.3076 * t + 4.2490);
+  return seconds / 86400.0;
+}
+
 double DynamicalClock::tdb_minus_tt_days(double tt) {
   // Days counted from 0h TT (J2000.0 is 12h).
   const double grid = tt + 0.5;
   const double floor = std::floor(grid);
   const auto index = static_cast<std::int64_t>(floor);
-  const double s = grid - floor;
-  const double sp = s + 1, sm = s - 1, sm2 = s - 2;
-  const double w[4] = {-s * sm * sm2 / 6, sp * sm * sm2 / 2, -sp * s * sm2 / 2, sp * s * sm / 6};
-  double out = 0;
-  for (int k = 0; k < 4; ++k) {
-    const std::int64_t n = index - 1 + k;
-    Day& slot = days_[static_cast<std::size_t>(n & 7)];
-    if (slot.index != n) {
-      slot.value = tdb_minus_tt_at_geocentre(static_cast<double>(n) - 0.5);
-      slot.index = n;
-    }
-    out += w[k] * slot.value;
+  if (index != tdb_day_) {
+    tdb_at_day_[0] = index == tdb_day_ + 1
+                         ? tdb_at_day_[1]
+                         : tdb_minus_tt_by_series(static_cast<double>(index) - 0.5);
+    tdb_at_day_[1] = tdb_minus_tt_by_series(static_cast<double>(index) + 0.5);
+    tdb_day_ = index;
   }
-  return out;
+  const double s = grid - floor;
+  return tdb_at_day_[0] + s * (tdb_at_day_[1] - tdb_at_day_[0]);
 }
 
 DynamicalTime DynamicalClock::of_utc(int year, int month, int day, int hour) {
-  const double tt = tt_of_utc(year, month, day, hour);
+  if (year != year_ || month != month_ || day != day_) {
+    day_tt_ = tt_of_utc(year, month, day, 0);
+    year_ = year, month_ = month, day_ = day;
+  }
+  const double tt = day_tt_ + hour / 24.0;
   return {tt, tt + tdb_minus_tt_days(tt)};
 }
 

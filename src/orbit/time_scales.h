@@ -1,7 +1,6 @@
 #ifndef QUILLMAP_ORBIT_TIME_SCALES_H_
 #define QUILLMAP_ORBIT_TIME_SCALES_H_
 
-#include <array>
 #include <cstdint>
 
 namespace quillmap {
@@ -19,25 +18,30 @@ struct DynamicalTime {
 // Throws `Failure` for a date ERFA cannot take.
 DynamicalTime dynamical_time_of_utc(int year, int month, int day, int hour);
 
-// The same for a run of hours, with TDB - TT taken from eraDtdb at each 0h TT and
-// joined by the cubic through the four days about the instant: eraDtdb sums about 800
-// terms, and TDB - TT (1.7 ms at most) is so smooth that the cubic is within 1e-11 s
-// of it (measured). Keeps four days' values: memory stays flat.
+// The same for a run of hours, cheaply: TT of the day's 0h from ERFA once a day (a leap
+// second comes at a day's end, so the day's hours follow it by whole hours), and TDB - TT
+// from the seven leading terms of Fairhead and Bretagnon's series (the IERS Conventions'
+// short form) at each 0h TT, joined linearly over the day. Within 15 microseconds of
+// eraDtdb 1800-2400 (measured; about 7 microseconds 1900-2100): a time error that moves
+// any body seen from the Earth by less than a metre, where eraDtdb takes 84,000
+// instructions a call.
 class DynamicalClock {
  public:
   DynamicalTime of_utc(int year, int month, int day, int hour);
 
  private:
   double tdb_minus_tt_days(double tt);
-  struct Day {
-    std::int64_t index = INT64_MIN;
-    double value = 0;
-  };
-  std::array<Day, 8> days_;
+  int year_ = 0, month_ = 0, day_ = 0;
+  double day_tt_ = 0;  // TT of 0h UTC of that day
+  std::int64_t tdb_day_ = INT64_MIN;
+  double tdb_at_day_[2] = {0, 0};
 };
 
 // TDB - TT (days) at the geocentre at tt (days of TT since J2000.0), by eraDtdb.
 double tdb_minus_tt_at_geocentre(double tt);
+
+// The same by the series' seven leading terms (days).
+double tdb_minus_tt_by_series(double tt);
 
 }  // namespace quillmap
 

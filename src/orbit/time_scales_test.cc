@@ -34,18 +34,35 @@ TEST(TimeScales, TerrestrialTimeRunsAheadOfUtcByTheLeapSeconds) {
   }
 }
 
-TEST(TimeScales, TheClockInterpolatesTdbWithinANanosecond) {
-  DynamicalClock clock;
-  double worst = 0;
-  for (int day = 1; day <= 31; ++day) {
-    for (int hour = 0; hour < 24; ++hour) {
-      const DynamicalTime direct = dynamical_time_of_utc(2024, 3, day, hour);
-      const DynamicalTime clocked = clock.of_utc(2024, 3, day, hour);
-      EXPECT_EQ(clocked.tt, direct.tt);
-      worst = std::max(worst, std::abs(clocked.tdb - direct.tdb) / kSecond);
+// The clock's TT is ERFA's within 10 microseconds (its rounding in 2399), on a day of a
+// leap second too; its TDB within 15 microseconds of eraDtdb's, 1975-2399.
+TEST(TimeScales, TheClockKeepsTtAndTdbWithinMicroseconds) {
+  struct Case {
+    int year, month;
+  };
+  const Case cases[] = {{1975, 7}, {2016, 12}, {2024, 3}, {2150, 8}, {2399, 12}};
+  for (const Case& c : cases) {
+    DynamicalClock clock;
+    double worst = 0;
+    for (int day = 1; day <= 31; ++day) {
+      for (int hour = 0; hour < 24; ++hour) {
+        const DynamicalTime direct = dynamical_time_of_utc(c.year, c.month, day, hour);
+        const DynamicalTime clocked = clock.of_utc(c.year, c.month, day, hour);
+        ASSERT_NEAR(clocked.tt, direct.tt, 1e-5 * kSecond) << c.year << " " << day << " " << hour;
+        worst = std::max(worst, std::abs(clocked.tdb - direct.tdb) / kSecond);
+      }
     }
+    EXPECT_LT(worst, 15e-6) << c.year;
+    EXPECT_GT(worst, 0) << c.year;  // the series, not eraDtdb
   }
-  EXPECT_LT(worst, 1e-9);
+}
+
+TEST(TimeScales, TheSeriesFollowsErfaWithinItsStatedError) {
+  double worst = 0;
+  for (double tt = -73048; tt < 146096; tt += 17.3) {
+    worst = std::max(worst, std::abs(tdb_minus_tt_by_series(tt) - tdb_minus_tt_at_geocentre(tt)));
+  }
+  EXPECT_LT(worst / kSecond, 15e-6);
 }
 
 TEST(TimeScales, RefusesADateErfaCannotTake) {
