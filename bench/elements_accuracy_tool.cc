@@ -87,7 +87,8 @@ void print_interpolation_errors() {
     }
     const Vector3 e = ephemeris_position(EphemerisBody::kEarth, t);
     const Vector3 m = ephemeris_position(EphemerisBody::kMoon, t);
-    if (track == PlanetPositions::kMoonFromEarth) return {m[0] - e[0], m[1] - e[1], m[2] - e[2]};
+    if (track >= PlanetPositions::kCoarseMoonFromEarth)
+      return {m[0] - e[0], m[1] - e[1], m[2] - e[2]};
     const double f = 1 / (1 + kEarthToMoonMassRatio);
     return {e[0] + f * (m[0] - e[0]), e[1] + f * (m[1] - e[1]), e[2] + f * (m[2] - e[2])};
   };

@@ -37,8 +37,8 @@ Vector3 position_back(const StateVector& x, double tau) {
 }  // namespace
 
 ObservedPlace astrometric_place(const StateVector& body_at_t, double t, PlanetPositions& bodies,
-                                const OrbitalElements& elements) {
-  const Vector3 earth = bodies.earth_at(t);
+                                const OrbitalElements& elements, double distance_au) {
+  const Vector3 earth = bodies.earth_at(t, distance_au);
   const Vector3 sun = bodies.sun_barycentric_at(t);
   double tau = 0;
   Vector3 body = position_of(body_at_t);

@@ -17,8 +17,10 @@ namespace quillmap {
 // no light deflection. r is the body's distance from the Sun when the light left it,
 // delta = |rho|, the elongation the angle Sun-Earth-body at t, the phase angle that at
 // the body; the magnitude by the elements' law.
+// `distance_au`: the body's distance from the Earth about t (the row before's), which
+// chooses how the Earth's place is found (`PlanetPositions::earth_at`); 0 if not known.
 ObservedPlace astrometric_place(const StateVector& body_at_t, double t, PlanetPositions& bodies,
-                                const OrbitalElements& elements);
+                                const OrbitalElements& elements, double distance_au = 0);
 
 }  // namespace quillmap
 

@@ -55,7 +55,10 @@ ObservedPlace ElementsEphemeris::place_at(const CalendarHour& utc) {
         "the rows asked for are outside the years 1800 to 2399 the planets' "
         "ephemeris covers");
   }
-  return astrometric_place(orbit_->state_at(time.tdb), time.tdb, *bodies_, elements_);
+  const ObservedPlace place = astrometric_place(orbit_->state_at(time.tdb), time.tdb, *bodies_,
+                                                elements_, last_distance_au_);
+  last_distance_au_ = place.earth_distance_au;
+  return place;
 }
 
 }  // namespace quillmap

@@ -48,6 +48,7 @@ class ElementsEphemeris {
   DynamicalClock clock_;
   std::unique_ptr<PlanetPositions> bodies_;
   std::unique_ptr<IntegratedOrbit> orbit_;
+  double last_distance_au_ = 0;  // the place before's, from the Earth
 };
 
 }  // namespace quillmap

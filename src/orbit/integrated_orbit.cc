@@ -82,7 +82,7 @@ IntegratedOrbit::IntegratedOrbit(const StateVector& epoch_state, double epoch_td
       epoch_(epoch_tdb),
       planets_(&planets),
       evaluation_limit_(evaluation_limit),
-      left_out_(point_masses_at(planets, position_of(epoch_state), epoch_tdb)) {}
+      left_out_(point_masses_at(position_of(epoch_state), epoch_tdb)) {}
 
 IntegratedOrbit::~IntegratedOrbit() = default;
 

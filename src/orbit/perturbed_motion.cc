@@ -52,10 +52,13 @@ void PerturbedMotion::operator()(const StateVector& x, StateVector& dxdt, double
   dxdt = {x[3], x[4], x[5], ax, ay, az};
 }
 
-unsigned point_masses_at(PlanetPositions& planets, const Vector3& x, double t) {
+unsigned point_masses_at(const Vector3& x, double t) {
+  constexpr EphemerisBody kBodies[] = {EphemerisBody::kPluto, EphemerisBody::kCeres,
+                                       EphemerisBody::kPallas, EphemerisBody::kJuno,
+                                       EphemerisBody::kVesta};
   unsigned found = 0;
   for (int p = PlanetPositions::kPluto; p <= PlanetPositions::kVesta; ++p) {
-    const Vector3 rp = planets.at(static_cast<PlanetPositions::Track>(p), t);
+    const Vector3 rp = ephemeris_position(kBodies[p - PlanetPositions::kPluto], t);
     const Vector3 d = {rp[0] - x[0], rp[1] - x[1], rp[2] - x[2]};
     if (dot(d, d) < 1e-6) found |= 1u << p;
   }

@@ -34,9 +34,9 @@ class PerturbedMotion {
 };
 
 // The point masses among Pluto and the four asteroids within 0.001 au of the position x
-// at t (as bits, as PerturbedMotion takes them): the elements are those of that body
-// itself, whose own pull it does not feel.
-unsigned point_masses_at(PlanetPositions& planets, const Vector3& x, double t);
+// at t, straight from the ephemeris (as bits, as PerturbedMotion takes them): the elements are
+// those of that body itself, whose own pull it does not feel.
+unsigned point_masses_at(const Vector3& x, double t);
 
 }  // namespace quillmap
 

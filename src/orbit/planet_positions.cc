@@ -68,7 +68,9 @@ Vector3 PlanetPositions::exact(Track track, double t) {
   const Vector3 earth = ephemeris_position(EphemerisBody::kEarth, t);
   const Vector3 moon = ephemeris_position(EphemerisBody::kMoon, t);
   ++calls_;
-  if (track == kMoonFromEarth) return {moon[0] - earth[0], moon[1] - earth[1], moon[2] - earth[2]};
+  if (track == kMoonFromEarth || track == kCoarseMoonFromEarth) {
+    return {moon[0] - earth[0], moon[1] - earth[1], moon[2] - earth[2]};
+  }
   constexpr double f = 1 / (1 + kEarthToMoonMassRatio);
   return {earth[0] + f * (moon[0] - earth[0]), earth[1] + f * (moon[1] - earth[1]),
           earth[2] + f * (moon[2] - earth[2])};
@@ -78,6 +80,7 @@ void PlanetPositions::fill_instant(std::int64_t instant) {
   // Every track but the Moon's whose grid holds the instant, and that has not got it.
   const double t = static_cast<double>(instant) * kInstantDays;
   for (int track = 0; track < kMoonFromEarth; ++track) {
+    if (track == kCoarseMoonFromEarth && !coarse_moon_wanted_) continue;
     InterpolatedTrack& grid = tracks_[static_cast<std::size_t>(track)];
     const double index = t / grid.step_days();
     if (index != std::floor(index)) continue;
@@ -89,6 +92,7 @@ void PlanetPositions::fill_instant(std::int64_t instant) {
 Vector3 PlanetPositions::grid_point(Track track, double t) {
   // The Moon's grid, the finest, only where the Moon is asked for.
   if (track == kMoonFromEarth) return exact(track, t);
+  if (track == kCoarseMoonFromEarth) coarse_moon_wanted_ = true;
   const auto instant = static_cast<std::int64_t>(std::floor(t / kInstantDays + 0.5));
   constexpr std::int64_t kRun = 64;  // instants filled in order rather than apart
   if (last_instant_ >= first_instant_ && instant > last_instant_ &&
@@ -107,14 +111,15 @@ Vector3 PlanetPositions::grid_point(Track track, double t) {
   return grid.held(static_cast<std::int64_t>(t / grid.step_days()));
 }
 
-Vector3 PlanetPositions::earth_from_tracks_at(double t) {
+Vector3 PlanetPositions::earth_from_tracks_at(double t, Track moon_track) {
   const Vector3 barycentre = at(kEarthMoonBarycentre, t);
-  const Vector3 moon = at(kMoonFromEarth, t);
+  const Vector3 moon = at(moon_track, t);
   constexpr double f = 1 / (1 + kEarthToMoonMassRatio);
   return {barycentre[0] - f * moon[0], barycentre[1] - f * moon[1], barycentre[2] - f * moon[2]};
 }
 
-Vector3 PlanetPositions::earth_at(double t) {
+Vector3 PlanetPositions::earth_at(double t, double distance_au) {
+  if (distance_au > 5) return earth_from_tracks_at(t, kCoarseMoonFromEarth);
   const bool near = last_observer_time_ && std::abs(t - *last_observer_time_) < 1;
   last_observer_time_ = t;
   if (near) return earth_from_tracks_at(t);

@@ -39,6 +39,7 @@ class PlanetPositions {
     kVesta,
     kEarthMoonBarycentre,  // heliocentric
     kSunBarycentric,       // the Sun from the solar system's barycentre
+    kCoarseMoonFromEarth,  // geocentric, for an observer of a far body
     kMoonFromEarth,        // geocentric
     kTrackCount,
   };
@@ -49,10 +50,11 @@ class PlanetPositions {
   // Mercury 1,460 km (its eccentric orbit's harmonics), Venus 1.7, Mars 3.8, Jupiter 4.8,
   // Saturn 34, Uranus, Neptune and Pluto 416 (the Sun's yearly wobble, which heliocentric
   // places carry), Ceres 11, Pallas 32, Juno 81, Vesta 15, the Earth-Moon barycentre 1.1
-  // and the Moon from the Earth 0.11 (the files' own steps), the Sun 4.8 km. Errors that
+  // and the Moon from the Earth 0.11 (the files' own steps; 1,620 on the coarse grid),
+  // the Sun 4.8 km. Errors that
   // swing with the grid's own period move an orbit far less than a steady error would.
   static constexpr std::array<double, kTrackCount> kStepDays = {4,  8,  16, 32, 64, 128, 128, 128,
-                                                                32, 32, 32, 32, 8,  32,  1};
+                                                                32, 32, 32, 32, 8,  32,  4,   1};
 
   // Throws `Failure` when the ephemeris files cannot be found (`open_ephemeris`).
   PlanetPositions();
@@ -63,13 +65,15 @@ class PlanetPositions {
   Vector3 at(Track track, double t) {
     return tracks_[static_cast<std::size_t>(track)].position_at(t);
   }
-  // The geocentre, heliocentric, for an observer at t: from the tracks when the time
-  // asked before was within a day of t (rows an hour apart share the Moon's grid
-  // points), else straight from the ephemeris (one call, where the Moon's grid would
-  // take eight for a row a day or more apart). The two agree within 1.1 km.
-  Vector3 earth_at(double t);
-  // The geocentre from the tracks alone.
-  Vector3 earth_from_tracks_at(double t);
+  // The geocentre, heliocentric, for an observer at t of a body `distance_au` away (0:
+  // not known): for a body farther than 5 au from the coarse tracks (within 21 km, under
+  // 0.006" seen from there), else from the fine tracks when the time asked before was
+  // within a day of t (rows an hour apart share the Moon's grid points), else straight
+  // from the ephemeris (one call, where the Moon's grid would take eight for a row a day
+  // or more apart). The last two agree within 1.1 km.
+  Vector3 earth_at(double t, double distance_au);
+  // The geocentre from the tracks alone, with the Moon's fine or coarse grid.
+  Vector3 earth_from_tracks_at(double t, Track moon = kMoonFromEarth);
   // The Sun, from the solar system's barycentre.
   Vector3 sun_barycentric_at(double t) { return at(kSunBarycentric, t); }
 
@@ -89,6 +93,7 @@ class PlanetPositions {
   static constexpr double kInstantDays = 4;
   std::int64_t first_instant_ = 0, last_instant_ = -1;
   std::optional<double> last_observer_time_;
+  bool coarse_moon_wanted_ = false;  // filled with every instant once asked for
   long calls_ = 0;
 };
 

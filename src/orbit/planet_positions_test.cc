@@ -82,14 +82,15 @@ TEST(InterpolatedTrack, UsesTheGridPointsStoredFromOutside) {
 // 2000-2020 with bench/elements_accuracy_tool), and the geocentre as the rows see it.
 TEST(PlanetPositions, FollowTheEphemerisWithinTheirGridsErrors) {
   PlanetPositions bodies;
-  // Mercury ... Vesta, the Earth-Moon barycentre, the Sun, the Moon from the Earth (au):
+  // Mercury ... Vesta, the Earth-Moon barycentre, the Sun, the Moon from the Earth on its
+  // coarse grid and its fine one (au):
   // the measured largest errors 2000-2020 and a margin. Mercury's is its eccentric
   // orbit's harmonics on a 4-day grid; the outer planets' the Sun's own yearly wobble
   // (its pull by the Earth and Venus), which heliocentric places carry and their coarse
   // grids cannot follow; the barycentre's and the Moon's the files' own small steps.
-  const double bounds[PlanetPositions::kTrackCount] = {1.2e-5, 1.5e-8, 3e-8,   4e-8, 3e-7,
-                                                       3.5e-6, 3.5e-6, 3.5e-6, 1e-7, 3e-7,
-                                                       7e-7,   1.3e-7, 1e-8,   4e-8, 1e-9};
+  const double bounds[PlanetPositions::kTrackCount] = {1.2e-5, 1.5e-8, 3e-8,   4e-8, 3e-7, 3.5e-6,
+                                                       3.5e-6, 3.5e-6, 1e-7,   3e-7, 7e-7, 1.3e-7,
+                                                       1e-8,   4e-8,   1.3e-5, 1e-9};
   const EphemerisBody bodies_of[] = {
       EphemerisBody::kMercury, EphemerisBody::kVenus,  EphemerisBody::kMars,
       EphemerisBody::kJupiter, EphemerisBody::kSaturn, EphemerisBody::kUranus,
@@ -102,7 +103,8 @@ TEST(PlanetPositions, FollowTheEphemerisWithinTheirGridsErrors) {
     }
     const Vector3 e = ephemeris_position(EphemerisBody::kEarth, t);
     const Vector3 m = ephemeris_position(EphemerisBody::kMoon, t);
-    if (track == PlanetPositions::kMoonFromEarth) return {m[0] - e[0], m[1] - e[1], m[2] - e[2]};
+    if (track >= PlanetPositions::kCoarseMoonFromEarth)
+      return {m[0] - e[0], m[1] - e[1], m[2] - e[2]};
     const double f = 1 / (1 + kEarthToMoonMassRatio);
     return {e[0] + f * (m[0] - e[0]), e[1] + f * (m[1] - e[1]), e[2] + f * (m[2] - e[2])};
   };
@@ -123,15 +125,15 @@ TEST(PlanetPositions, FollowTheEphemerisWithinTheirGridsErrors) {
 
 TEST(PlanetPositions, TheGeocentreOfRowsAHourApartComesFromTheTracks) {
   PlanetPositions bodies;
-  bodies.earth_at(100);
+  bodies.earth_at(100, 1);
   const long first = bodies.ephemeris_calls();
-  for (int hour = 1; hour <= 240; ++hour) bodies.earth_at(100 + hour / 24.0);
+  for (int hour = 1; hour <= 240; ++hour) bodies.earth_at(100 + hour / 24.0, 1);
   // Ten days of the Moon's daily grid points (two calls each, the Moon and the Earth),
   // the barycentre's, and what shares their instants; far fewer than a call a row.
   EXPECT_LT(bodies.ephemeris_calls() - first, 120);
   // Rows ten days apart: one call each.
   const long before = bodies.ephemeris_calls();
-  for (int row = 1; row <= 10; ++row) bodies.earth_at(400 + 10.0 * row);
+  for (int row = 1; row <= 10; ++row) bodies.earth_at(400 + 10.0 * row, 1);
   EXPECT_EQ(bodies.ephemeris_calls() - before, 10);
 }
 
