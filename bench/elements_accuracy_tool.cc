@@ -74,13 +74,28 @@ void print_interpolation_errors() {
                                                      "Vesta",
                                                      "Earth-Moon barycentre",
                                                      "Sun from the barycentre",
-                                                     "Moon from the Earth"};
+                                                     "Moon from the Earth (coarse)",
+                                                     "Moon from the Earth",
+                                                     "far: Mercury (not used)",
+                                                     "far: Venus",
+                                                     "far: Mars",
+                                                     "far: Jupiter",
+                                                     "far: Saturn",
+                                                     "far: Uranus",
+                                                     "far: Neptune",
+                                                     "far: Pluto",
+                                                     "far: Ceres",
+                                                     "far: Pallas",
+                                                     "far: Juno",
+                                                     "far: Vesta",
+                                                     "far: Earth-Moon barycentre"};
   const EphemerisBody bodies_of[] = {
       EphemerisBody::kMercury, EphemerisBody::kVenus,  EphemerisBody::kMars,
       EphemerisBody::kJupiter, EphemerisBody::kSaturn, EphemerisBody::kUranus,
       EphemerisBody::kNeptune, EphemerisBody::kPluto,  EphemerisBody::kCeres,
       EphemerisBody::kPallas,  EphemerisBody::kJuno,   EphemerisBody::kVesta};
   const auto exact = [&](int track, double t) -> Vector3 {
+    if (track >= PlanetPositions::kFarMercury) track -= PlanetPositions::kFarMercury;
     if (track < PlanetPositions::kPointMasses) return ephemeris_position(bodies_of[track], t);
     if (track == PlanetPositions::kSunBarycentric) {
       return ephemeris_position(EphemerisBody::kSun, t);

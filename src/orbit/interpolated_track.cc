@@ -57,7 +57,7 @@ const Vector3& InterpolatedTrack::node(std::int64_t index) {
   return slot.position;
 }
 
-Vector3 InterpolatedTrack::position_at(double t) {
+InterpolatedTrack::Weights InterpolatedTrack::weights_at(double t) const {
   const double grid = t / step_;
   // The nodes index - (points / 2 - 1) ... index + points / 2 about t, moved inside the
   // span held; u is t's place among them, counted from the first.
@@ -72,10 +72,19 @@ Vector3 InterpolatedTrack::position_at(double t) {
   after[points_] = 1;
   for (int j = points_ - 1; j >= 0; --j) after[j] = after[j + 1] * (u - j);
   const auto& inverse = kDenominators.inverse[static_cast<std::size_t>(points_)];
+  Weights weights;
+  weights.first = first;
+  for (int k = 0; k < points_; ++k) {
+    weights.w[k] = before[k] * after[k + 1] * inverse[static_cast<std::size_t>(k)];
+  }
+  return weights;
+}
+
+Vector3 InterpolatedTrack::combine(const Weights& weights) {
   Vector3 out{};
   for (int k = 0; k < points_; ++k) {
-    const double w = before[k] * after[k + 1] * inverse[static_cast<std::size_t>(k)];
-    const Vector3& p = node(first + k);
+    const double w = weights.w[k];
+    const Vector3& p = node(weights.first + k);
     out[0] += w * p[0];
     out[1] += w * p[1];
     out[2] += w * p[2];

@@ -30,8 +30,17 @@ class InterpolatedTrack {
                     double first_day = -std::numeric_limits<double>::infinity(),
                     double last_day = std::numeric_limits<double>::infinity());
 
+  // The grid points about t and their weights, which tracks of the same grid share.
+  struct Weights {
+    std::int64_t first = 0;
+    double w[8] = {};
+  };
+  Weights weights_at(double t) const;
+  // The position those weights give (the grid points computed where not held).
+  Vector3 combine(const Weights& weights);
+
   // The interpolated position (au) at t.
-  Vector3 position_at(double t);
+  Vector3 position_at(double t) { return combine(weights_at(t)); }
 
   double step_days() const { return step_; }
   // Whether grid point `index` is held, and its position stored.

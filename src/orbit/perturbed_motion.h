@@ -15,7 +15,9 @@ namespace quillmap {
 // once a year) cancel in the differences. The Earth and the Moon pull as one mass at their
 // barycentre when the body is farther than kEarthMoonApart from it (the error, of the
 // order of the Moon's orbit squared over the distance's, is below 1e-15 au/d^2 there),
-// as two within it. GM = k^2 (au^3/d^2); t in days of TDB since J2000.0. In odeint's form:
+// as two within it. A body farther than 12 au from the Sun feels them all from one
+// coarse grid (`PlanetPositions::far_at`), between 8 and 12 au a blend of the two that
+// keeps the force smooth. GM = k^2 (au^3/d^2); t in days of TDB since J2000.0. In odeint's form:
 // `motion(x, dxdt, t)`.
 class PerturbedMotion {
  public:
@@ -29,6 +31,12 @@ class PerturbedMotion {
   void operator()(const StateVector& x, StateVector& dxdt, double t) const;
 
  private:
+  // The pull of the bodies on their own grids, and on the far grids, times `share`.
+  void near_pull(const StateVector& x, double t, double share, double& ax, double& ay,
+                 double& az) const;
+  void far_pull(const StateVector& x, double t, double share, double& ax, double& ay,
+                double& az) const;
+
   PlanetPositions* planets_;
   unsigned left_out_;
 };

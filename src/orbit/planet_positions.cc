@@ -61,6 +61,7 @@ PlanetPositions::PlanetPositions()
 
 Vector3 PlanetPositions::exact(Track track, double t) {
   ++calls_;
+  if (track >= kFarMercury) track = static_cast<Track>(track - kFarMercury);
   if (track < kPointMasses) {
     return ephemeris_position(kPointMassBodies[static_cast<std::size_t>(track)], t);
   }
@@ -77,10 +78,11 @@ Vector3 PlanetPositions::exact(Track track, double t) {
 }
 
 void PlanetPositions::fill_instant(std::int64_t instant) {
-  // Every track but the Moon's whose grid holds the instant, and that has not got it.
+  // Every track asked for so far but the Moon's fine one whose grid holds the instant,
+  // and that has not got it.
   const double t = static_cast<double>(instant) * kInstantDays;
-  for (int track = 0; track < kMoonFromEarth; ++track) {
-    if (track == kCoarseMoonFromEarth && !coarse_moon_wanted_) continue;
+  for (int track = 0; track < kTrackCount; ++track) {
+    if (track == kMoonFromEarth || !(wanted_ & (1u << track))) continue;
     InterpolatedTrack& grid = tracks_[static_cast<std::size_t>(track)];
     const double index = t / grid.step_days();
     if (index != std::floor(index)) continue;
@@ -92,7 +94,7 @@ void PlanetPositions::fill_instant(std::int64_t instant) {
 Vector3 PlanetPositions::grid_point(Track track, double t) {
   // The Moon's grid, the finest, only where the Moon is asked for.
   if (track == kMoonFromEarth) return exact(track, t);
-  if (track == kCoarseMoonFromEarth) coarse_moon_wanted_ = true;
+  wanted_ |= 1u << track;
   const auto instant = static_cast<std::int64_t>(std::floor(t / kInstantDays + 0.5));
   constexpr std::int64_t kRun = 64;  // instants filled in order rather than apart
   if (last_instant_ >= first_instant_ && instant > last_instant_ &&
@@ -111,6 +113,16 @@ Vector3 PlanetPositions::grid_point(Track track, double t) {
   return grid.held(static_cast<std::int64_t>(t / grid.step_days()));
 }
 
+void PlanetPositions::far_at(double t, std::array<Vector3, kFarTracks>& out) {
+  // The tracks of each grid share their weights.
+  const InterpolatedTrack::Weights coarse = tracks_[kFarMercury + kMars].weights_at(t);
+  const InterpolatedTrack::Weights fine = tracks_[kFarMercury + kVenus].weights_at(t);
+  for (std::size_t k = kVenus; k < out.size(); ++k) {
+    const bool sixteen = k == kVenus || k == kEarthMoonBarycentre;
+    out[k] = tracks_[kFarMercury + k].combine(sixteen ? fine : coarse);
+  }
+}
+
 Vector3 PlanetPositions::earth_from_tracks_at(double t, Track moon_track) {
   const Vector3 barycentre = at(kEarthMoonBarycentre, t);
   const Vector3 moon = at(moon_track, t);
@@ -119,10 +131,10 @@ Vector3 PlanetPositions::earth_from_tracks_at(double t, Track moon_track) {
 }
 
 Vector3 PlanetPositions::earth_at(double t, double distance_au) {
-  if (distance_au > 5) return earth_from_tracks_at(t, kCoarseMoonFromEarth);
-  const bool near = last_observer_time_ && std::abs(t - *last_observer_time_) < 1;
+  const double gap = last_observer_time_ ? std::abs(t - *last_observer_time_) : 1e9;
   last_observer_time_ = t;
-  if (near) return earth_from_tracks_at(t);
+  if (distance_au > 5 && gap < 4) return earth_from_tracks_at(t, kCoarseMoonFromEarth);
+  if (distance_au <= 5 && gap < 1) return earth_from_tracks_at(t);
   ++calls_;
   return ephemeris_position(EphemerisBody::kEarth, t);
 }

@@ -41,9 +41,11 @@ class PlanetPositions {
     kSunBarycentric,       // the Sun from the solar system's barycentre
     kCoarseMoonFromEarth,  // geocentric, for an observer of a far body
     kMoonFromEarth,        // geocentric
-    kTrackCount,
+    kFarMercury,           // Mercury ... the Earth-Moon barycentre again, on coarse grids
+    kTrackCount = kFarMercury + kEarthMoonBarycentre + 1,
   };
   static constexpr int kPointMasses = kVesta + 1;
+  static constexpr int kFarTracks = kEarthMoonBarycentre + 1;
 
   // The grid steps (d). Their largest interpolation errors against the ephemeris, at
   // the quarters, middles and three quarters of the grid intervals, 2000-2020 (measured):
@@ -53,24 +55,34 @@ class PlanetPositions {
   // and the Moon from the Earth 0.11 (the files' own steps; 1,620 on the coarse grid),
   // the Sun 4.8 km. Errors that
   // swing with the grid's own period move an orbit far less than a steady error would.
-  static constexpr std::array<double, kTrackCount> kStepDays = {4,  8,  16, 32, 64, 128, 128, 128,
-                                                                32, 32, 32, 32, 8,  32,  4,   1};
+  // The far tracks, on 16- and 32-day grids, are for a body far from them all
+  // (`PerturbedMotion`): Venus 290 km, the Earth-Moon barycentre 18, Mars 660, Jupiter,
+  // Saturn, Uranus and Neptune 4.8, Pluto 14, the asteroids as above; an error
+  // in the Sun's pull by a body (the indirect term) that a coarse grid aliases to a
+  // slow one would move a far body steadily, so each is kept below 1e-15 au/d^2.
+  // Mercury's far track is not used: far away its pull is the Sun's.
+  static constexpr std::array<double, kTrackCount> kStepDays = {
+      4, 8,  16, 32, 64, 128, 128, 128, 32, 32, 32, 32, 8,  32, 4,
+      1, 32, 16, 32, 32, 32,  32,  32,  32, 32, 32, 32, 32, 16};
 
   // Throws `Failure` when the ephemeris files cannot be found (`open_ephemeris`).
   PlanetPositions();
   PlanetPositions(const PlanetPositions&) = delete;
   PlanetPositions& operator=(const PlanetPositions&) = delete;
 
+  // The far tracks' positions at t, Venus ... the Earth-Moon barycentre (Mercury's
+  // left as it is).
+  void far_at(double t, std::array<Vector3, kFarTracks>& out);
   // The interpolated position of a track's body at t.
   Vector3 at(Track track, double t) {
     return tracks_[static_cast<std::size_t>(track)].position_at(t);
   }
   // The geocentre, heliocentric, for an observer at t of a body `distance_au` away (0:
-  // not known): for a body farther than 5 au from the coarse tracks (within 21 km, under
-  // 0.006" seen from there), else from the fine tracks when the time asked before was
-  // within a day of t (rows an hour apart share the Moon's grid points), else straight
-  // from the ephemeris (one call, where the Moon's grid would take eight for a row a day
-  // or more apart). The last two agree within 1.1 km.
+  // not known), the time asked before being within a grid step of the Moon's: for a
+  // body farther than 5 au from the coarse tracks (within 21 km, under 0.006" seen from
+  // there; 4 days), else from the fine ones (1 day; within 1.1 km of the ephemeris, the
+  // files' own steps); rows farther apart straight from the ephemeris (one call, where
+  // the Moon's grid would take eight).
   Vector3 earth_at(double t, double distance_au);
   // The geocentre from the tracks alone, with the Moon's fine or coarse grid.
   Vector3 earth_from_tracks_at(double t, Track moon = kMoonFromEarth);
@@ -93,7 +105,7 @@ class PlanetPositions {
   static constexpr double kInstantDays = 4;
   std::int64_t first_instant_ = 0, last_instant_ = -1;
   std::optional<double> last_observer_time_;
-  bool coarse_moon_wanted_ = false;  // filled with every instant once asked for
+  std::uint32_t wanted_ = 0;  // the tracks asked for so far, which an instant fills
   long calls_ = 0;
 };
 

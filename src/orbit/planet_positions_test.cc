@@ -83,20 +83,23 @@ TEST(InterpolatedTrack, UsesTheGridPointsStoredFromOutside) {
 TEST(PlanetPositions, FollowTheEphemerisWithinTheirGridsErrors) {
   PlanetPositions bodies;
   // Mercury ... Vesta, the Earth-Moon barycentre, the Sun, the Moon from the Earth on its
-  // coarse grid and its fine one (au):
+  // coarse grid and its fine one, then the far tracks (au):
   // the measured largest errors 2000-2020 and a margin. Mercury's is its eccentric
   // orbit's harmonics on a 4-day grid; the outer planets' the Sun's own yearly wobble
   // (its pull by the Earth and Venus), which heliocentric places carry and their coarse
   // grids cannot follow; the barycentre's and the Moon's the files' own small steps.
-  const double bounds[PlanetPositions::kTrackCount] = {1.2e-5, 1.5e-8, 3e-8,   4e-8, 3e-7, 3.5e-6,
-                                                       3.5e-6, 3.5e-6, 1e-7,   3e-7, 7e-7, 1.3e-7,
-                                                       1e-8,   4e-8,   1.3e-5, 1e-9};
+  const double bounds[PlanetPositions::kTrackCount] = {
+      1.2e-5, 1.5e-8, 3e-8, 4e-8, 3e-7, 3.5e-6, 3.5e-6, 3.5e-6, 1e-7, 3e-7, 7e-7, 1.3e-7, 1e-8,
+      4e-8, 1.3e-5, 1e-9,
+      // The far tracks; Mercury's (never used) at 0.2 au.
+      0.2, 2.5e-6, 7e-6, 4e-8, 3e-7, 4e-6, 4e-6, 4e-6, 1e-7, 3e-7, 7e-7, 1.3e-7, 2e-7};
   const EphemerisBody bodies_of[] = {
       EphemerisBody::kMercury, EphemerisBody::kVenus,  EphemerisBody::kMars,
       EphemerisBody::kJupiter, EphemerisBody::kSaturn, EphemerisBody::kUranus,
       EphemerisBody::kNeptune, EphemerisBody::kPluto,  EphemerisBody::kCeres,
       EphemerisBody::kPallas,  EphemerisBody::kJuno,   EphemerisBody::kVesta};
   const auto exact = [&](int track, double t) -> Vector3 {
+    if (track >= PlanetPositions::kFarMercury) track -= PlanetPositions::kFarMercury;
     if (track < PlanetPositions::kPointMasses) return ephemeris_position(bodies_of[track], t);
     if (track == PlanetPositions::kSunBarycentric) {
       return ephemeris_position(EphemerisBody::kSun, t);
