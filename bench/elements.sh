@@ -8,6 +8,10 @@
 #   medians and the median of the per-pair ratios, PyEphem's time over ours;
 # - prints the peak resident size of runs of 1, 10 and 40 years of hourly rows, to show
 #   it does not grow with the rows;
+# - for Hale-Bopp's CometEls line (elements_rows_tool --comet), a year of hourly rows, a
+#   year of daily rows and ten years at a 10-day step: the instructions callgrind counts
+#   (valgrind), beside the bars of 60, 20 and 40 million, and the medians of alternating
+#   runs of ours and PyEphem's two-body orbit for the same rows, with their ratio;
 # - prints the accuracy table (bench/elements_accuracy_tool.cc) with PyEphem's error
 #   beside ours.
 #
@@ -96,6 +100,36 @@ awk -v n="$rows" -v o="$(median "${our_times[@]}")" -v t="$(median "${their_time
   'BEGIN { printf "| %d | %.3f | %.3f | %.2f | %.2f-%.2f | %d | %d |\n", n, o, t, r, low, high, rss, runs }'
 echo
 echo "Peak RSS (KiB) at 8766, 87660 and 350640 hourly rows: $rss_row"
+progress "Hale-Bopp's line at an hourly, a daily and a 10-day step"
+command -v valgrind >/dev/null || die "valgrind is not installed"
+echo
+echo "| Hale-Bopp's line | rows | instructions (callgrind) | at most | ours median (s)" \
+  "| PyEphem two-body median (s) | PyEphem / ours (median of pairs) | runs |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|"
+for spec in "a year hourly:8760:1:60000000" "a year daily:365:24:20000000" \
+  "ten years at 10 days:365:240:40000000"; do
+  IFS=: read -r what n step bar <<<"$spec"
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$ours" --comet "$n" "$step" \
+    >"$scratch/comet.txt" 2>"$scratch/callgrind.txt" || die "elements_rows_tool --comet $n $step"
+  grep -q "^$n rows" "$scratch/comet.txt" || die "elements_rows_tool: $(cat "$scratch/comet.txt")"
+  count=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$scratch/callgrind.txt")
+  [[ -n $count ]] || die "callgrind gave no count: $(cat "$scratch/callgrind.txt")"
+  comet_ours=() comet_theirs=() comet_ratios=()
+  for ((run = 1; run <= runs; run++)); do
+    if ((run % 2)); then
+      read -r o_wall _ < <("$measure" --stdout /dev/null -- "$ours" --comet "$n" "$step")
+      read -r t_wall _ < <("$measure" --stdout /dev/null -- "$python" "$theirs" --comet "$n" "$step")
+    else
+      read -r t_wall _ < <("$measure" --stdout /dev/null -- "$python" "$theirs" --comet "$n" "$step")
+      read -r o_wall _ < <("$measure" --stdout /dev/null -- "$ours" --comet "$n" "$step")
+    fi
+    comet_ours+=("$o_wall") comet_theirs+=("$t_wall") comet_ratios+=("$(ratio "$t_wall" "$o_wall")")
+  done
+  awk -v what="$what" -v n="$n" -v count="$count" -v bar="$bar" \
+    -v o="$(median "${comet_ours[@]}")" -v t="$(median "${comet_theirs[@]}")" \
+    -v r="$(median "${comet_ratios[@]}")" -v runs="$runs" \
+    'BEGIN { printf "| %s | %d | %d | %d | %.4f | %.4f | %.2f | %d |\n", what, n, count, bar, o, t, r, runs }'
+done
 echo
 read -r pyephem_ra pyephem_dec < <("$python" "$theirs" --place)
 "$build_dir/bench/elements_accuracy_tool" "$pyephem_ra" "$pyephem_dec"
