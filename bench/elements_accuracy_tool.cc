@@ -48,6 +48,20 @@ ObservedPlace perturbed_place(const OrbitalElements& e, int y, int m, int d, int
   return ephemeris.place_at(calendar_hour(y, m, d, h).value());
 }
 
+// Ceres's osculating elements of 2000-01-01 TDB: the one row of the same Horizons
+// answer (data/astroquery/jplhorizons/ceres_elements.txt).
+OrbitalElements ceres_from_horizons_2000() {
+  OrbitalElements e = ceres_from_horizons_2020();
+  e.epoch_jd_tdb = 2451544.5;
+  e.eccentricity = 7.837505574674922E-02;
+  e.perihelion_distance_au = 2.549670145428669;
+  e.inclination_deg = 10.58336066935565;
+  e.ascending_node_deg = 80.49436497808115;
+  e.argument_of_perihelion_deg = 73.92278720553115;
+  e.perihelion_time_jd_tdb = 2451516.163103133;
+  return e;
+}
+
 struct Reference {
   const char* what;
   OrbitalElements elements;
@@ -167,6 +181,22 @@ int main(int argc, char** argv) {
       std::printf(" |");
     }
     std::printf("\n");
+  }
+  // Ceres carried 20 years forwards from the elements of 2000 against the place of JPL's
+  // own elements of 2020 at their epoch (its orbit, where no table of those years is kept).
+  {
+    const OrbitalElements from_2000 = ceres_from_horizons_2000();
+    double worst = 0;
+    for (int day : {1, 2}) {
+      const ObservedPlace p = perturbed_place(from_2000, 2020, 1, day, 0);
+      const ObservedPlace k = two_body_place(ceres_from_horizons_2020(), 2020, 1, day, 0);
+      worst = std::max(
+          worst, separation_arcsec(p.ra_hours * 15, p.dec_degrees, k.ra_hours * 15, k.dec_degrees));
+    }
+    std::printf(
+        "\nCeres, Horizons' elements of 2000 carried to 2020-01-01, against Horizons' own of "
+        "2020: %.3f\"\n",
+        worst);
   }
   // Two-body against perturbed a few days from the epoch: where both should agree.
   const OrbitalElements ceres = ceres_from_horizons_2020();

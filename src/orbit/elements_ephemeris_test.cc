@@ -129,16 +129,55 @@ HorizonsRow ceres_row_of_horizons_table() {
   return {std::stod(fields[4]), std::stod(fields[5]), std::stod(fields[20])};
 }
 
+// Among DE431's bodies the orbit is JPL's own to a few tenths of an arcsecond after 20
+// years (measured 0.15"; the planets of ERFA's series left 1.95", the Moon with the
+// Earth or a missing asteroid some tenths).
 TEST(ElementsEphemeris, CeresCarriedTwentyYearsBackMatchesHorizons) {
   const HorizonsRow horizons = ceres_row_of_horizons_table();
   ElementsEphemeris ephemeris(ceres_from_horizons_header());
   const ObservedPlace place = ephemeris.place_at(hour_of(2000, 1, 1, 0));
   EXPECT_LT(
       separation_arcsec(place.ra_hours, place.dec_degrees, horizons.ra_deg / 15, horizons.dec_deg),
-      5.0)
+      0.3)
       << place.ra_hours * 15 << " " << place.dec_degrees;
   ASSERT_TRUE(place.magnitude.has_value());
   EXPECT_NEAR(*place.magnitude, horizons.magnitude, 0.01);
+}
+
+// And forwards: the same answer's one row, Ceres osculating at 2000-01-01, carried to
+// 2020 lands where JPL's own elements of 2020 put it (measured 0.081").
+TEST(ElementsEphemeris, CeresCarriedTwentyYearsOnMatchesHorizonsOwnElements) {
+  OrbitalElements from_2000 = ceres_from_horizons_header();
+  from_2000.epoch_jd_tdb = 2451544.5;
+  from_2000.eccentricity = 7.837505574674922E-02;
+  from_2000.perihelion_distance_au = 2.549670145428669;
+  from_2000.inclination_deg = 10.58336066935565;
+  from_2000.ascending_node_deg = 80.49436497808115;
+  from_2000.argument_of_perihelion_deg = 73.92278720553115;
+  from_2000.perihelion_time_jd_tdb = 2451516.163103133;
+  ElementsEphemeris carried(from_2000), at_epoch(ceres_from_horizons_header());
+  const ObservedPlace place = carried.place_at(hour_of(2020, 1, 1, 0));
+  const ObservedPlace jpl = at_epoch.place_at(hour_of(2020, 1, 1, 0));
+  EXPECT_LT(separation_arcsec(place.ra_hours, place.dec_degrees, jpl.ra_hours, jpl.dec_degrees),
+            0.2);
+}
+
+TEST(ElementsEphemeris, RefusesAnEpochOutsideTheEphemerisBeforeComputing) {
+  for (const double epoch : {2378496.0, 2597642.0, 2000000.5}) {
+    OrbitalElements elements = ceres_from_horizons_header();
+    elements.epoch_jd_tdb = epoch;
+    try {
+      ElementsEphemeris ephemeris(elements);
+      ADD_FAILURE() << epoch << " was taken";
+    } catch (const Failure& failure) {
+      EXPECT_NE(std::string(failure.what()).find("outside the years 1800 to 2399"),
+                std::string::npos)
+          << failure.what();
+    }
+  }
+  OrbitalElements first_day = ceres_from_horizons_header();
+  first_day.epoch_jd_tdb = 2378497.5;  // 1800-01-02
+  EXPECT_NO_THROW(ElementsEphemeris{first_day});
 }
 
 TEST(ElementsEphemeris, NearItsEpochTheOrbitIsAlmostItsConic) {
