@@ -6,7 +6,9 @@
 
 #include "base/failure_and_stop.h"
 #include "orbit/conic_motion.h"
+#include "orbit/elements_state.h"
 #include "orbit/solar_system_constants.h"
+#include "orbit/swiss_ephemeris.h"
 
 namespace quillmap {
 
@@ -52,6 +54,37 @@ TEST(IntegratedOrbit, ThePlanetsPullIsThereButSmall) {
   EXPECT_GT(off, 1e-6);
   EXPECT_LT(off, 1e-2);
   EXPECT_GT(orbit.evaluations(), 0);
+}
+
+// A deep encounter followed: 99942 Apophis from the SBDB's orbit 199 (epoch 2008-09-24;
+// data/astroquery/jplsbdb/apophis.dat, its elements typed here) to its 2029 flyby of the
+// Earth, which the SBDB's close-approach data put at 37,725 km at 2029-04-13 21:46 TDB.
+// Under gravity alone the orbit passes 38,016 km away at the same minute (measured; the
+// Yarkovsky drift and relativity, not in these equations, bring it nearer): with the Moon
+// and the Earth as one body, or tables of the Earth off by kilometres, it would not.
+TEST(IntegratedOrbit, FollowsApophisThroughItsEncounterWithTheEarth) {
+  OrbitalElements apophis;
+  apophis.epoch_jd_tdb = 2454733.5;
+  apophis.eccentricity = .1911953048308701;
+  apophis.perihelion_distance_au = .7460724295867941;
+  apophis.inclination_deg = 3.331369520013644;
+  apophis.ascending_node_deg = 204.4460289189818;
+  apophis.argument_of_perihelion_deg = 126.401879524849;
+  apophis.perihelion_time_jd_tdb = 2454894.912519503203;
+  PlanetPositions planets;
+  IntegratedOrbit orbit(heliocentric_state_at_epoch(apophis), apophis.epoch_jd_tdb - kJ2000,
+                        planets);
+  const double jpl = 2462240.407032288 - kJ2000;
+  double closest = 1, when = 0;
+  for (double t = jpl - 0.5; t < jpl + 0.5; t += 1.0 / 1440) {
+    const StateVector x = orbit.state_at(t);
+    const Vector3 earth = ephemeris_position(EphemerisBody::kEarth, t);
+    const double d = norm({x[0] - earth[0], x[1] - earth[1], x[2] - earth[2]});
+    if (d < closest) closest = d, when = t;
+  }
+  constexpr double kKilometresPerAu = 149597870.7;
+  EXPECT_NEAR(closest * kKilometresPerAu, 37725, 600);
+  EXPECT_NEAR((when - jpl) * 1440, 0, 2);
 }
 
 // Backwards from the epoch costs what forwards does. (odeint's Bulirsch-Stoer stepper,
