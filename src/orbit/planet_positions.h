@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "orbit/interpolated_track.h"
@@ -15,11 +16,11 @@ namespace quillmap {
 // each interpolated on a grid of its own (`InterpolatedTrack`, 8 points), so that the
 // orbit's many force evaluations and rows cost no ephemeris call each; a grid point is
 // computed only where an evaluation or a row needs it. The grids are powers of two of
-// days from J2000.0, nested, and every body a grid instant holds is computed at once
-// (libswe evaluates the Sun, the Earth and the Moon once for all bodies of an instant:
-// about 13,500 instructions, then 4,000 a body). The Earth and the Moon as the Earth-Moon
-// barycentre (heliocentric, smooth) and the Moon from the Earth (the monthly part) on a
-// finer grid, so that an encounter with either is computed from places good to metres.
+// days from J2000.0, nested, and every body asked for so far that a grid instant holds
+// is computed at once (libswe evaluates the Sun, the Earth and the Moon once for all
+// bodies of an instant: about 13,500 instructions, then 4,000 to 7,000 a body). The Earth and the
+// Moon as the Earth-Moon barycentre (heliocentric, smooth) and the Moon from the Earth (the monthly
+// part) on a finer grid, so that an encounter with either is computed from places good to metres.
 // Times t are days of TDB since J2000.0; positions au, ICRF axes.
 class PlanetPositions {
  public:
@@ -53,8 +54,8 @@ class PlanetPositions {
   // Saturn 34, Uranus, Neptune and Pluto 416 (the Sun's yearly wobble, which heliocentric
   // places carry), Ceres 11, Pallas 32, Juno 81, Vesta 15, the Earth-Moon barycentre 1.1
   // and the Moon from the Earth 0.11 (the files' own steps; 1,620 on the coarse grid),
-  // the Sun 4.8 km. Errors that
-  // swing with the grid's own period move an orbit far less than a steady error would.
+  // the Sun 4.8 km. Errors that swing with the grid's own period move an orbit far less
+  // than a steady error would.
   // The far tracks, on 16- and 32-day grids, are for a body far from them all
   // (`PerturbedMotion`): Venus 290 km, the Earth-Moon barycentre 18, Mars 660, Jupiter,
   // Saturn, Uranus and Neptune 4.8, Pluto 14, the asteroids as above; an error
@@ -98,7 +99,7 @@ class PlanetPositions {
   Vector3 exact(Track track, double t);
 
   std::array<InterpolatedTrack, kTrackCount> tracks_;
-  // The instants (multiples of the coarsest grids' common step, kInstantDays) filled in
+  // The grid instants (multiples of the finest step but the Moon's, kInstantDays) filled in
   // one unbroken run, lowest and highest: a grid point asked for beyond them has the
   // instants between filled first, in order, so that libswe reads its files forwards
   // (or backwards) rather than back and forth (a jump of a month costs it twice a step's).
