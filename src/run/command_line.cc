@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sources/listing_format.h"
+#include "text/ascii_case.h"
 
 namespace quillmap {
 
@@ -68,6 +69,28 @@ std::string option_error(bool missing_value, const std::vector<char*>& arguments
   return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
 }
 
+// Option values are read as their names are, the case of a-z aside: `text` in lower
+// case, or with its first letter in upper case (the equinox's B and J), for the
+// parsers, which take one spelling.
+std::string lower_case(std::string_view text) {
+  std::string folded(text);
+  for (char& byte : folded) byte = ascii_lower(byte);
+  return folded;
+}
+
+std::string equinox_spelling(std::string_view text) {
+  std::string folded = lower_case(text);
+  if (folded != "date" && !folded.empty()) folded[0] = ascii_upper(folded[0]);
+  return folded;
+}
+
+// A date's hour follows an upper-case T.
+std::string window_date_spelling(std::string_view text) {
+  std::string folded(text);
+  for (char& byte : folded) byte = ascii_upper(byte);
+  return folded;
+}
+
 CommandLine usage_error(std::string reason) {
   CommandLine command_line;
   command_line.action = CommandLine::Action::kUsageError;
@@ -124,7 +147,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         command_line.action = CommandLine::Action::kShowVersion;
         return command_line;
       case kEquinoxOption: {
-        const std::optional<Equinox> equinox = parse_equinox(optarg);
+        const std::optional<Equinox> equinox = parse_equinox(equinox_spelling(optarg));
         if (!equinox) {
           return usage_error("invalid equinox '" + std::string(optarg) +
                              "': B1875, J2000, B1950, Jyyyy[.y] or Byyyy[.y] from "
@@ -139,7 +162,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         command_line.run_options.chart_path = optarg;
         break;
       case kFormatOption: {
-        const std::optional<ListingFormat> format = parse_listing_format(optarg);
+        const std::optional<ListingFormat> format = parse_listing_format(lower_case(optarg));
         if (!format) {
           return usage_error("invalid format '" + std::string(optarg) +
                              "': " + listing_format_names());
@@ -155,15 +178,15 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         command_line.run_options.object = optarg;
         break;
       case kFromOption:
-        from = parse_window_date(optarg);
+        from = parse_window_date(window_date_spelling(optarg));
         if (!from) return usage_error(bad_date("from", optarg));
         break;
       case kToOption:
-        to = parse_window_date(optarg);
+        to = parse_window_date(window_date_spelling(optarg));
         if (!to) return usage_error(bad_date("to", optarg));
         break;
       case kStepOption:
-        step_hours = parse_window_step(optarg);
+        step_hours = parse_window_step(lower_case(optarg));
         if (!step_hours) {
           return usage_error("invalid step '" + std::string(optarg) +
                              "': a whole number from 1 and d (days) or h (hours), such as 1d");

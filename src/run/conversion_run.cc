@@ -1,8 +1,10 @@
 #include "run/conversion_run.h"
 
+#include <exception>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "astronomy/precession.h"
@@ -145,6 +147,7 @@ bool ConversionRun::refused_as_standard_output() {
 // the console shows the same texts in the same order either way.
 void ConversionRun::converse_and_convert() {
   Console& console = platform_.console;
+  const bool told_before_dialogue = tell_source_before_dialogue();
   show_line(console, kBanner);
   show_line(console, kBannerSecondLine);
   const std::string base_name = answer_in(console.read_line_after(kBaseNamePrompt));
@@ -153,11 +156,19 @@ void ConversionRun::converse_and_convert() {
   object_name_ = base_name;
 
   region_ = Region::kOpen;
-  open_listing(base_name);
-  boundary_table_ = build_boundary_table();
+  if (told_before_dialogue) {
+    raise_failure_kept_for(Region::kOpen);
+  } else {
+    open_listing(base_name);
+    boundary_table_ = build_boundary_table();
+  }
 
   region_ = Region::kRead;
-  open_source();
+  if (told_before_dialogue) {
+    raise_failure_kept_for(Region::kRead);
+  } else {
+    open_source();
+  }
 
   region_ = Region::kWrite;
   open_catalog(base_name);
@@ -168,6 +179,41 @@ void ConversionRun::converse_and_convert() {
 
   show_line(console, "CONVERSION COMPLETE");
   platform_.tones.start_completion_tone();
+}
+
+// When the command line names the listing (-l FILE, or BASE), it is opened and its
+// source told before the banner, so that options the file does not take (elements
+// without --from and --to) are a usage error before anything is shown, as every other
+// usage error is. Any other failure on the way is kept, and raised where the dialogue
+// comes to the step that met it: the console shows the same texts either way.
+bool ConversionRun::tell_source_before_dialogue() {
+  if (!options_.listing_file && !options_.base_operand) return false;
+  const std::string base_name = options_.base_operand ? answer_in(*options_.base_operand) : "";
+  listing_path_ = options_.listing_file.value_or(base_name + ".TXT");
+  try {
+    region_ = Region::kOpen;
+    open_listing(base_name);
+    boundary_table_ = build_boundary_table();
+    region_ = Region::kRead;
+    open_source();
+  } catch (const UsageFailure&) {
+    throw;  // in the read region: refused as a usage error
+  } catch (const Failure&) {
+    kept_failure_ = std::current_exception();
+    kept_failure_region_ = region_;
+  } catch (const std::bad_alloc&) {
+    kept_failure_ = std::current_exception();
+    kept_failure_region_ = region_;
+  }
+  region_ = Region::kNone;
+  return true;
+}
+
+// Raises the failure kept by tell_source_before_dialogue when it met it in `region`.
+void ConversionRun::raise_failure_kept_for(Region region) {
+  if (kept_failure_ && kept_failure_region_ == region) {
+    std::rethrow_exception(std::exchange(kept_failure_, nullptr));
+  }
 }
 
 // The listing -l names, used exactly as given ("-" is standard input), else BASE.TXT

@@ -2,6 +2,7 @@
 #define QUILLMAP_RUN_CONVERSION_RUN_H_
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -89,6 +90,8 @@ class ConversionRun {
   void fail_for_want_of_memory();
   bool refused_as_standard_output();
   void converse_and_convert();
+  bool tell_source_before_dialogue();
+  void raise_failure_kept_for(Region region);
   void open_listing(const std::string& base_name);
   void open_source();
   void open_catalog(const std::string& base_name);
@@ -134,6 +137,9 @@ class ConversionRun {
   // streams.
   std::vector<KeptIntactFile> kept_from_chart_;
   std::unique_ptr<TrackChart> chart_;  // with --chart, from the first line on
+  // A failure met before the dialogue, and the region it is raised in.
+  std::exception_ptr kept_failure_;
+  Region kept_failure_region_ = Region::kNone;
 };
 
 }  // namespace quillmap

@@ -277,4 +277,40 @@ TEST(ProgramElements, BadInputIsRefusedWithItsReasonBeforeTheCatalog) {
   }
 }
 
+// A usage error is found before anything is shown: where the command line names the
+// file (BASE, or -l FILE), options the file does not take are refused before the
+// banner, standard input is not read, and no catalog is made.
+TEST(ProgramElements, UsageErrorsOfTheFileComeBeforeTheBanner) {
+  struct Case {
+    const char* what;
+    std::string file;  // T.TXT
+    std::vector<std::string> arguments;
+  };
+  const std::string listing =
+      fixed_line("2025 01 01 00", "13.3948", "-5.8550", "79.3", "8.9") + "\r\n";
+  const Case cases[] = {
+      {"elements without the dates", kHaleBopp + "\n", {"T", "C"}},
+      {"elements without the dates, BASE alone", kHaleBopp + "\n", {"T"}},
+      {"elements without the dates, named by -l", kHaleBopp + "\n", {"--listing=T.TXT"}},
+      {"a window wholly after the years kept",
+       kHaleBopp + "\n",
+       {"--from=2200-01-01", "--to=2300-01-01", "T", "C"}},
+      {"the dates with a listing", listing, with(kFiveDays, {"T", "A"})},
+      {"the dates with a listing named by -l", listing, with(kFiveDays, {"-l", "T.TXT"})},
+      {"the dates with a service table",
+       source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt"), with(kFiveDays, {"T"})},
+      {"a format the command line refuses", listing, {"--format=elements", "T", "A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    dir.write("T.TXT", c.file);
+    const ProgramResult result = run_program(dir, "T\nC\n", {.arguments = c.arguments});
+    EXPECT_EQ(result.exit_status, 64);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.errors.ends_with("\n" + kTryHelp)) << result.errors;
+    EXPECT_FALSE(dir.exists("T.VXC"));
+  }
+}
+
 }  // namespace quillmap
