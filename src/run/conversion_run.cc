@@ -287,7 +287,8 @@ void ConversionRun::convert_lines() {
 }
 
 // Converts the rows of `source` (the run's source_, as its own class or the interface)
-// to the end; true when there was a data line.
+// to the end; true when there was a data line. Kept out of line: inlined with the rest
+// of the run into main(), the loop took about 11 more instructions a line (callgrind).
 template <typename Source>
 bool ConversionRun::convert_rows(Source& source, RowDates dates, Precession& precession,
                                  const CatalogRecordMaker& records) {

@@ -97,8 +97,8 @@ class ConversionRun {
   void open_catalog(const std::string& base_name);
   void convert_lines();
   template <typename Source>
-  bool convert_rows(Source& source, RowDates dates, Precession& precession,
-                    const CatalogRecordMaker& records);
+  [[gnu::noinline]] bool convert_rows(Source& source, RowDates dates, Precession& precession,
+                                      const CatalogRecordMaker& records);
   template <typename Source>
   bool at_end(Source& source);
   template <typename Source>
