@@ -21,6 +21,7 @@ restore() {
   rm -rf "$work"
 }
 trap restore EXIT
+trap 'exit 1' INT TERM HUP  # a test stopped early puts the lists back too
 
 fail() { echo "FAILED ($case): $*" >&2; exit 1; }
 
