@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build tree BUILD into a scratch prefix, and into a scratch DESTDIR
-# under /usr/local, each holding a file and directories of its own beforehand: the
-# install puts the stripped program, the manual page and the licence in place, its
+# under /usr/local, each holding a file and directories of its own beforehand, with
+# --strip and without: the install puts the stripped program, the manual page and the licence in place, its
 # manifest keeps the build tree's owner, and the uninstall leaves the tree exactly as
 # it was, with no list left behind. A manifest of an earlier install from BUILD is set
 # aside and put back.
@@ -25,17 +25,19 @@ trap 'exit 1' INT TERM HUP  # a test stopped early puts the lists back too
 
 fail() { echo "FAILED ($case): $*" >&2; exit 1; }
 
-# Each case: a name, the DESTDIR (or none), the prefix.
-cases=("prefix||$work/prefix" "destdir|$work/dest|/usr/local")
+# Each case: a name, the DESTDIR (or none), the prefix, the install's options.
+cases=("prefix||$work/prefix|--strip" "destdir|$work/dest|/usr/local|--strip"
+       "stripped by default||$work/plain|")
 for entry in "${cases[@]}"; do
-  IFS='|' read -r case destdir prefix <<<"$entry"
+  IFS='|' read -r case destdir prefix options <<<"$entry"
   root="$destdir$prefix"
   # What a system has before: a program of its own in bin, an empty man directory.
   mkdir -p "$root/bin" "$root/share/man"
   echo other >"$root/bin/other"
   before=$(cd "$work" && find . -path ./kept -prune -o -print | sort)
 
-  DESTDIR="$destdir" cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+  # shellcheck disable=SC2086 # the options are words
+  DESTDIR="$destdir" cmake --install "$build" --prefix "$prefix" $options >/dev/null
   program="$root/bin/quillmap"
   [ -x "$program" ] || fail "no program at $program"
   ! readelf -S "$program" | grep -q '\.symtab' || fail "the program is not stripped"

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Run by `cmake --install` before it puts a file in place (a whole install, not a
-# component's or CPack's): writes down, in QUILLMAP_BINARY_DIR/install_directories.txt,
+# component's or CPack's): strips the program by default, and writes down, in QUILLMAP_BINARY_DIR/install_directories.txt,
 # each directory of the program's that is not there yet, so that the uninstall
 # removes what the install made and nothing else. The install's manifest and this
 # record keep the owner of the build tree, even under sudo, so a root install leaves
@@ -9,6 +9,12 @@
 cmake_policy(VERSION 3.25)
 if(CMAKE_INSTALL_COMPONENT)
   return()
+endif()
+# A whole install puts the program in place stripped, as the package does, with or
+# without --strip; `cmake -DCMAKE_INSTALL_DO_STRIP=0 -P BUILD/cmake_install.cmake`
+# keeps its symbols. (CPack installs by component, past this.)
+if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
+  set(CMAKE_INSTALL_DO_STRIP 1)
 endif()
 set(record "${QUILLMAP_BINARY_DIR}/install_directories.txt")
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
