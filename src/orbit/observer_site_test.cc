@@ -1,0 +1,138 @@
+#include "orbit/observer_site.h"
+
+#include <erfa.h>
+#include <erfam.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace quillmap {
+
+namespace {
+
+constexpr double kEarthRadiusM = 6378137.0;
+
+TEST(ObserverSite, TheSitesACodeOrAPositionNames) {
+  struct Case {
+    const char* text;
+    const char* name;
+    double x_m, y_m, z_m;  // terrestrial
+  };
+  const Case cases[] = {
+      {"500", "500 (the geocentre)", 0, 0, 0},
+      {"000", "000 (Greenwich)", 0.62411 * kEarthRadiusM, 0, 0.77873 * kEarthRadiusM},
+      // 90 degrees east: all of rho cos phi' along y.
+      {"0,0,0", "0,0,0", kEarthRadiusM, 0, 0},
+      {"90,0,0", "90,0,0", 0, kEarthRadiusM, 0},
+      {"-90,0,1000", "-90,0,1000", 0, -kEarthRadiusM - 1000, 0},
+      {"270,0,1000", "270,0,1000", 0, -kEarthRadiusM - 1000, 0},
+      // The pole: the polar radius of WGS84, b = a (1 - f).
+      {"0,90,0", "0,90,0", 0, 0, kEarthRadiusM * (1 - 1 / 298.257223563)},
+      {"+0,-90.0,-10.5", "+0,-90.0,-10.5", 0, 0, -kEarthRadiusM * (1 - 1 / 298.257223563) + 10.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string reason;
+    const std::optional<ObserverSite> site = parse_observer_site(c.text, reason);
+    ASSERT_TRUE(site.has_value()) << reason;
+    EXPECT_EQ(site->name, c.name);
+    EXPECT_NEAR(site->terrestrial_m[0], c.x_m, 1e-6);
+    EXPECT_NEAR(site->terrestrial_m[1], c.y_m, 1e-6);
+    EXPECT_NEAR(site->terrestrial_m[2], c.z_m, 1e-6);
+    EXPECT_EQ(site->is_geocentre(), std::string(c.text) == "500");
+  }
+}
+
+TEST(ObserverSite, ValuesThatNameNoSiteSayWhy) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "no observatory code"},
+      {"999", "no observatory code"},
+      {"0000", "no observatory code"},
+      {"Greenwich", "no observatory code"},
+      {"248.3,35.2", "three numbers"},
+      {"248.3,35.2,2100,7", "three numbers"},
+      {",35.2,2100", "the longitude '' is no plain decimal"},
+      {"248.3,,2100", "the latitude '' is no plain decimal"},
+      {"248.3,35.2,", "the height '' is no plain decimal"},
+      {"248.3, 35.2,2100", "the latitude ' 35.2'"},
+      {"2.483e2,35.2,2100", "the longitude '2.483e2'"},
+      {"248.3,nan,2100", "the latitude 'nan'"},
+      {"248.3,35.2,inf", "the height 'inf'"},
+      {"++1,35.2,2100", "the longitude '++1'"},
+      {"248d,35.2,2100", "the longitude '248d'"},
+      {"-180.5,0,0", "longitude is from -180 to 360"},
+      {"360.01,0,0", "longitude is from -180 to 360"},
+      {"0,90.0001,0", "latitude is from -90 to 90"},
+      {"0,-91,0", "latitude is from -90 to 90"},
+      {"0,0,10001", "height is from -1000 to 10000 metres"},
+      {"0,0,-1000.5", "height is from -1000 to 10000 metres"},
+      {"0,0,2.1km", "the height '2.1km'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string reason;
+    EXPECT_FALSE(parse_observer_site(c.text, reason).has_value());
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+  }
+}
+
+// JPL's own conversion of the same geodetic site, as the header of its observer table
+// from Flagstaff states it (data/horizons/mars_text_deg_topocentric_flags.txt):
+// "Center geodetic : 248.347300,35.1844866,2.1069128 {E-lon(deg),Lat(deg),Alt(km)}",
+// "Center cylindric: 248.347300,5220.38226,3655.8279 {E-lon(deg),Dxy(km),Dz(km)}".
+TEST(ObserverSite, AGeodeticSiteIsWhereJplPutsIt) {
+  std::string reason;
+  const std::optional<ObserverSite> site =
+      parse_observer_site("248.347300,35.1844866,2106.9128", reason);
+  ASSERT_TRUE(site.has_value()) << reason;
+  const auto& r = site->terrestrial_m;
+  EXPECT_NEAR(std::hypot(r[0], r[1]), 5220382.26, 1.0);
+  EXPECT_NEAR(r[2], 3655827.9, 1.0);
+  EXPECT_NEAR(std::atan2(r[1], r[0]) * ERFA_DR2D + 360, 248.3473, 1e-9);
+}
+
+// The MPC's constants of Greenwich (000) against the transit circle's geodetic place
+// (51 deg 28' 40" N, 46 m): the constants are given to five decimals, 64 m.
+TEST(ObserverSite, ACodesConstantsAgreeWithItsGeodeticPlace) {
+  std::string reason;
+  const auto code = parse_observer_site("000", reason);
+  const auto geodetic =
+      parse_observer_site("0," + std::to_string(51 + 28 / 60.0 + 40 / 3600.0) + ",46", reason);
+  ASSERT_TRUE(code && geodetic) << reason;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(code->terrestrial_m[k], geodetic->terrestrial_m[k], 200) << k;
+  }
+}
+
+// The celestial position of the site: its distance from the geocentre kept, its height
+// above the equator kept (the pole moves by precession and nutation alone, under a
+// degree since 2000), and its hour angle turned once a sidereal day.
+TEST(ObserverSite, TheSiteTurnsWithTheEarth) {
+  std::string reason;
+  const auto site = parse_observer_site("0,0,0", reason);
+  ASSERT_TRUE(site) << reason;
+  const double utc = 9000.25;  // 2024-08-22 18h
+  const double tt = utc + 69.184 / 86400;
+  const Vector3 at = site_position_gcrs_au(*site, utc, tt);
+  EXPECT_NEAR(norm(at) * ERFA_DAU, kEarthRadiusM, 1e-3);
+  // A quarter of a sidereal day later the site has turned 90 degrees about the axis.
+  const double quarter = 0.25 / 1.00273781191135448;
+  const Vector3 later = site_position_gcrs_au(*site, utc + quarter, tt + quarter);
+  const double turned = std::acos(dot(at, later) / (norm(at) * norm(later))) * ERFA_DR2D;
+  EXPECT_NEAR(turned, 90, 0.01);
+  // The Earth rotation angle puts longitude 0 at the CIO's right ascension plus the ERA,
+  // within the precession since 2000 (about 0.35 degrees in 24 years).
+  const double era = eraEra00(2451545.0, utc) * ERFA_DR2D;
+  double ra = std::atan2(at[1], at[0]) * ERFA_DR2D;
+  double difference = std::remainder(ra - era, 360.0);
+  EXPECT_LT(std::abs(difference), 0.5) << ra << " " << era;
+}
+
+}  // namespace
+
+}  // namespace quillmap
