@@ -4,8 +4,11 @@
 #include <erfam.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+
+#include "orbit/solar_system_constants.h"
 
 namespace quillmap {
 
@@ -97,7 +100,8 @@ TEST(ObserverSite, AGeodeticSiteIsWhereJplPutsIt) {
 }
 
 // The MPC's constants of Greenwich (000) against the transit circle's geodetic place
-// (51 deg 28' 40" N, 46 m): the constants are given to five decimals, 64 m.
+// (51 deg 28' 40" N, 46 m): the constants are given to five decimals, 64 m; they agree
+// within 50 m.
 TEST(ObserverSite, ACodesConstantsAgreeWithItsGeodeticPlace) {
   std::string reason;
   const auto code = parse_observer_site("000", reason);
@@ -105,7 +109,7 @@ TEST(ObserverSite, ACodesConstantsAgreeWithItsGeodeticPlace) {
       parse_observer_site("0," + std::to_string(51 + 28 / 60.0 + 40 / 3600.0) + ",46", reason);
   ASSERT_TRUE(code && geodetic) << reason;
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(code->terrestrial_m[k], geodetic->terrestrial_m[k], 200) << k;
+    EXPECT_NEAR(code->terrestrial_m[k], geodetic->terrestrial_m[k], 100) << k;
   }
 }
 
@@ -131,6 +135,52 @@ TEST(ObserverSite, TheSiteTurnsWithTheEarth) {
   double ra = std::atan2(at[1], at[0]) * ERFA_DR2D;
   double difference = std::remainder(ra - era, 360.0);
   EXPECT_LT(std::abs(difference), 0.5) << ra << " " << era;
+}
+
+// JPL's observer table of Mars from Flagstaff gives, beside the apparent right ascension
+// and declination, the azimuth and elevation they have there: turned to the sky by the
+// program's rotation, the site's vertical, east and north put Mars where JPL does.
+// UT1 is taken as UTC (UT1 - UTC was -0.18 s: 2.7" of rotation) and the pole's motion as
+// none (0.3"); JPL prints 0.0001 degrees (0.36"). Measured: 1.7" in elevation, 1.9" in
+// azimuth.
+TEST(ObserverSite, TheSitesHorizonIsWhereJplPutsMars) {
+  struct Row {
+    double utc_days;  // since J2000.0
+    double ra_deg, dec_deg, azimuth_deg, elevation_deg;
+  };
+  // data/horizons/mars_text_deg_topocentric_flags.txt, 2021-Feb-03 00:00 and Feb-04 00:00.
+  const Row rows[] = {{7703.5, 40.75836, 17.16791, 131.8839, 65.2758},
+                      {7704.5, 41.29447, 17.33718, 132.4246, 65.6790}};
+  const double longitude = 248.3473 * ERFA_DD2R, latitude = 35.1844866 * ERFA_DD2R;
+  const std::array<double, 3> up = {std::cos(latitude) * std::cos(longitude),
+                                    std::cos(latitude) * std::sin(longitude), std::sin(latitude)};
+  const std::array<double, 3> east = {-std::sin(longitude), std::cos(longitude), 0};
+  const std::array<double, 3> north = {-std::sin(latitude) * std::cos(longitude),
+                                       -std::sin(latitude) * std::sin(longitude),
+                                       std::cos(latitude)};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.utc_days);
+    const double tt = row.utc_days + 69.184 / 86400;
+    // A direction of the terrestrial frame turned to the sky as the site is.
+    const auto to_sky = [&](const std::array<double, 3>& terrestrial) {
+      const ObserverSite unit{
+          "", {terrestrial[0] * ERFA_DAU, terrestrial[1] * ERFA_DAU, terrestrial[2] * ERFA_DAU}};
+      return site_position_gcrs_au(unit, row.utc_days, tt);
+    };
+    // The apparent place is of the true equator and equinox of date.
+    double of_date[3], bias_precession_nutation[3][3], gcrs[3];
+    eraS2c(row.ra_deg * ERFA_DD2R, row.dec_deg * ERFA_DD2R, of_date);
+    eraPnm06a(kJ2000, tt, bias_precession_nutation);
+    eraTrxp(bias_precession_nutation, of_date, gcrs);
+    const Vector3 mars{gcrs[0], gcrs[1], gcrs[2]};
+    const double elevation = std::asin(dot(mars, to_sky(up))) * ERFA_DR2D;
+    const double azimuth =
+        std::atan2(dot(mars, to_sky(east)), dot(mars, to_sky(north))) * ERFA_DR2D;
+    EXPECT_NEAR(elevation, row.elevation_deg, 3.0 / 3600);
+    EXPECT_NEAR((std::remainder(azimuth - row.azimuth_deg, 360.0)) *
+                    std::cos(row.elevation_deg * ERFA_DD2R),
+                0, 3.0 / 3600);
+  }
 }
 
 }  // namespace
