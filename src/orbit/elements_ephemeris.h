@@ -47,7 +47,7 @@ class ElementsEphemeris {
 
  private:
   OrbitalElements elements_;
-  ObserverSite site_;
+  std::optional<SiteTrack> site_;  // nothing: the geocentre
   DynamicalClock clock_;
   std::unique_ptr<PlanetPositions> bodies_;
   std::unique_ptr<IntegratedOrbit> orbit_;

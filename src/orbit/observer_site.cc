@@ -112,4 +112,42 @@ Vector3 site_position_gcrs_au(const ObserverSite& site, double utc_days, double 
   return {celestial[0] / ERFA_DAU, celestial[1] / ERFA_DAU, celestial[2] / ERFA_DAU};
 }
 
+SiteTrack::Day SiteTrack::day(double index) const {
+  for (const Day& held : days_) {
+    if (held.index == index) return held;
+  }
+  Day day;
+  day.index = index;
+  eraC2i00b(kJ2000, index, day.matrix);
+  return day;
+}
+
+Vector3 SiteTrack::position_gcrs_au(double utc_days, double tt_days) {
+  const double first = kStepDays * std::floor(tt_days / kStepDays);
+  const double fraction = (tt_days - first) / kStepDays;
+  if (days_[0].index != first || days_[1].index != first + kStepDays) {
+    const Day before = day(first), after = day(first + kStepDays);
+    days_[0] = before;
+    days_[1] = after;
+  }
+  const Day& before = days_[0];
+  const Day& after = days_[1];
+  // Terrestrial to intermediate: turned back by the Earth rotation angle about z.
+  const double era = eraEra00(kJ2000, utc_days);
+  const double c = std::cos(era), s = std::sin(era);
+  const auto& t = site_.terrestrial_m;
+  const double intermediate[3] = {c * t[0] - s * t[1], s * t[0] + c * t[1], t[2]};
+  // Intermediate to celestial: the transposed matrix, joined between the two days.
+  Vector3 celestial{};
+  for (int i = 0; i < 3; ++i) {
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double m = before.matrix[k][i] + fraction * (after.matrix[k][i] - before.matrix[k][i]);
+      sum += m * intermediate[k];
+    }
+    celestial[i] = sum / ERFA_DAU;
+  }
+  return celestial;
+}
+
 }  // namespace quillmap

@@ -40,6 +40,32 @@ std::optional<ObserverSite> parse_observer_site(std::string_view text, std::stri
 // at most 13.5" times the site's distance from the axis over D.
 Vector3 site_position_gcrs_au(const ObserverSite& site, double utc_days, double tt_days);
 
+// The same for one site over a run of instants, at little more than the cost of the
+// Earth rotation angle: the celestial-to-intermediate matrix of eraC2t00b (the slow
+// precession-nutation, eraC2i00b, some 37,000 instructions) is taken every kStepDays
+// of TT and joined linearly between two of them (nutation's fastest terms bend it by
+// 0.07" in four days: within 2.1 m at the site over 2000-2040, measured, which moves a
+// body at the Moon's distance by 0.001", at Apophis's closest approach by 0.011"), the
+// rotation itself computed at each instant. Keeps two matrices: memory stays flat.
+class SiteTrack {
+ public:
+  static constexpr double kStepDays = 4;
+
+  explicit SiteTrack(const ObserverSite& site) : site_(site) {}
+  Vector3 position_gcrs_au(double utc_days, double tt_days);
+
+ private:
+  struct Day {
+    double index = -1e300;  // days of TT since J2000.0, a whole number of steps
+    double matrix[3][3] = {};
+  };
+  // The day `index`, held or computed.
+  Day day(double index) const;
+
+  ObserverSite site_;
+  Day days_[2];  // the matrices before the instant and after it
+};
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_ORBIT_OBSERVER_SITE_H_

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "orbit/solar_system_constants.h"
 
@@ -135,6 +136,30 @@ TEST(ObserverSite, TheSiteTurnsWithTheEarth) {
   double ra = std::atan2(at[1], at[0]) * ERFA_DR2D;
   double difference = std::remainder(ra - era, 360.0);
   EXPECT_LT(std::abs(difference), 0.5) << ra << " " << era;
+}
+
+// The track of a site joins the matrices of every fourth day: every hour of twelve
+// days, forward and then back, and instants far apart, it is where eraC2t00b puts the
+// site at that instant, within 2.5 m (0.08" at the site; measured 1.5 m here midway
+// between two matrices, where the line is farthest from nutation's curve, and 2.05 m
+// at worst over 2000-2040 sampled every 5 hours).
+TEST(ObserverSite, ASitesTrackIsWhereTheSiteIsAtEachInstant) {
+  std::string reason;
+  const auto site = parse_observer_site("248.3473,35.1844866,2106.9128", reason);
+  ASSERT_TRUE(site) << reason;
+  SiteTrack track(*site);
+  std::vector<double> instants;
+  for (int hour = 0; hour <= 288; ++hour) instants.push_back(9000 + hour / 24.0);
+  for (int hour = 288; hour >= 0; hour -= 7) instants.push_back(9000 + hour / 24.0);
+  for (const double far : {-36500.0, 73000.25, 9001.999, 9000.0}) instants.push_back(far);
+  for (const double utc : instants) {
+    SCOPED_TRACE(utc);
+    const double tt = utc + 69.184 / 86400;
+    const Vector3 joined = track.position_gcrs_au(utc, tt);
+    const Vector3 exact = site_position_gcrs_au(*site, utc, tt);
+    const Vector3 off{joined[0] - exact[0], joined[1] - exact[1], joined[2] - exact[2]};
+    EXPECT_LT(norm(off) * ERFA_DAU, 2.5);
+  }
 }
 
 // JPL's observer table of Mars from Flagstaff gives, beside the apparent right ascension
