@@ -249,8 +249,10 @@ void ConversionRun::convert_lines() {
     any_data_line = convert_rows(*source_, dates, precession, records);
   }
   if (ephemeris_) {
+    // Its last block and its close are writes, as the catalog's are.
     region_ = Region::kWrite;
     ephemeris_->finish();
+    region_ = Region::kRead;
   }
   const bool rows_left_out = warn_of_rows_left_out();
   if (!any_data_line) {
