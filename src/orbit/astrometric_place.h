@@ -7,19 +7,21 @@
 
 namespace quillmap {
 
-// Where the body is seen from the geocentre at t (days of TDB since J2000.0), from its
+// Where the body is seen from the geocentre, or from the site `site` (its position from
+// the geocentre, au, ICRF axes) at t (days of TDB since J2000.0), from its
 // heliocentric state at t (au, au/d, J2000 mean equator): the astrometric place, the
 // body taken where the light left it. The light time tau is iterated (to 1e-12 d) on
-// rho = X(t - tau) + S(t - tau) - S(t) - E(t), with X the body heliocentric (carried
-// back on its conic about the Sun: the planets' pull over tau is far below a
-// milliarcsecond), S the Sun barycentric and E the Earth heliocentric; tau = |rho| / c.
+// rho = X(t - tau) + S(t - tau) - S(t) - E(t) - s(t), with X the body heliocentric
+// (carried back on its conic about the Sun: the planets' pull over tau is far below a
+// milliarcsecond), S the Sun barycentric, E the Earth heliocentric and s the site;
+// tau = |rho| / c, the light's time to the site itself.
 // No aberration, no light deflection; the axes are the ICRF's, the frame bias of
 // about 20 mas between them and the J2000 mean equator being neglected. r is the
 // body's distance from the Sun when the light left it, delta = |rho|, the elongation
-// the angle Sun-Earth-body at t, the phase angle that at the body; the magnitude by
+// the angle Sun-observer-body at t, the phase angle that at the body; the magnitude by
 // the elements' law.
 ObservedPlace astrometric_place(const StateVector& body_at_t, double t, PlanetPositions& bodies,
-                                const OrbitalElements& elements);
+                                const OrbitalElements& elements, const Vector3& site = {});
 
 }  // namespace quillmap
 

@@ -21,6 +21,8 @@ constexpr int kObjectOption = kFirstLongOnly + 3;
 constexpr int kFromOption = kFirstLongOnly + 4;
 constexpr int kToOption = kFirstLongOnly + 5;
 constexpr int kStepOption = kFirstLongOnly + 6;
+constexpr int kSiteOption = kFirstLongOnly + 7;
+constexpr int kEphemerisOption = kFirstLongOnly + 8;
 
 const option kOptions[] = {
     {"equinox", required_argument, nullptr, kEquinoxOption},
@@ -31,6 +33,8 @@ const option kOptions[] = {
     {"from", required_argument, nullptr, kFromOption},
     {"to", required_argument, nullptr, kToOption},
     {"step", required_argument, nullptr, kStepOption},
+    {"site", required_argument, nullptr, kSiteOption},
+    {"ephemeris", required_argument, nullptr, kEphemerisOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -192,6 +196,18 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
                              "': a whole number from 1 and d (days) or h (hours), such as 1d");
         }
         break;
+      case kSiteOption: {
+        std::string reason;
+        command_line.run_options.site = parse_observer_site(optarg, reason);
+        if (!command_line.run_options.site) {
+          return usage_error("invalid site '" + std::string(optarg) + "': " + reason);
+        }
+        break;
+      }
+      case kEphemerisOption:
+        if (*optarg == '\0') return usage_error("option '--ephemeris' requires a file name");
+        command_line.run_options.ephemeris_path = optarg;
+        break;
       case ':':
         return usage_error(option_error(true, argv));
       default:
@@ -212,6 +228,15 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   if (format != ListingFormat::kElements && format != ListingFormat::kAuto &&
       command_line.run_options.window) {
     return usage_error("'--from' and '--to' are for orbital elements (--format=elements)");
+  }
+  // A table states its own site and computes no row.
+  if (format != ListingFormat::kElements && format != ListingFormat::kAuto) {
+    if (command_line.run_options.site) {
+      return usage_error("'--site' is for orbital elements (--format=elements)");
+    }
+    if (command_line.run_options.ephemeris_path) {
+      return usage_error("'--ephemeris' is for orbital elements (--format=elements)");
+    }
   }
   if (command_line.answers.size() > 2) {
     return usage_error("extra operand '" + command_line.answers[2] + "'");
@@ -279,6 +304,12 @@ constexpr std::string_view kHelpTail =
     "      --from=DATE, --to=DATE  the first and last rows to compute from orbital\n"
     "                    elements, YYYY-MM-DD or YYYY-MM-DDTHH (UTC)\n"
     "      --step=N{d|h}  the step between those rows, in days or hours (1d)\n"
+    "      --site=CODE, --site=LON,LAT,ALT  see those rows from an observatory of\n"
+    "                    the MPC's list, or from degrees east, degrees north and\n"
+    "                    metres above the WGS84 ellipsoid (500, the geocentre: the\n"
+    "                    default)\n"
+    "      --ephemeris=FILE  also write those rows to FILE as CSV: date, RA and Dec\n"
+    "                    in degrees, distances, elongation, phase, magnitude\n"
     "      --chart=FILE  after a completed conversion, also write an SVG chart of\n"
     "                    the track across the constellation boundaries to FILE\n"
     "  -h, --help        show this help and exit\n"

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "listing/fixed_column_source.h"
 #include "listing/kept_years.h"
 #include "run/answer.h"
+#include "run/ephemeris_csv.h"
 #include "run/file_naming.h"
 #include "run/position_naming.h"
 #include "run/reason_line.h"
@@ -41,9 +43,17 @@ void close_channel(std::unique_ptr<File>& channel) {
   file->close();
 }
 
-// What the run asks of its source, from its options.
-SourceRequest source_request(const RunOptions& options) {
-  return {options.format, options.object, options.window};
+// What the run asks of its source, from its options: with a plain ephemeris, each
+// computed place is held for it.
+SourceRequest source_request(const RunOptions& options, EphemerisCsvFile* ephemeris) {
+  SourceRequest request{options.format, options.object, options.window, {options.site, {}}};
+  if (ephemeris) {
+    request.computed.told_of_place = [ephemeris](const CalendarHour& utc,
+                                                 const ObservedPlace& place) {
+      ephemeris->add(utc, place);
+    };
+  }
+  return request;
 }
 
 // Runs `read`, a step of reading the listing `file`; running out of memory in it is a
@@ -237,7 +247,10 @@ void ConversionRun::open_listing(const std::string& base_name) {
 // the source's own, else B1875.0.
 void ConversionRun::open_source() {
   naming_the_file_out_of_memory(listing_file_, [&] {
-    source_ = open_source_(*listing_, source_request(options_), listing_file_);
+    if (options_.ephemeris_path) {
+      ephemeris_ = std::make_unique<EphemerisCsvFile>(*options_.ephemeris_path);
+    }
+    source_ = open_source_(*listing_, source_request(options_, ephemeris_.get()), listing_file_);
     const std::optional<Equinox> stated = source_->stated_equinox();
     equinox_ = options_.equinox.value_or(stated.value_or(kTableEquinox));
     source_->at_end();
@@ -255,6 +268,11 @@ void ConversionRun::open_catalog(const std::string& base_name) {
   kept_intact.push_back({file->identity(), "the catalog being written"});
   kept_from_chart_ = std::move(kept_intact);
   catalog_ = std::make_unique<CatalogFile>(std::move(file), std::move(name));
+  // The plain ephemeris beside it, never one of those files.
+  if (ephemeris_) {
+    ephemeris_->open(platform_.files, kept_from_chart_);
+    kept_from_chart_.push_back({ephemeris_->identity(), "the ephemeris being written"});
+  }
 }
 
 void ConversionRun::convert_lines() {
@@ -275,6 +293,12 @@ void ConversionRun::convert_lines() {
     any_data_line = convert_rows(*listing, dates, precession, records);
   } else {
     any_data_line = convert_rows(*source_, dates, precession, records);
+  }
+  if (ephemeris_) {
+    // Its last block and its close are writes, as the catalog's are.
+    region_ = Region::kWrite;
+    ephemeris_->finish();
+    region_ = Region::kRead;
   }
   const bool rows_left_out = warn_of_rows_left_out();
   if (!any_data_line) {
@@ -308,6 +332,10 @@ bool ConversionRun::convert_rows(Source& source, RowDates dates, Precession& pre
     const ConstellationName constellation = name_of_position(boundary_table_, precession, *row);
     records.make(*row, constellation, catalog_->record_space());
     catalog_->write_record_in_place();
+    if constexpr (!std::is_same_v<Source, FixedColumnSource>) {
+      // Rows are computed only from elements, never in a listing.
+      if (ephemeris_) ephemeris_->write_when_full();
+    }
     if (chart_) chart_->add(track_point_of(*row, constellation));
   }
   return !before_first_data_line;
@@ -395,7 +423,11 @@ void ConversionRun::handle_failure_of_region(const Failure& failure) {
           // Already a write failure: the reason given is the one that came first.
         }
       }
-      show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_, failure);
+      if (ephemeris_ && failure.file() == ephemeris_->path()) {
+        show_failure("UNABLE TO WRITE TO ", ephemeris_->path(), failure);
+      } else {
+        show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_, failure);
+      }
       break;
     case Region::kRead:
       if (dynamic_cast<const UsageFailure*>(&failure)) {
@@ -458,6 +490,8 @@ void ConversionRun::report_reason(const Failure& failure) {
 void ConversionRun::finish() {
   close_listing();
   close_catalog();
+  // A plain ephemeris not finished is left empty: the run did not complete it.
+  if (ephemeris_) ephemeris_->discard();
   throw_if_stop_requested(platform_.stops);
   if (chart_ && status_ == ExitStatus::kCompleted) write_chart();
   platform_.tones.wait_until_silent();
@@ -509,6 +543,7 @@ void ConversionRun::close_files() {
   source_.reset();
   close_channel(listing_);
   close_channel(catalog_);
+  if (ephemeris_) ephemeris_->discard();
 }
 
 }  // namespace quillmap

@@ -24,6 +24,7 @@
 namespace quillmap {
 
 class Precession;
+class EphemerisCsvFile;
 
 // How a run ended, as the program's exit status.
 enum class ExitStatus {
@@ -129,10 +130,11 @@ class ConversionRun {
   std::string object_name_;
   std::string object_kind_;
   BoundaryTable boundary_table_;
-  std::unique_ptr<InputFile> listing_;       // channel 1
-  std::unique_ptr<EphemerisSource> source_;  // reads listing_
-  Equinox equinox_ = kTableEquinox;          // of the positions, once the source is told
-  std::unique_ptr<CatalogFile> catalog_;     // channel 2
+  std::unique_ptr<InputFile> listing_;           // channel 1
+  std::unique_ptr<EphemerisSource> source_;      // reads listing_
+  Equinox equinox_ = kTableEquinox;              // of the positions, once the source is told
+  std::unique_ptr<CatalogFile> catalog_;         // channel 2
+  std::unique_ptr<EphemerisCsvFile> ephemeris_;  // with --ephemeris, from the source on
   // Not to be emptied by the chart: the listing and the catalog, with the standard
   // streams.
   std::vector<KeptIntactFile> kept_from_chart_;
