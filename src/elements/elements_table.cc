@@ -48,8 +48,25 @@ std::string dates_of(const EphemerisWindow& window) {
 }  // namespace
 
 PlaceAtHour place_of_orbit(const OrbitalElements& elements) {
-  auto ephemeris = std::make_shared<ElementsEphemeris>(elements);
+  return place_of_orbit_seen_from(elements, ObserverSite{});
+}
+
+PlaceAtHour place_of_orbit_seen_from(const OrbitalElements& elements, const ObserverSite& site) {
+  auto ephemeris = std::make_shared<ElementsEphemeris>(elements, site);
   return [ephemeris](const CalendarHour& utc) { return ephemeris->place_at(utc); };
+}
+
+PlaceOfElements place_of_computed_rows(const ComputedRows& computed) {
+  return [site = computed.site.value_or(ObserverSite{}),
+          sink = computed.told_of_place](const OrbitalElements& elements) -> PlaceAtHour {
+    PlaceAtHour place = place_of_orbit_seen_from(elements, site);
+    if (!sink) return place;
+    return [place = std::move(place), sink](const CalendarHour& utc) {
+      const ObservedPlace observed = place(utc);
+      sink(utc, observed);
+      return observed;
+    };
+  };
 }
 
 std::uint64_t window_rows(const EphemerisWindow& window) {
@@ -146,14 +163,18 @@ const EphemerisWindow& window_of(const std::optional<EphemerisWindow>& window) {
 
 std::unique_ptr<TableReader> make_elements_table(std::unique_ptr<NumberedLines> lines,
                                                  const std::optional<std::string>& object,
-                                                 const std::optional<EphemerisWindow>& window) {
-  return std::make_unique<ElementsTable>(std::move(lines), object, window_of(window));
+                                                 const std::optional<EphemerisWindow>& window,
+                                                 const ComputedRows& computed) {
+  return std::make_unique<ElementsTable>(std::move(lines), object, window_of(window),
+                                         place_of_computed_rows(computed));
 }
 
 std::unique_ptr<TableReader> make_elements_table(std::string sbdb_answer,
                                                  const std::optional<std::string>& object,
-                                                 const std::optional<EphemerisWindow>& window) {
-  return std::make_unique<ElementsTable>(std::move(sbdb_answer), object, window_of(window));
+                                                 const std::optional<EphemerisWindow>& window,
+                                                 const ComputedRows& computed) {
+  return std::make_unique<ElementsTable>(std::move(sbdb_answer), object, window_of(window),
+                                         place_of_computed_rows(computed));
 }
 
 void read_elements_answer(InputFile& file, std::string& peeked) {

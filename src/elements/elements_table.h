@@ -8,6 +8,7 @@
 #include <string>
 
 #include "astronomy/calendar.h"
+#include "elements/computed_rows.h"
 #include "elements/ephemeris_window.h"
 #include "listing/numbered_lines.h"
 #include "listing/table_reader.h"
@@ -23,8 +24,14 @@ using PlaceAtHour = std::function<ObservedPlace(const CalendarHour& utc)>;
 // The places of the orbit that elements give.
 using PlaceOfElements = std::function<PlaceAtHour(const OrbitalElements& elements)>;
 
-// The places an ElementsEphemeris of the elements computes.
+// The places an ElementsEphemeris of the elements computes, from the geocentre or from
+// `site`.
 PlaceAtHour place_of_orbit(const OrbitalElements& elements);
+PlaceAtHour place_of_orbit_seen_from(const OrbitalElements& elements, const ObserverSite& site);
+
+// The places of the orbit the elements give as `computed` asks: seen from its site,
+// and each told to its sink.
+PlaceOfElements place_of_computed_rows(const ComputedRows& computed);
 
 // The rows of one window (--from, --to, --step) computed from a file of orbital
 // elements (elements_file.h): one row per step from `from` up to and including `to`,
@@ -90,15 +97,18 @@ struct WindowRowsByYears {
 WindowRowsByYears window_rows_by_years(const EphemerisWindow& window);
 
 // The table a file of elements gives for the object asked for (--object) and the
-// window (--from, --to, --step), as --format=elements or the telling of a file's format
-// makes it. Throws UsageFailure when there is no window, or one ElementsTable refuses.
+// window (--from, --to, --step), its rows computed as `computed` asks, as
+// --format=elements or the telling of a file's format makes it. Throws UsageFailure when
+// there is no window, or one ElementsTable refuses.
 std::unique_ptr<TableReader> make_elements_table(std::unique_ptr<NumberedLines> lines,
                                                  const std::optional<std::string>& object,
-                                                 const std::optional<EphemerisWindow>& window);
+                                                 const std::optional<EphemerisWindow>& window,
+                                                 const ComputedRows& computed = {});
 // The same for an SBDB answer held whole.
 std::unique_ptr<TableReader> make_elements_table(std::string sbdb_answer,
                                                  const std::optional<std::string>& object,
-                                                 const std::optional<EphemerisWindow>& window);
+                                                 const std::optional<EphemerisWindow>& window,
+                                                 const ComputedRows& computed = {});
 
 // Reads on from `file` onto `peeked` (its first bytes, already read) up to
 // kMaxSbdbAnswerBytes + 1 bytes in all: an SBDB answer whole, or enough to tell it is

@@ -37,15 +37,17 @@ Vector3 position_back(const StateVector& x, double tau) {
 }  // namespace
 
 ObservedPlace astrometric_place(const StateVector& body_at_t, double t, PlanetPositions& bodies,
-                                const OrbitalElements& elements, double distance_au) {
-  const Vector3 earth = bodies.earth_at(t, distance_au);
+                                const OrbitalElements& elements, const Vector3& site,
+                                double distance_au) {
+  Vector3 observer = bodies.earth_at(t, distance_au);
+  for (int k = 0; k < 3; ++k) observer[k] += site[k];
   const Vector3 sun = bodies.sun_barycentric_at(t);
   double tau = 0;
   Vector3 body = position_of(body_at_t);
   Vector3 rho{};
   for (int iteration = 0; iteration < 10; ++iteration) {
     const Vector3 sun_then = tau == 0 ? sun : bodies.sun_barycentric_at(t - tau);
-    for (int k = 0; k < 3; ++k) rho[k] = body[k] + sun_then[k] - sun[k] - earth[k];
+    for (int k = 0; k < 3; ++k) rho[k] = body[k] + sun_then[k] - sun[k] - observer[k];
     const double next = norm(rho) / kLightAuPerDay;
     const bool done = std::abs(next - tau) < 1e-12;
     tau = next;
@@ -60,12 +62,13 @@ ObservedPlace astrometric_place(const StateVector& body_at_t, double t, PlanetPo
   place.ra_hours = eraAnp(ra) * 12 / ERFA_DPI;
   if (place.ra_hours >= 24) place.ra_hours -= 24;
   place.dec_degrees = dec * ERFA_DR2D;
-  double sun_from_earth[3] = {-earth[0], -earth[1], -earth[2]};
-  place.elongation_degrees = eraSepp(sun_from_earth, rho_array) * ERFA_DR2D;
+  double sun_from_observer[3] = {-observer[0], -observer[1], -observer[2]};
+  place.elongation_degrees = eraSepp(sun_from_observer, rho_array) * ERFA_DR2D;
   place.earth_distance_au = norm(rho);
   place.sun_distance_au = norm(body);
   double body_array[3] = {body[0], body[1], body[2]};
   const double phase = eraSepp(body_array, rho_array);
+  place.phase_angle_degrees = phase * ERFA_DR2D;
   place.magnitude =
       magnitude_by_law(elements, place.sun_distance_au, place.earth_distance_au, phase);
   return place;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/failure_and_stop.h"
-
 #include "orbit/astrometric_place.h"
 #include "orbit/elements_state.h"
 #include "orbit/integrated_orbit.h"
@@ -40,8 +39,10 @@ const OrbitalElements& within_ephemeris(const OrbitalElements& elements) {
 
 }  // namespace
 
-ElementsEphemeris::ElementsEphemeris(const OrbitalElements& elements)
-    : elements_(within_ephemeris(elements)), bodies_(std::make_unique<PlanetPositions>()) {
+ElementsEphemeris::ElementsEphemeris(const OrbitalElements& elements, const ObserverSite& site)
+    : elements_(within_ephemeris(elements)),
+      site_(site.is_geocentre() ? std::nullopt : std::optional<SiteTrack>(site)),
+      bodies_(std::make_unique<PlanetPositions>()) {
   orbit_ = std::make_unique<IntegratedOrbit>(heliocentric_state_at_epoch(elements_),
                                              elements_.epoch_jd_tdb - kJ2000, *bodies_);
 }
@@ -55,8 +56,15 @@ ObservedPlace ElementsEphemeris::place_at(const CalendarHour& utc) {
         "the rows asked for are outside the years 1800 to 2399 the planets' "
         "ephemeris covers");
   }
+  Vector3 site{};
+  if (site_) {
+    double zero_point = 0, mjd = 0;
+    eraCal2jd(utc.year, utc.month, utc.day, &zero_point, &mjd);
+    const double utc_days = zero_point + mjd - kJ2000 + utc.hour / 24.0;
+    site = site_->position_gcrs_au(utc_days, time.tt);
+  }
   const ObservedPlace place = astrometric_place(orbit_->state_at(time.tdb), time.tdb, *bodies_,
-                                                elements_, last_distance_au_);
+                                                elements_, site, last_distance_au_);
   last_distance_au_ = place.earth_distance_au;
   return place;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "astronomy/calendar.h"
+#include "orbit/observer_site.h"
 #include "orbit/orbital_elements.h"
 #include "orbit/time_scales.h"
 
@@ -13,29 +14,32 @@ namespace quillmap {
 class PlanetPositions;
 class IntegratedOrbit;
 
-// Where a body is seen from the geocentre at one instant: the astrometric right
-// ascension and declination (ICRF, the body where the light left it), the solar
-// elongation, the distances and the magnitude its law gives.
+// Where a body is seen from the observer (the geocentre or a site) at one instant: the
+// astrometric right ascension and declination (ICRF, the body where the light left
+// it), the solar elongation, the distances, the phase angle and the magnitude its law
+// gives.
 struct ObservedPlace {
   double ra_hours = 0;     // 0 to below 24
   double dec_degrees = 0;  // -90 to +90
   double elongation_degrees = 0;
-  double earth_distance_au = 0;  // Delta
-  double sun_distance_au = 0;    // r
+  double earth_distance_au = 0;    // Delta, from the observer
+  double sun_distance_au = 0;      // r
+  double phase_angle_degrees = 0;  // Sun-body-observer
   std::optional<double> magnitude;
 };
 
 // The ephemeris of one orbit, integrated under the Sun, the planets, the Moon, Pluto and
 // the four big asteroids at their DE431 places (`IntegratedOrbit`, `PlanetPositions`)
-// from its epoch and seen from the geocentre (`astrometric_place`). Asked for instants
-// in increasing order, it carries the integration on from the last one, so a long run
-// of rows costs little more than the span it covers; an earlier instant is right too,
-// but starts the integration again from the epoch. Throws `Failure` for elements that
-// are no orbit (see `heliocentric_state_at_epoch`), for an epoch or an instant outside
-// the years the ephemeris covers (1800-2399), and when its files cannot be found.
+// from its epoch and seen from the geocentre or from a site on the Earth
+// (`astrometric_place`, `site_position_gcrs_au`). Asked for instants in increasing
+// order, it carries the integration on from the last one, so a long run of rows costs
+// little more than the span it covers; an earlier instant is right too, but starts the
+// integration again from the epoch. Throws `Failure` for elements that are no orbit (see
+// `heliocentric_state_at_epoch`), for an epoch or an instant outside the years the
+// ephemeris covers (1800-2399), and when its files cannot be found.
 class ElementsEphemeris {
  public:
-  explicit ElementsEphemeris(const OrbitalElements& elements);
+  explicit ElementsEphemeris(const OrbitalElements& elements, const ObserverSite& site = {});
   ~ElementsEphemeris();
   ElementsEphemeris(const ElementsEphemeris&) = delete;
   ElementsEphemeris& operator=(const ElementsEphemeris&) = delete;
@@ -45,6 +49,7 @@ class ElementsEphemeris {
 
  private:
   OrbitalElements elements_;
+  std::optional<SiteTrack> site_;  // nothing: the geocentre
   DynamicalClock clock_;
   std::unique_ptr<PlanetPositions> bodies_;
   std::unique_ptr<IntegratedOrbit> orbit_;

@@ -1,11 +1,13 @@
 #include "orbit/elements_ephemeris.h"
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "astronomy/calendar.h"
@@ -13,6 +15,7 @@
 #include "orbit/astrometric_place.h"
 #include "orbit/conic_motion.h"
 #include "orbit/elements_state.h"
+#include "orbit/observer_site.h"
 #include "orbit/planet_positions.h"
 #include "orbit/solar_system_constants.h"
 #include "orbit/time_scales.h"
@@ -36,6 +39,40 @@ double separation_arcsec(double ra1_hours, double dec1_deg, double ra2_hours, do
   const double y = std::cos(d1) * std::sin(a1) - std::cos(d2) * std::sin(a2);
   const double z = std::sin(d1) - std::sin(d2);
   return 2 * std::asin(std::sqrt(x * x + y * y + z * z) / 2) / kDegree * 3600;
+}
+
+// Seen from Flagstaff, Ceres at 1.7 au moves by its parallax, about 4", towards where
+// the site is at each row's own instant of UTC: the geocentric place less the site's
+// position then, within 0.005" (the light's time to the site differs by 0.02 s).
+TEST(ElementsEphemeris, ASiteMovesThePlaceByItsParallaxAtTheRowsInstant) {
+  std::string reason;
+  const std::optional<ObserverSite> site =
+      parse_observer_site("248.3473,35.1844866,2106.9128", reason);
+  ASSERT_TRUE(site) << reason;
+  ElementsEphemeris geocentre(ceres_from_mpc_line());
+  ElementsEphemeris topocentre(ceres_from_mpc_line(), *site);
+  for (const int hour : {0, 6, 12, 18, 23}) {
+    SCOPED_TRACE(hour);
+    const CalendarHour utc = hour_of(2020, 6, 17, hour);
+    const ObservedPlace geo = geocentre.place_at(utc);
+    const ObservedPlace topo = topocentre.place_at(utc);
+    const double utc_days = 7472.5 + hour / 24.0;  // 2020-06-17 0h is JD 2459017.5
+    const Vector3 at =
+        site_position_gcrs_au(*site, utc_days, dynamical_time_of_utc(2020, 6, 17, hour).tt);
+    double direction[3];
+    eraS2c(geo.ra_hours * 15 * kDegree, geo.dec_degrees * kDegree, direction);
+    double seen[3];
+    for (int k = 0; k < 3; ++k) seen[k] = direction[k] * geo.earth_distance_au - at[k];
+    double ra = 0, dec = 0;
+    eraC2s(seen, &ra, &dec);
+    EXPECT_LT(separation_arcsec(topo.ra_hours, topo.dec_degrees, eraAnp(ra) / kDegree / 15,
+                                dec / kDegree),
+              0.005);
+    const double shift =
+        separation_arcsec(topo.ra_hours, topo.dec_degrees, geo.ra_hours, geo.dec_degrees);
+    EXPECT_GT(shift, 1.0);
+    EXPECT_LT(shift, 8.8 / 1.5);
+  }
 }
 
 TEST(ElementsEphemeris, CeresFromItsMpcLineMatchesThePublishedPlace) {

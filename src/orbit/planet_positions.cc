@@ -134,7 +134,9 @@ Vector3 PlanetPositions::earth_at(double t, double distance_au) {
   const double gap = last_observer_time_ ? std::abs(t - *last_observer_time_) : 1e9;
   last_observer_time_ = t;
   if (distance_au > 5 && gap < 4) return earth_from_tracks_at(t, kCoarseMoonFromEarth);
-  if (distance_au <= 5 && gap < 1) return earth_from_tracks_at(t);
+  if (distance_au >= kNearObserverAu && distance_au <= 5 && gap < 1) {
+    return earth_from_tracks_at(t);
+  }
   ++calls_;
   return ephemeris_position(EphemerisBody::kEarth, t);
 }

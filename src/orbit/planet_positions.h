@@ -79,11 +79,14 @@ class PlanetPositions {
     return tracks_[static_cast<std::size_t>(track)].position_at(t);
   }
   // The geocentre, heliocentric, for an observer at t of a body `distance_au` away (0:
-  // not known), the time asked before being within a grid step of the Moon's: for a
-  // body farther than 5 au from the coarse tracks (within 21 km, under 0.006" seen from
-  // there; 4 days), else from the fine ones (1 day; within 1.1 km of the ephemeris, the
-  // files' own steps); rows farther apart straight from the ephemeris (one call, where
-  // the Moon's grid would take eight).
+  // not known). Straight from the ephemeris (one call) for a body nearer than
+  // kNearObserverAu or not known, where the tables' kilometre (the files' own steps,
+  // which the tables round off) would be seen, and for rows a grid step or more apart
+  // (where the Moon's grid would take eight calls); else, the time asked before being
+  // within a grid step of the Moon's, from the tables: the fine ones (1 day; within 1.1
+  // km, 0.0015" seen from 0.1 au) up to 5 au, the coarse ones (4 days; within 21 km,
+  // under 0.006" seen from 5 au) beyond.
+  static constexpr double kNearObserverAu = 0.1;
   Vector3 earth_at(double t, double distance_au);
   // The geocentre from the tracks alone, with the Moon's fine or coarse grid.
   Vector3 earth_from_tracks_at(double t, Track moon = kMoonFromEarth);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sources/listing_format.h"
+#include "text/ascii_case.h"
 
 namespace quillmap {
 
@@ -20,6 +21,8 @@ constexpr int kObjectOption = kFirstLongOnly + 3;
 constexpr int kFromOption = kFirstLongOnly + 4;
 constexpr int kToOption = kFirstLongOnly + 5;
 constexpr int kStepOption = kFirstLongOnly + 6;
+constexpr int kSiteOption = kFirstLongOnly + 7;
+constexpr int kEphemerisOption = kFirstLongOnly + 8;
 
 const option kOptions[] = {
     {"equinox", required_argument, nullptr, kEquinoxOption},
@@ -30,6 +33,8 @@ const option kOptions[] = {
     {"from", required_argument, nullptr, kFromOption},
     {"to", required_argument, nullptr, kToOption},
     {"step", required_argument, nullptr, kStepOption},
+    {"site", required_argument, nullptr, kSiteOption},
+    {"ephemeris", required_argument, nullptr, kEphemerisOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -66,6 +71,28 @@ std::string option_error(bool missing_value, const std::vector<char*>& arguments
   if (known != nullptr)
     return "option '--" + std::string(known->name) + "' doesn't allow an argument";
   return "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'";
+}
+
+// Option values are read as their names are, the case of a-z aside: `text` in lower
+// case, or with its first letter in upper case (the equinox's B and J), for the
+// parsers, which take one spelling.
+std::string lower_case(std::string_view text) {
+  std::string folded(text);
+  for (char& byte : folded) byte = ascii_lower(byte);
+  return folded;
+}
+
+std::string equinox_spelling(std::string_view text) {
+  std::string folded = lower_case(text);
+  if (folded != "date" && !folded.empty()) folded[0] = ascii_upper(folded[0]);
+  return folded;
+}
+
+// A date's hour follows an upper-case T.
+std::string window_date_spelling(std::string_view text) {
+  std::string folded(text);
+  for (char& byte : folded) byte = ascii_upper(byte);
+  return folded;
 }
 
 CommandLine usage_error(std::string reason) {
@@ -124,7 +151,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         command_line.action = CommandLine::Action::kShowVersion;
         return command_line;
       case kEquinoxOption: {
-        const std::optional<Equinox> equinox = parse_equinox(optarg);
+        const std::optional<Equinox> equinox = parse_equinox(equinox_spelling(optarg));
         if (!equinox) {
           return usage_error("invalid equinox '" + std::string(optarg) +
                              "': B1875, J2000, B1950, Jyyyy[.y] or Byyyy[.y] from "
@@ -139,7 +166,7 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         command_line.run_options.chart_path = optarg;
         break;
       case kFormatOption: {
-        const std::optional<ListingFormat> format = parse_listing_format(optarg);
+        const std::optional<ListingFormat> format = parse_listing_format(lower_case(optarg));
         if (!format) {
           return usage_error("invalid format '" + std::string(optarg) +
                              "': " + listing_format_names());
@@ -155,19 +182,31 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         command_line.run_options.object = optarg;
         break;
       case kFromOption:
-        from = parse_window_date(optarg);
+        from = parse_window_date(window_date_spelling(optarg));
         if (!from) return usage_error(bad_date("from", optarg));
         break;
       case kToOption:
-        to = parse_window_date(optarg);
+        to = parse_window_date(window_date_spelling(optarg));
         if (!to) return usage_error(bad_date("to", optarg));
         break;
       case kStepOption:
-        step_hours = parse_window_step(optarg);
+        step_hours = parse_window_step(lower_case(optarg));
         if (!step_hours) {
           return usage_error("invalid step '" + std::string(optarg) +
                              "': a whole number from 1 and d (days) or h (hours), such as 1d");
         }
+        break;
+      case kSiteOption: {
+        std::string reason;
+        command_line.run_options.site = parse_observer_site(optarg, reason);
+        if (!command_line.run_options.site) {
+          return usage_error("invalid site '" + std::string(optarg) + "': " + reason);
+        }
+        break;
+      }
+      case kEphemerisOption:
+        if (*optarg == '\0') return usage_error("option '--ephemeris' requires a file name");
+        command_line.run_options.ephemeris_path = optarg;
         break;
       case ':':
         return usage_error(option_error(true, argv));
@@ -189,6 +228,15 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   if (format != ListingFormat::kElements && format != ListingFormat::kAuto &&
       command_line.run_options.window) {
     return usage_error("'--from' and '--to' are for orbital elements (--format=elements)");
+  }
+  // A table states its own site and computes no row.
+  if (format != ListingFormat::kElements && format != ListingFormat::kAuto) {
+    if (command_line.run_options.site) {
+      return usage_error("'--site' is for orbital elements (--format=elements)");
+    }
+    if (command_line.run_options.ephemeris_path) {
+      return usage_error("'--ephemeris' is for orbital elements (--format=elements)");
+    }
   }
   if (command_line.answers.size() > 2) {
     return usage_error("extra operand '" + command_line.answers[2] + "'");
@@ -256,6 +304,12 @@ constexpr std::string_view kHelpTail =
     "      --from=DATE, --to=DATE  the first and last rows to compute from orbital\n"
     "                    elements, YYYY-MM-DD or YYYY-MM-DDTHH (UTC)\n"
     "      --step=N{d|h}  the step between those rows, in days or hours (1d)\n"
+    "      --site=CODE, --site=LON,LAT,ALT  see those rows from an observatory of\n"
+    "                    the MPC's list, or from degrees east, degrees north and\n"
+    "                    metres above the WGS84 ellipsoid (500, the geocentre: the\n"
+    "                    default)\n"
+    "      --ephemeris=FILE  also write those rows to FILE as CSV: date, RA and Dec\n"
+    "                    in degrees, distances, elongation, phase, magnitude\n"
     "      --chart=FILE  after a completed conversion, also write an SVG chart of\n"
     "                    the track across the constellation boundaries to FILE\n"
     "  -h, --help        show this help and exit\n"

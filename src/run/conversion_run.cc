@@ -1,8 +1,11 @@
 #include "run/conversion_run.h"
 
+#include <exception>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "astronomy/precession.h"
@@ -11,6 +14,7 @@
 #include "listing/fixed_column_source.h"
 #include "listing/kept_years.h"
 #include "run/answer.h"
+#include "run/ephemeris_csv.h"
 #include "run/file_naming.h"
 #include "run/position_naming.h"
 #include "run/reason_line.h"
@@ -39,9 +43,17 @@ void close_channel(std::unique_ptr<File>& channel) {
   file->close();
 }
 
-// What the run asks of its source, from its options.
-SourceRequest source_request(const RunOptions& options) {
-  return {options.format, options.object, options.window};
+// What the run asks of its source, from its options: with a plain ephemeris, each
+// computed place is held for it.
+SourceRequest source_request(const RunOptions& options, EphemerisCsvFile* ephemeris) {
+  SourceRequest request{options.format, options.object, options.window, {options.site, {}}};
+  if (ephemeris) {
+    request.computed.told_of_place = [ephemeris](const CalendarHour& utc,
+                                                 const ObservedPlace& place) {
+      ephemeris->add(utc, place);
+    };
+  }
+  return request;
 }
 
 // Runs `read`, a step of reading the listing `file`; running out of memory in it is a
@@ -145,6 +157,7 @@ bool ConversionRun::refused_as_standard_output() {
 // the console shows the same texts in the same order either way.
 void ConversionRun::converse_and_convert() {
   Console& console = platform_.console;
+  const bool told_before_dialogue = tell_source_before_dialogue();
   show_line(console, kBanner);
   show_line(console, kBannerSecondLine);
   const std::string base_name = answer_in(console.read_line_after(kBaseNamePrompt));
@@ -153,11 +166,19 @@ void ConversionRun::converse_and_convert() {
   object_name_ = base_name;
 
   region_ = Region::kOpen;
-  open_listing(base_name);
-  boundary_table_ = build_boundary_table();
+  if (told_before_dialogue) {
+    raise_failure_kept_for(Region::kOpen);
+  } else {
+    open_listing(base_name);
+    boundary_table_ = build_boundary_table();
+  }
 
   region_ = Region::kRead;
-  open_source();
+  if (told_before_dialogue) {
+    raise_failure_kept_for(Region::kRead);
+  } else {
+    open_source();
+  }
 
   region_ = Region::kWrite;
   open_catalog(base_name);
@@ -168,6 +189,41 @@ void ConversionRun::converse_and_convert() {
 
   show_line(console, "CONVERSION COMPLETE");
   platform_.tones.start_completion_tone();
+}
+
+// When the command line names the listing (-l FILE, or BASE), it is opened and its
+// source told before the banner, so that options the file does not take (elements
+// without --from and --to) are a usage error before anything is shown, as every other
+// usage error is. Any other failure on the way is kept, and raised where the dialogue
+// comes to the step that met it: the console shows the same texts either way.
+bool ConversionRun::tell_source_before_dialogue() {
+  if (!options_.listing_file && !options_.base_operand) return false;
+  const std::string base_name = options_.base_operand ? answer_in(*options_.base_operand) : "";
+  listing_path_ = options_.listing_file.value_or(base_name + ".TXT");
+  try {
+    region_ = Region::kOpen;
+    open_listing(base_name);
+    boundary_table_ = build_boundary_table();
+    region_ = Region::kRead;
+    open_source();
+  } catch (const UsageFailure&) {
+    throw;  // in the read region: refused as a usage error
+  } catch (const Failure&) {
+    kept_failure_ = std::current_exception();
+    kept_failure_region_ = region_;
+  } catch (const std::bad_alloc&) {
+    kept_failure_ = std::current_exception();
+    kept_failure_region_ = region_;
+  }
+  region_ = Region::kNone;
+  return true;
+}
+
+// Raises the failure kept by tell_source_before_dialogue when it met it in `region`.
+void ConversionRun::raise_failure_kept_for(Region region) {
+  if (kept_failure_ && kept_failure_region_ == region) {
+    std::rethrow_exception(std::exchange(kept_failure_, nullptr));
+  }
 }
 
 // The listing -l names, used exactly as given ("-" is standard input), else BASE.TXT
@@ -191,7 +247,10 @@ void ConversionRun::open_listing(const std::string& base_name) {
 // the source's own, else B1875.0.
 void ConversionRun::open_source() {
   naming_the_file_out_of_memory(listing_file_, [&] {
-    source_ = open_source_(*listing_, source_request(options_), listing_file_);
+    if (options_.ephemeris_path) {
+      ephemeris_ = std::make_unique<EphemerisCsvFile>(*options_.ephemeris_path);
+    }
+    source_ = open_source_(*listing_, source_request(options_, ephemeris_.get()), listing_file_);
     const std::optional<Equinox> stated = source_->stated_equinox();
     equinox_ = options_.equinox.value_or(stated.value_or(kTableEquinox));
     source_->at_end();
@@ -209,6 +268,11 @@ void ConversionRun::open_catalog(const std::string& base_name) {
   kept_intact.push_back({file->identity(), "the catalog being written"});
   kept_from_chart_ = std::move(kept_intact);
   catalog_ = std::make_unique<CatalogFile>(std::move(file), std::move(name));
+  // The plain ephemeris beside it, never one of those files.
+  if (ephemeris_) {
+    ephemeris_->open(platform_.files, kept_from_chart_);
+    kept_from_chart_.push_back({ephemeris_->identity(), "the ephemeris being written"});
+  }
 }
 
 void ConversionRun::convert_lines() {
@@ -230,6 +294,12 @@ void ConversionRun::convert_lines() {
   } else {
     any_data_line = convert_rows(*source_, dates, precession, records);
   }
+  if (ephemeris_) {
+    // Its last block and its close are writes, as the catalog's are.
+    region_ = Region::kWrite;
+    ephemeris_->finish();
+    region_ = Region::kRead;
+  }
   const bool rows_left_out = warn_of_rows_left_out();
   if (!any_data_line) {
     // Rows without a position are told above: the catalog is empty because of them,
@@ -241,7 +311,8 @@ void ConversionRun::convert_lines() {
 }
 
 // Converts the rows of `source` (the run's source_, as its own class or the interface)
-// to the end; true when there was a data line.
+// to the end; true when there was a data line. Kept out of line: inlined with the rest
+// of the run into main(), the loop took about 11 more instructions a line (callgrind).
 template <typename Source>
 bool ConversionRun::convert_rows(Source& source, RowDates dates, Precession& precession,
                                  const CatalogRecordMaker& records) {
@@ -261,6 +332,10 @@ bool ConversionRun::convert_rows(Source& source, RowDates dates, Precession& pre
     const ConstellationName constellation = name_of_position(boundary_table_, precession, *row);
     records.make(*row, constellation, catalog_->record_space());
     catalog_->write_record_in_place();
+    if constexpr (!std::is_same_v<Source, FixedColumnSource>) {
+      // Rows are computed only from elements, never in a listing.
+      if (ephemeris_) ephemeris_->write_when_full();
+    }
     if (chart_) chart_->add(track_point_of(*row, constellation));
   }
   return !before_first_data_line;
@@ -348,7 +423,11 @@ void ConversionRun::handle_failure_of_region(const Failure& failure) {
           // Already a write failure: the reason given is the one that came first.
         }
       }
-      show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_, failure);
+      if (ephemeris_ && failure.file() == ephemeris_->path()) {
+        show_failure("UNABLE TO WRITE TO ", ephemeris_->path(), failure);
+      } else {
+        show_failure("UNABLE TO WRITE TO CATALOG ", catalog_path_, failure);
+      }
       break;
     case Region::kRead:
       if (dynamic_cast<const UsageFailure*>(&failure)) {
@@ -411,6 +490,8 @@ void ConversionRun::report_reason(const Failure& failure) {
 void ConversionRun::finish() {
   close_listing();
   close_catalog();
+  // A plain ephemeris not finished is left empty: the run did not complete it.
+  if (ephemeris_) ephemeris_->discard();
   throw_if_stop_requested(platform_.stops);
   if (chart_ && status_ == ExitStatus::kCompleted) write_chart();
   platform_.tones.wait_until_silent();
@@ -462,6 +543,7 @@ void ConversionRun::close_files() {
   source_.reset();
   close_channel(listing_);
   close_channel(catalog_);
+  if (ephemeris_) ephemeris_->discard();
 }
 
 }  // namespace quillmap

@@ -2,6 +2,7 @@
 #define QUILLMAP_RUN_CONVERSION_RUN_H_
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -23,6 +24,7 @@
 namespace quillmap {
 
 class Precession;
+class EphemerisCsvFile;
 
 // How a run ended, as the program's exit status.
 enum class ExitStatus {
@@ -89,13 +91,15 @@ class ConversionRun {
   void fail_for_want_of_memory();
   bool refused_as_standard_output();
   void converse_and_convert();
+  bool tell_source_before_dialogue();
+  void raise_failure_kept_for(Region region);
   void open_listing(const std::string& base_name);
   void open_source();
   void open_catalog(const std::string& base_name);
   void convert_lines();
   template <typename Source>
-  bool convert_rows(Source& source, RowDates dates, Precession& precession,
-                    const CatalogRecordMaker& records);
+  [[gnu::noinline]] bool convert_rows(Source& source, RowDates dates, Precession& precession,
+                                      const CatalogRecordMaker& records);
   template <typename Source>
   bool at_end(Source& source);
   template <typename Source>
@@ -126,14 +130,18 @@ class ConversionRun {
   std::string object_name_;
   std::string object_kind_;
   BoundaryTable boundary_table_;
-  std::unique_ptr<InputFile> listing_;       // channel 1
-  std::unique_ptr<EphemerisSource> source_;  // reads listing_
-  Equinox equinox_ = kTableEquinox;          // of the positions, once the source is told
-  std::unique_ptr<CatalogFile> catalog_;     // channel 2
+  std::unique_ptr<InputFile> listing_;           // channel 1
+  std::unique_ptr<EphemerisSource> source_;      // reads listing_
+  Equinox equinox_ = kTableEquinox;              // of the positions, once the source is told
+  std::unique_ptr<CatalogFile> catalog_;         // channel 2
+  std::unique_ptr<EphemerisCsvFile> ephemeris_;  // with --ephemeris, from the source on
   // Not to be emptied by the chart: the listing and the catalog, with the standard
   // streams.
   std::vector<KeptIntactFile> kept_from_chart_;
   std::unique_ptr<TrackChart> chart_;  // with --chart, from the first line on
+  // A failure met before the dialogue, and the region it is raised in.
+  std::exception_ptr kept_failure_;
+  Region kept_failure_region_ = Region::kNone;
 };
 
 }  // namespace quillmap

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/command_line.h"
+#include "sources/listing_format.h"
 #include "sources/table_formats.h"
 #include "testing/console_texts.h"
 #include "testing/program_test_support.h"
@@ -127,6 +128,8 @@ TEST(ProgramCommandLine, AnswersFromOperandsHelpVersionAndUsageErrors) {
       // from J2000 to B1875, the position lies in Orion, near its border with Gemini.)
       converts({"--equinox", "J2000", "PALLAS", "A"}, "", "PALLAS", "A", "PALLAS.VXC",
                catalog_of("PALLAS", "Asteroid", "Orion       ")),
+      converts({"--equinox=j2000", "PALLAS", "A"}, "", "PALLAS", "A", "PALLAS.VXC",
+               catalog_of("PALLAS", "Asteroid", "Orion       ")),
       // A missing listing is reported as after a typed name.
       cannot_open({"NOSUCH", "C"}, "NOSUCH", "NOSUCH.TXT"),
       // Help and version: standard output only, nothing read or written. The first
@@ -147,7 +150,7 @@ TEST(ProgramCommandLine, AnswersFromOperandsHelpVersionAndUsageErrors) {
       refused({"--help=yes"}, "option '--help' doesn't allow an argument"),
       refused({"--equinox"}, "option '--equinox' requires an argument"),
       refused({"PALLAS", "A", "--equinox=J2000x"}, bad_equinox("J2000x")),
-      refused({"--equinox", "j2000", "PALLAS"}, bad_equinox("j2000")),
+      refused({"--equinox", "j2001x", "PALLAS"}, bad_equinox("j2001x")),
       refused({"--equinox="}, bad_equinox("")),
       refused({"--equinox=J9999", "PALLAS", "A"}, bad_equinox("J9999")),
       refused({"--equinox", "B0999.9", "PALLAS", "A"}, bad_equinox("B0999.9")),
@@ -194,6 +197,45 @@ TEST(ProgramCommandLine, AnswersFromOperandsHelpVersionAndUsageErrors) {
       EXPECT_FALSE(dir.exists("-X.VXC")) << described;
     }
   }
+}
+
+// Option values are read as the option names are, the case of a-z aside: each
+// spelling reads as the one beside it. A wrong value is named as it was given.
+TEST(ProgramCommandLine, OptionValuesIgnoreCase) {
+  struct Spellings {
+    std::vector<const char*> given;
+    std::vector<const char*> canonical;
+  };
+  const Spellings cases[] = {
+      {{"--equinox=j2000"}, {"--equinox=J2000"}},
+      {{"--equinox=b1950.5"}, {"--equinox=B1950.5"}},
+      {{"--equinox", "Date"}, {"--equinox=date"}},
+      {{"--equinox=DATE"}, {"--equinox=date"}},
+      {{"--format=Horizons"}, {"--format=horizons"}},
+      {{"--format=MIRIADE-Text"}, {"--format=miriade-text"}},
+      {{"--format=AUTO"}, {"--format=auto"}},
+      {{"--format=Elements", "--from=2020-01-01t06", "--to=2020-01-03T18", "--step=12H"},
+       {"--format=elements", "--from=2020-01-01T06", "--to=2020-01-03T18", "--step=12h"}},
+      {{"--from=2020-01-01", "--to=2020-02-01", "--step=2D"},
+       {"--from=2020-01-01", "--to=2020-02-01", "--step=2d"}},
+  };
+  for (const Spellings& c : cases) {
+    const CommandLine given = parse_command_line(c.given);
+    const CommandLine canonical = parse_command_line(c.canonical);
+    ASSERT_EQ(canonical.action, CommandLine::Action::kConvert) << c.canonical[0];
+    EXPECT_EQ(given.action, CommandLine::Action::kConvert) << given.usage_error;
+    EXPECT_EQ(given.run_options.equinox, canonical.run_options.equinox) << c.given[0];
+    EXPECT_EQ(given.run_options.format, canonical.run_options.format) << c.given[0];
+    ASSERT_EQ(given.run_options.window.has_value(), canonical.run_options.window.has_value());
+    if (canonical.run_options.window) {
+      EXPECT_EQ(given.run_options.window->from, canonical.run_options.window->from);
+      EXPECT_EQ(given.run_options.window->to, canonical.run_options.window->to);
+      EXPECT_EQ(given.run_options.window->step_hours, canonical.run_options.window->step_hours);
+    }
+  }
+  const std::vector<const char*> wrong = {"--format=Horizon"};
+  EXPECT_EQ(parse_command_line(wrong).usage_error,
+            "invalid format 'Horizon': " + listing_format_names());
 }
 
 // The texts themselves: what a user reads first.

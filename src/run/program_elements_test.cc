@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,47 @@ TEST(ProgramElements, BadInputIsRefusedWithItsReasonBeforeTheCatalog) {
        "quillmap: T.TXT: --from and --to compute rows from orbital elements; this file gives its "
        "rows itself\n" +
            kTryHelp},
+      // A table states its own site and computes no row to write.
+      {"a site with a service table",
+       source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt"),
+       {"--site=000"},
+       64,
+       "quillmap: T.TXT: --site is for rows computed from orbital elements; this file gives its "
+       "rows, seen from the site it states\n" +
+           kTryHelp},
+      {"a site with a table's format named",
+       source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt"),
+       {"--site=500", "--format=horizons"},
+       64,
+       "quillmap: '--site' is for orbital elements (--format=elements)\n" + kTryHelp},
+      {"an ephemeris with a listing",
+       fixed_line("2025 01 01 00", "13.3948", "-5.8550", "79.3", "8.9") + "\r\n",
+       {"--ephemeris=T.csv"},
+       64,
+       "quillmap: T.TXT: --ephemeris writes rows computed from orbital elements; this file gives "
+       "its rows itself\n" +
+           kTryHelp},
+      {"an ephemeris with the listing's format named",
+       fixed_line("2025 01 01 00", "13.3948", "-5.8550", "79.3", "8.9") + "\r\n",
+       {"--ephemeris=T.csv", "--format=listing"},
+       64,
+       "quillmap: '--ephemeris' is for orbital elements (--format=elements)\n" + kTryHelp},
+      {"an ephemeris of no name", kHaleBopp + "\n", with(kFiveDays, {"--ephemeris="}), 64,
+       "quillmap: option '--ephemeris' requires a file name\n" + kTryHelp},
+      {"an unknown code", kHaleBopp + "\n", with(kFiveDays, {"--site=G37"}), 64,
+       "quillmap: invalid site 'G37': no observatory code of the MPC's list the program holds, "
+       "nor LON,LAT,ALT\n" +
+           kTryHelp},
+      {"a site of two numbers", kHaleBopp + "\n", with(kFiveDays, {"--site=248.3,35.2"}), 64,
+       "quillmap: invalid site '248.3,35.2': LON,LAT,ALT is three numbers: degrees east, degrees "
+       "north, metres\n" +
+           kTryHelp},
+      {"a latitude past the pole", kHaleBopp + "\n", with(kFiveDays, {"--site=0,95,0"}), 64,
+       "quillmap: invalid site '0,95,0': the latitude is from -90 to 90 degrees\n" + kTryHelp},
+      {"a site of no value", kHaleBopp + "\n", with(kFiveDays, {"--site="}), 64,
+       "quillmap: invalid site '': no observatory code of the MPC's list the program holds, nor "
+       "LON,LAT,ALT\n" +
+           kTryHelp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,6 +316,169 @@ TEST(ProgramElements, BadInputIsRefusedWithItsReasonBeforeTheCatalog) {
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.errors, c.errors);
     EXPECT_EQ(dir.read("T.VXC"), kOlderCatalog);
+    EXPECT_FALSE(dir.exists("T.csv"));
+  }
+}
+
+namespace {
+
+// The rows of a plain ephemeris, its header line aside.
+std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = csv.find('\n') + 1;
+  while (start < csv.size()) {
+    const std::size_t end = csv.find('\n', start);
+    std::vector<std::string> fields;
+    std::size_t field = start;
+    for (;;) {
+      const std::size_t comma = csv.find(',', field);
+      if (comma == std::string::npos || comma > end) {
+        fields.push_back(csv.substr(field, end - field));
+        break;
+      }
+      fields.push_back(csv.substr(field, comma - field));
+      field = comma + 1;
+    }
+    rows.push_back(fields);
+    start = end + 1;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The plain ephemeris holds every record's row at full precision: the same dates, the
+// positions the records round, the distances the MPC printed; and the site moves the
+// comet at 43 au by its parallax, a few tenths of an arcsecond, seen there alone.
+TEST(ProgramElements, ThePlainEphemerisHoldsEachRecordsRowAndTheSiteMovesIt) {
+  ScratchDirectory dir;
+  dir.write("HB.TXT", kHaleBopp + "\n");
+  dir.write("GEO.csv", "an older ephemeris");
+  const ProgramResult geocentre =
+      run_program(dir, "", {.arguments = with(kFiveDays, {"--ephemeris=GEO.csv", "HB", "C"})});
+  ASSERT_EQ(geocentre.exit_status, 0) << geocentre.errors;
+  EXPECT_EQ(geocentre.errors, "");
+  const std::string catalog = dir.read("HB.VXC");
+  const std::string csv = dir.read("GEO.csv");
+  ASSERT_TRUE(
+      csv.starts_with("utc,ra_deg,dec_deg,delta_au,r_au,elongation_deg,phase_deg,magnitude\n"));
+  EXPECT_EQ(csv.find('\r'), std::string::npos);
+  ASSERT_TRUE(csv.ends_with("\n"));
+  const auto rows = csv_rows(csv);
+  ASSERT_EQ(rows.size(), 5U);
+  const char* dates[] = {"2020-05-31", "2020-06-01", "2020-06-02", "2020-06-03", "2020-06-04"};
+  // The MPC's distances, printed to 0.001 au.
+  const double deltas[] = {43.266, 43.265, 43.265, 43.265, 43.265};
+  const double rs[] = {43.621, 43.625, 43.628, 43.631, 43.635};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::string>& row = rows[i];
+    ASSERT_EQ(row.size(), 8U);
+    EXPECT_EQ(row[0], std::string(dates[i]) + "T00:00:00");
+    const std::string record = catalog.substr(i * kRecordBytes, kRecordBytes);
+    double ra_off = std::stod(row[1]) / 15 - std::stod(record.substr(61, 8));
+    ra_off -= 24 * std::round(ra_off / 24);
+    EXPECT_LE(std::abs(ra_off), 0.00005);
+    EXPECT_LE(std::abs(std::stod(row[2]) - std::stod(record.substr(70, 8))), 0.00005);
+    EXPECT_EQ(row[1].size() - row[1].find('.'), 8U) << row[1];
+    EXPECT_NEAR(std::stod(row[3]), deltas[i], 0.0006);
+    EXPECT_NEAR(std::stod(row[4]), rs[i], 0.0006);
+    EXPECT_NEAR(std::stod(row[7]), 22.6, 0.05);  // the record's T22.6
+  }
+  EXPECT_EQ(dir.read("HB.VXC"), catalog);
+
+  const ProgramResult greenwich = run_program(
+      dir, "", {.arguments = with(kFiveDays, {"--ephemeris=000.csv", "--site=000", "HB", "C"})});
+  ASSERT_EQ(greenwich.exit_status, 0) << greenwich.errors;
+  const auto seen_from_site = csv_rows(dir.read("000.csv"));
+  ASSERT_EQ(seen_from_site.size(), 5U);
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double dec = std::stod(rows[i][2]) * kDegree;
+    const double d_ra = (std::stod(seen_from_site[i][1]) - std::stod(rows[i][1])) * std::cos(dec);
+    const double d_dec = std::stod(seen_from_site[i][2]) - std::stod(rows[i][2]);
+    const double shift_arcsec = std::hypot(d_ra, d_dec) * 3600;
+    // At most the horizontal parallax, 8.79" / 43.27 au.
+    EXPECT_GT(shift_arcsec, 0.02);
+    EXPECT_LT(shift_arcsec, 8.794 / 43.26);
+  }
+}
+
+// The plain ephemeris is whole or empty: a catalog that cannot be written leaves it
+// empty; an ephemeris that cannot be written is a write failure, the catalog's whole
+// records kept.
+TEST(ProgramElements, APlainEphemerisNotWrittenWholeIsLeftEmpty) {
+  {
+    ScratchDirectory dir;
+    dir.write("HB.TXT", kHaleBopp + "\n");
+    dir.write("E.csv", "an older ephemeris");
+    std::filesystem::create_symlink("/dev/full", dir / "HB.VXC");
+    const ProgramResult result =
+        run_program(dir, "", {.arguments = with(kFiveDays, {"--ephemeris=E.csv", "HB", "C"})});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(dir.read("E.csv"), "");
+  }
+  {
+    ScratchDirectory dir;
+    dir.write("HB.TXT", kHaleBopp + "\n");
+    const ProgramResult result =
+        run_program(dir, "", {.arguments = with(kFiveDays, {"--ephemeris=/dev/full", "HB", "C"})});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.output.find("UNABLE TO WRITE TO /dev/full"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.errors, "quillmap: /dev/full: No space left on device\n");
+    EXPECT_EQ(dir.size("HB.VXC"), 5 * kRecordBytes);
+  }
+  for (const char* kept : {"HB.VXC", "HB.TXT"}) {
+    SCOPED_TRACE(kept);
+    ScratchDirectory dir;
+    dir.write("HB.TXT", kHaleBopp + "\n");
+    const ProgramResult result = run_program(
+        dir, "", {.arguments = with(kFiveDays, {std::string("--ephemeris=") + kept, "HB", "C"})});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.errors.find(std::string(kept) + ": it is the"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(dir.read("HB.TXT"), kHaleBopp + "\n");
+  }
+}
+
+// A usage error is found before anything is shown: where the command line names the
+// file (BASE, or -l FILE), options the file does not take are refused before the
+// banner, standard input is not read, and no catalog is made.
+TEST(ProgramElements, UsageErrorsOfTheFileComeBeforeTheBanner) {
+  struct Case {
+    const char* what;
+    std::string file;  // T.TXT
+    std::vector<std::string> arguments;
+  };
+  const std::string listing =
+      fixed_line("2025 01 01 00", "13.3948", "-5.8550", "79.3", "8.9") + "\r\n";
+  const Case cases[] = {
+      {"elements without the dates", kHaleBopp + "\n", {"T", "C"}},
+      {"elements without the dates, BASE alone", kHaleBopp + "\n", {"T"}},
+      {"elements without the dates, named by -l", kHaleBopp + "\n", {"--listing=T.TXT"}},
+      {"a window wholly after the years kept",
+       kHaleBopp + "\n",
+       {"--from=2200-01-01", "--to=2300-01-01", "T", "C"}},
+      {"more rows than the limit",
+       kHaleBopp + "\n",
+       {"--from=1000-01-01", "--to=2999-12-31", "--step=1h", "T", "C"}},
+      {"the dates with a listing", listing, with(kFiveDays, {"T", "A"})},
+      {"the dates with a listing named by -l", listing, with(kFiveDays, {"-l", "T.TXT"})},
+      {"the dates with a service table",
+       source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt"), with(kFiveDays, {"T"})},
+      {"a format the command line refuses", listing, {"--format=elements", "T", "A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    dir.write("T.TXT", c.file);
+    const ProgramResult result = run_program(dir, "T\nC\n", {.arguments = c.arguments});
+    EXPECT_EQ(result.exit_status, 64);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.errors.ends_with("\n" + kTryHelp)) << result.errors;
+    EXPECT_FALSE(dir.exists("T.VXC"));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "astronomy/equinox.h"
 #include "elements/ephemeris_window.h"
+#include "orbit/observer_site.h"
 #include "sources/listing_format.h"
 
 namespace quillmap {
@@ -28,6 +29,12 @@ struct RunOptions {
   // --from, --to and --step: the rows to compute from orbital elements. Given together
   // (the command line checks that --to is not before --from); nothing otherwise.
   std::optional<EphemerisWindow> window;
+  // --site: where the rows computed from elements are seen from. Nothing when it is not
+  // given: the geocentre. Refused with a table, which states its own site.
+  std::optional<ObserverSite> site;
+  // --ephemeris: the path of the plain ephemeris (CSV) of the computed rows, written
+  // beside the catalog, used exactly as given. Nothing when none is asked for.
+  std::optional<std::string> ephemeris_path;
 
   // BASE when it is given as an operand (it then also answers the first prompt): the
   // catalog it names is known before the dialogue, so one that is the program's own

@@ -147,6 +147,17 @@ std::unique_ptr<EphemerisSource> open_source(InputFile& file, const SourceReques
     throw UsageFailure(
         "--from and --to compute rows from orbital elements; this file gives its rows itself");
   }
+  // A table states the site its rows are seen from, and computes nothing to write.
+  if (request.computed.site && told != ListingFormat::kElements) {
+    throw UsageFailure(
+        "--site is for rows computed from orbital elements; this file gives its "
+        "rows, seen from the site it states");
+  }
+  if (request.computed.told_of_place && told != ListingFormat::kElements) {
+    throw UsageFailure(
+        "--ephemeris writes rows computed from orbital elements; this file gives "
+        "its rows itself");
+  }
   return source;
 }
 

@@ -53,9 +53,11 @@ Recognition recognise_elements_line(std::string_view line, unsigned&) {
 std::unique_ptr<TableReader> elements_reader(ReaderInput input) {
   if (!input.lines && first_mark(input.peeked) == '{') {
     read_elements_answer(input.file, input.peeked);
-    return make_elements_table(std::move(input.peeked), input.request.object, input.request.window);
+    return make_elements_table(std::move(input.peeked), input.request.object, input.request.window,
+                               input.request.computed);
   }
-  return make_elements_table(take_lines(input), input.request.object, input.request.window);
+  return make_elements_table(take_lines(input), input.request.object, input.request.window,
+                             input.request.computed);
 }
 
 std::unique_ptr<TableReader> miriade_reader(ReaderInput input) {
