@@ -207,6 +207,15 @@ std::unique_ptr<OutputFile> MemoryFileSystem::open_for_writing(
   return std::make_unique<MemoryOutputFile>(entry, path, open_files_);
 }
 
+void MemoryFileSystem::remove_file(const std::string& path) {
+  const std::string& name = stored_name(path);
+  if (links_.erase(name) != 0) return;
+  const auto entry = entries_.find(name);
+  if (entry == entries_.end()) fail(path, ENOENT);
+  if (entry->second.is_directory) fail(path, EISDIR);
+  entries_.erase(entry);
+}
+
 std::optional<FileIdentity> MemoryFileSystem::identity_of(const std::string& path) {
   const Entry* entry = find(stored_name(path));
   if (!entry) return std::nullopt;

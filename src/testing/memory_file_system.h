@@ -57,6 +57,8 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> directory_entries(const std::string& directory) override;
   std::vector<KeptIntactFile> standard_streams() override { return standard_streams_; }
   std::optional<FileIdentity> identity_of(const std::string& path) override;
+  // Removes the file `path`; a missing one is a failure, as unlink(2) gives it.
+  void remove_file(const std::string& path) override;
   // Makes `alias` a second name of the file `path`, as a link does.
   void add_link(const std::string& alias, const std::string& path);
   // Makes the file `path` the one open as standard input, output or error (`role`).

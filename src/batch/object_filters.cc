@@ -1,0 +1,25 @@
+#include "batch/object_filters.h"
+
+#include "batch/brightness_bound.h"
+
+namespace quillmap {
+
+LeftOut ObjectFilters::before_rows(const FileObject& object) const {
+  if (kind && (*kind == 'C') != object.comet) return LeftOut::kKind;
+  if (object_keys && !object.named.names.answers_to_any(*object_keys)) return LeftOut::kObjects;
+  if (brighter && !(brightest_possible_magnitude(object.named.elements) < *brighter)) {
+    return LeftOut::kBrighter;
+  }
+  return LeftOut::kKept;
+}
+
+bool ObjectFilters::row_passes(const TableRow& row) const {
+  if (!is_brighter(row)) return false;
+  return !elongation || (row.elongation_degrees && *row.elongation_degrees >= *elongation);
+}
+
+LeftOut ObjectFilters::row_filter_failed(bool any_brighter) const {
+  return brighter && !any_brighter ? LeftOut::kBrighter : LeftOut::kElongation;
+}
+
+}  // namespace quillmap
