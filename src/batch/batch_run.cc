@@ -228,8 +228,12 @@ std::unordered_set<std::string> listed_names(FileSystem& files, const std::strin
 
 }  // namespace
 
-BatchRun::BatchRun(const BatchPlatform& platform, RunOptions run_options, BatchOptions options)
-    : platform_(platform), run_options_(std::move(run_options)), options_(std::move(options)) {}
+BatchRun::BatchRun(const BatchPlatform& platform, RunOptions run_options, BatchOptions options,
+                   PlaceOfElements place_of)
+    : platform_(platform),
+      run_options_(std::move(run_options)),
+      options_(std::move(options)),
+      place_of_(std::move(place_of)) {}
 
 ExitStatus BatchRun::run() {
   std::ostream& report = platform_.error_report;
@@ -272,7 +276,8 @@ ExitStatus BatchRun::run() {
   each_run.object.reset();
   each_run.format = ListingFormat::kElements;
   if (!directory.empty()) each_run.catalog_directory = directory;
-  const ObjectCatalogs catalogs(files, platform_.stops, each_run, filters, options_.charts);
+  const ObjectCatalogs catalogs(files, platform_.stops, each_run, filters, options_.charts,
+                                place_of_);
 
   const unsigned jobs = options_.jobs != 0 ? options_.jobs : available_processors();
   Schedule schedule(listing, 4 * std::size_t{jobs} + 16);

@@ -5,6 +5,7 @@
 
 #include "base/stop_requests.h"
 #include "batch/progress_line.h"
+#include "elements/elements_table.h"
 #include "platform/file_system.h"
 #include "run/batch_options.h"
 #include "run/conversion_run.h"
@@ -34,7 +35,9 @@ struct BatchPlatform {
 // break, with every catalog written so far whole and the one in progress removed.
 class BatchRun {
  public:
-  BatchRun(const BatchPlatform& platform, RunOptions run_options, BatchOptions options);
+  // `place_of` computes the places of an orbit (tests give made-up ones).
+  BatchRun(const BatchPlatform& platform, RunOptions run_options, BatchOptions options,
+           PlaceOfElements place_of = place_of_orbit);
 
   // Carries out the batch and tells how it ended. Throws Terminated or OperatorBreak,
   // after the summary, when a signal stopped it.
@@ -48,6 +51,7 @@ class BatchRun {
   BatchPlatform platform_;
   RunOptions run_options_;
   BatchOptions options_;
+  PlaceOfElements place_of_;
 };
 
 }  // namespace quillmap

@@ -1,5 +1,6 @@
 #include "batch/catalog_naming.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "designations/packed_forms.h"
@@ -41,6 +42,14 @@ std::string name_from_printed(std::string_view printed) {
       if (number.size() < 5) number.insert(0, 5 - number.size(), '0');
       return number;
     }
+  }
+  // A numbered periodic comet, "1P/Halley": its number in four digits and its type.
+  const std::size_t slash = printed.find('/');
+  if (slash != std::string_view::npos && slash >= 2 && slash <= 5 &&
+      all_digits(printed.substr(0, slash - 1))) {
+    std::string number(printed.substr(0, slash - 1));
+    number.insert(0, 4 - std::min<std::size_t>(4, number.size()), '0');
+    return kept_bytes(number + printed[slash - 1]);
   }
   return kept_bytes(printed.substr(0, printed.find('(')));
 }

@@ -48,15 +48,16 @@ constexpr int kRowsBetweenStopChecks = 256;
 }  // namespace
 
 ObjectCatalogs::ObjectCatalogs(FileSystem& files, const StopRequests& stops, RunOptions options,
-                               ObjectFilters filters, bool charts)
+                               ObjectFilters filters, bool charts, PlaceOfElements place_of)
     : files_(files),
       stops_(stops),
       options_(std::move(options)),
       filters_(std::move(filters)),
-      charts_(charts) {}
+      charts_(charts),
+      place_of_(std::move(place_of)) {}
 
 CatalogOutcome ObjectCatalogs::filter_rows(const FileObject& object) const {
-  ElementsTable table(object.named, *options_.window);
+  ElementsTable table(object.named, *options_.window, place_of_);
   bool any_brighter = false;
   int rows = 0;
   while (const TableRow* row = table.next_row()) {
@@ -93,10 +94,12 @@ CatalogOutcome ObjectCatalogs::write(const FileObject& object, const std::string
   auto orbit_failure = std::make_shared<std::string>();
   const EphemerisWindow window = *options.window;
   const NamedElements& named = object.named;
-  const SourceOpener opener = [&named, window, orbit_failure](InputFile&, const SourceRequest&,
-                                                              std::string file_name) {
-    PlaceOfElements noting = [orbit_failure](const OrbitalElements& elements) -> PlaceAtHour {
-      PlaceAtHour place = place_of_orbit(elements);
+  const PlaceOfElements& place_of = place_of_;
+  const SourceOpener opener = [&named, &place_of, window, orbit_failure](
+                                  InputFile&, const SourceRequest&, std::string file_name) {
+    PlaceOfElements noting = [&place_of,
+                              orbit_failure](const OrbitalElements& elements) -> PlaceAtHour {
+      PlaceAtHour place = place_of(elements);
       return [orbit_failure, place](const CalendarHour& utc) {
         try {
           return place(utc);

@@ -6,6 +6,7 @@
 #include "base/stop_requests.h"
 #include "batch/object_filters.h"
 #include "elements/elements_file.h"
+#include "elements/elements_table.h"
 #include "platform/file_system.h"
 #include "run/conversion_run.h"
 #include "run/run_options.h"
@@ -51,8 +52,10 @@ class ObjectCatalogs {
  public:
   // `options`: those of the batch's runs (the listing, the window, --equinox, and the
   // directory of the catalogs); `charts`: a chart NAME.svg beside each catalog.
+  // `place_of` computes the places of an orbit (tests give made-up ones); called from
+  // several threads at once.
   ObjectCatalogs(FileSystem& files, const StopRequests& stops, RunOptions options,
-                 ObjectFilters filters, bool charts);
+                 ObjectFilters filters, bool charts, PlaceOfElements place_of = place_of_orbit);
 
   // Throws Terminated when a termination signal stopped the run (no file of it
   // left), and OperatorBreak when the break stopped the rows' computing.
@@ -67,6 +70,7 @@ class ObjectCatalogs {
   RunOptions options_;
   ObjectFilters filters_;
   bool charts_;
+  PlaceOfElements place_of_;
 };
 
 }  // namespace quillmap

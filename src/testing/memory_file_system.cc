@@ -25,7 +25,7 @@ const std::string& stored_name(const std::string& path) {
 // Counts itself among the open files from construction until close or destruction.
 class OpenFileCount {
  public:
-  explicit OpenFileCount(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+  explicit OpenFileCount(std::shared_ptr<std::atomic<int>> count) : count_(std::move(count)) { ++*count_; }
   OpenFileCount(const OpenFileCount&) = delete;
   OpenFileCount& operator=(const OpenFileCount&) = delete;
   ~OpenFileCount() { release(); }
@@ -37,7 +37,7 @@ class OpenFileCount {
   }
 
  private:
-  std::shared_ptr<int> count_;
+  std::shared_ptr<std::atomic<int>> count_;
   bool open_ = true;
 };
 
@@ -51,7 +51,7 @@ void close_entry(OpenFileCount& open, const MemoryFileSystem::Entry& entry,
 class MemoryInputFile : public InputFile {
  public:
   MemoryInputFile(MemoryFileSystem::Entry& entry, std::string path, std::size_t block_bytes,
-                  std::shared_ptr<int> open_files)
+                  std::shared_ptr<std::atomic<int>> open_files)
       : entry_(entry),
         path_(std::move(path)),
         block_bytes_(block_bytes),
@@ -82,7 +82,7 @@ class MemoryInputFile : public InputFile {
 class MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFileSystem::Entry& entry, std::string path,
-                   std::shared_ptr<int> open_files)
+                   std::shared_ptr<std::atomic<int>> open_files)
       : entry_(entry), path_(std::move(path)), open_(std::move(open_files)) {}
 
   std::size_t write(std::string_view bytes) override {

@@ -1,6 +1,7 @@
 #ifndef QUILLMAP_TESTING_MEMORY_FILE_SYSTEM_H_
 #define QUILLMAP_TESTING_MEMORY_FILE_SYSTEM_H_
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -86,7 +87,7 @@ class MemoryFileSystem : public FileSystem {
   std::uint64_t next_inode_ = 1;
   std::map<std::string, FileFaults> faults_;
   std::vector<KeptIntactFile> standard_streams_;
-  std::shared_ptr<int> open_files_ = std::make_shared<int>(0);
+  std::shared_ptr<std::atomic<int>> open_files_ = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace quillmap
