@@ -88,7 +88,7 @@ class Schedule {
   void push(Job job, Tick tick) {
     std::unique_lock lock(mutex_);
     while (queue_.size() >= capacity_ && stop_.kind == Stop::Kind::kNone) {
-      changed_.wait_for(lock, kTick);
+      to_reader_.wait_for(lock, kTick);
       lock.unlock();
       tick();
       lock.lock();
@@ -97,18 +97,18 @@ class Schedule {
     ++total_;
     pending_.insert(job.sequence);
     queue_.push_back(std::move(job));
-    changed_.notify_all();
+    to_threads_.notify_one();
   }
 
   // The next job, or nothing when the queue is closed and empty or the batch stopped.
   std::optional<Job> take() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock,
-                  [&] { return !queue_.empty() || closed_ || stop_.kind != Stop::Kind::kNone; });
+    to_threads_.wait(lock,
+                     [&] { return !queue_.empty() || closed_ || stop_.kind != Stop::Kind::kNone; });
     if (queue_.empty() || stop_.kind != Stop::Kind::kNone) return std::nullopt;
     Job job = std::move(queue_.front());
     queue_.pop_front();
-    changed_.notify_all();
+    to_reader_.notify_one();
     return job;
   }
 
@@ -116,7 +116,7 @@ class Schedule {
   void close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
-    changed_.notify_all();
+    to_threads_.notify_all();
   }
 
   // An object finished: its line on the error report (or none) and how it counts.
@@ -128,14 +128,15 @@ class Schedule {
     ++done_;
     count();
     if (!text.empty()) texts_.emplace(sequence, std::move(text));
-    changed_.notify_all();
+    if (queued) to_reader_.notify_one();
   }
 
   // Stops the batch, the first stop's reason kept.
   void stop(Stop stop) {
     std::lock_guard lock(mutex_);
     if (stop_.kind == Stop::Kind::kNone) stop_ = std::move(stop);
-    changed_.notify_all();
+    to_threads_.notify_all();
+    to_reader_.notify_all();
   }
   bool stopped() {
     std::lock_guard lock(mutex_);
@@ -149,7 +150,7 @@ class Schedule {
   // Waits up to kTick for a change.
   void wait_a_tick() {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, kTick);
+    to_reader_.wait_for(lock, kTick);
   }
 
   // The lines of the objects finished before every one still in flight (all of them
@@ -183,7 +184,8 @@ class Schedule {
   std::string listing_;
   std::size_t capacity_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable to_threads_;  // a job queued, the queue closed, the batch stopped
+  std::condition_variable to_reader_;   // room in the queue, an object finished, a stop
   std::deque<Job> queue_;
   bool closed_ = false;
   std::set<std::uint64_t> pending_;
