@@ -55,7 +55,7 @@ std::string name_from_printed(std::string_view printed) {
 }
 
 // A comet line's columns 1-12: 1-4 the periodic number, 5 the type, 6-12 the packed
-// provisional designation (a numbered comet's fragment: its letter alone in 12).
+// provisional designation (a numbered comet's fragment: its letters at the end).
 std::optional<std::string> comet_name(std::string_view columns) {
   if (columns.size() < 12) return std::nullopt;
   const std::string_view number = columns.substr(0, 4);
@@ -63,11 +63,11 @@ std::optional<std::string> comet_name(std::string_view columns) {
   const std::string_view provisional = columns.substr(5, 7);
   if (all_digits(number)) {
     std::string name = std::string(number) + type;
+    // A fragment: one or two lower-case letters at the end of the field ("b", "bt").
     const std::string_view fragment = trim_blanks(provisional);
-    if (fragment.size() == 1 && fragment[0] >= 'a' && fragment[0] <= 'z') {
-      name += '-';
-      name += ascii_upper(fragment[0]);
-    }
+    bool letters = !fragment.empty() && fragment.size() <= 2;
+    for (const char c : fragment) letters = letters && c >= 'a' && c <= 'z';
+    if (letters) name += "-" + std::string(fragment);
     return kept_bytes(name);
   }
   const std::optional<std::string> designation = unpack_comet_designation(provisional);

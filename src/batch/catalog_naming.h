@@ -12,7 +12,7 @@ namespace quillmap {
 // name of its records), from its designation, in capital letters, digits and '-' only,
 // so that it is portable and reads as the designation:
 //   a numbered periodic comet: its number in four digits and its type, a fragment's
-//     letter after '-': "0001P", "0073P-B";
+//     letters after '-': "0001P", "0128P-B", "0073P-BT";
 //   any other comet: its type and its provisional designation without blanks:
 //     "C2023A3", "P1996R2", "C2019Y4-B";
 //   a numbered minor planet: its number in at least five digits: "00433", "123456";

@@ -26,6 +26,7 @@ TEST(CatalogNaming, NamesEachKindOfDesignationReadably) {
   const Case cases[] = {
       {"numbered periodic comet", "0002P       ", true, "2P/Encke", "0002P"},
       {"fragment of a numbered comet", "0128P      b", true, "128P/Shoemaker-Holt", "0128P-B"},
+      {"fragment of two letters", "0073P     bt", true, "73P/Schwassmann-Wachmann", "0073P-BT"},
       {"interstellar object", "0003I       ", true, "3I/ATLAS", "0003I"},
       {"long-period comet", "    CJ95O010", true, "C/1995 O1 (Hale-Bopp)", "C1995O1"},
       {"periodic comet not numbered", "    PJ96R020", true, "P/1996 R2 (Lagerkvist)", "P1996R2"},
