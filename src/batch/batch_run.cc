@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -368,6 +369,7 @@ ExitStatus BatchRun::run() {
   };
 
   std::optional<Failure> read_failure;
+  std::exception_ptr unexpected;
   {
     std::vector<std::jthread> threads;
     for (unsigned i = 0; i < jobs; ++i) threads.emplace_back(work);
@@ -422,6 +424,12 @@ ExitStatus BatchRun::run() {
                   failure.file().empty() ? std::string(failure.what()) : failure.reason());
     } catch (const Terminated& terminated) {
       schedule.stop(Stop::by_signal(terminated.signal_number));
+    } catch (const std::bad_alloc&) {
+      read_failure = Failure(listing, "not enough memory");
+    } catch (...) {
+      // Given on once the threads have stopped.
+      unexpected = std::current_exception();
+      schedule.stop(Stop::by_failure(ExitStatus::kUntrappedFailure, {}));
     }
     if (read_failure) schedule.stop(Stop::by_failure(ExitStatus::kReadFailure, {}));
     all_read = !schedule.stopped();
@@ -437,6 +445,7 @@ ExitStatus BatchRun::run() {
       schedule.wait_a_tick();
     }
   }
+  if (unexpected) std::rethrow_exception(unexpected);
   counts.not_done += schedule.abandoned();
   give_lines(true);
   if (platform_.progress) {
