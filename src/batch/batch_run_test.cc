@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,6 +30,16 @@ std::string comet_line(const std::string& number, const std::string& type,
 const std::string kEncke = comet_line("0002", "P", "", "2P/Encke");
 const std::string kHaleBopp = comet_line("", "C", "J95O010", "C/1995 O1 (Hale-Bopp)");
 const std::string kTsuchinshan = comet_line("", "C", "K23A030", "C/2023 A3 (Tsuchinshan-ATLAS)");
+
+// Stop requests that a batch's thread may set while the reader asks them.
+class SharedStopRequests : public StopRequests {
+ public:
+  bool break_requested() const override { return break_pressed; }
+  int termination_signal() const override { return termination; }
+
+  std::atomic<bool> break_pressed = false;
+  std::atomic<int> termination = 0;
+};
 
 constexpr std::size_t kRows = 10;  // 2027-01-01 to 2027-01-10, daily
 constexpr std::size_t kRecordBytes = 102;
@@ -63,7 +74,7 @@ struct Batch {
   }
 
   MemoryFileSystem files;
-  FakeStopRequests stops;
+  SharedStopRequests stops;
   std::ostringstream errors;
   std::ostringstream output;
   RunOptions options;

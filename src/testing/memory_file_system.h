@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ struct FileFaults {
   bool fail_close = false;
 };
 
-// Files held in memory, for tests and fuzzing: the run's logic exercised without
-// touching the disk, with faults injected at any operation. Paths are taken
+// Files held in memory, for tests and fuzzing, safe to share between threads: the run's logic
+// exercised without touching the disk, with faults injected at any operation. Paths are taken
 // exactly as given, as the real file system takes them, and a failure gives the
 // message the system gives for it (an injected fault is an input/output error).
 class MemoryFileSystem : public FileSystem {
@@ -88,6 +89,9 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, FileFaults> faults_;
   std::vector<KeptIntactFile> standard_streams_;
   std::shared_ptr<std::atomic<int>> open_files_ = std::make_shared<std::atomic<int>>(0);
+  // Held by every call and every open file's, so that the threads of a batch can share
+  // the files.
+  std::shared_ptr<std::mutex> lock_ = std::make_shared<std::mutex>();
 };
 
 }  // namespace quillmap
