@@ -21,6 +21,23 @@ namespace quillmap {
 // -infinity where the law has no lower bound (a comet whose slope is negative).
 double brightest_possible_magnitude(const OrbitalElements& elements);
 
+// A tighter bound of the same kind, for an orbit the bound above lets pass: the body
+// is as near the Earth as the orbit's path comes to the band of the ecliptic plane
+// that the Earth's orbit sweeps (kEarthNearest to kEarthFarthest from the Sun), so an
+// orbit whose path stays away from the Earth's (a large inclination, nodes far from
+// 1 au) is told faint without integrating it. The path is taken at kPathSamples true
+// anomalies out to kFarthestSampled au; between two of them the body is no nearer than
+// the nearer of the two less half the arc between them, and each distance is lessened
+// by kPathDriftMargin (au) and kPathDriftRatio of the body's distance from the Sun for
+// the planets' pull on the path between the epoch and the window. At least
+// brightest_possible_magnitude(elements).
+double brightest_magnitude_along_path(const OrbitalElements& elements);
+
+inline constexpr int kPathSamples = 1024;
+inline constexpr double kFarthestSampled = 50;  // au
+inline constexpr double kPathDriftMargin = 0.02;
+inline constexpr double kPathDriftRatio = 0.03;
+
 // The margins of the bound (au and a ratio).
 inline constexpr double kEarthNearest = 0.983;   // the Earth's perihelion, 0.98329 au
 inline constexpr double kEarthFarthest = 1.017;  // its aphelion, 1.01671 au

@@ -7,7 +7,10 @@ namespace quillmap {
 LeftOut ObjectFilters::before_rows(const FileObject& object) const {
   if (kind && (*kind == 'C') != object.comet) return LeftOut::kKind;
   if (object_keys && !object.named.names.answers_to_any(*object_keys)) return LeftOut::kObjects;
-  if (brighter && !(brightest_possible_magnitude(object.named.elements) < *brighter)) {
+  // The shape's bound first, a few logarithms; the path's, some thousand, only for the
+  // orbits that shape lets pass.
+  if (brighter && (!(brightest_possible_magnitude(object.named.elements) < *brighter) ||
+                   !(brightest_magnitude_along_path(object.named.elements) < *brighter))) {
     return LeftOut::kBrighter;
   }
   return LeftOut::kKept;

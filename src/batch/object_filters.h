@@ -24,7 +24,8 @@ struct ObjectFilters {
 
   // What the object's line alone tells: its kind, whether it is listed, and, under
   // --brighter, whether its orbit can reach the magnitude at all
-  // (brightest_possible_magnitude). kKept when its rows must be computed to tell.
+  // (brightest_possible_magnitude, then brightest_magnitude_along_path). kKept when its rows must
+  // be computed to tell.
   LeftOut before_rows(const FileObject& object) const;
   bool has_row_filters() const { return brighter || elongation; }
   // True when `row` meets every row filter.
