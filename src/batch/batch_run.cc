@@ -214,19 +214,35 @@ std::string plural(std::uint64_t count, std::string_view one, std::string_view m
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-// The names listed in the file of --objects, one a line; blank lines and lines that
-// begin with '#' are none.
-std::unordered_set<std::string> listed_names(FileSystem& files, const std::string& path) {
+// The names listed in the file of --objects, one a line, in its order, each by its
+// name_key and as given, a name listed again left out; blank lines and lines that begin
+// with '#' are none.
+std::vector<std::pair<std::string, std::string>> listed_names(FileSystem& files,
+                                                              const std::string& path) {
   const std::unique_ptr<InputFile> file = files.open_for_reading(path);
   NumberedLines lines(*file, std::string());
+  std::vector<std::pair<std::string, std::string>> names;
   std::unordered_set<std::string> keys;
   while (const std::optional<std::string_view> line = lines.next()) {
     const std::string_view name = trim_blanks(*line);
     if (name.empty() || name.starts_with('#')) continue;
-    keys.insert(name_key(name));
+    std::string key = name_key(name);
+    if (keys.insert(key).second) names.emplace_back(std::move(key), std::string(name));
   }
   file->close();
-  return keys;
+  return names;
+}
+
+// "A, B, C, D, E and 4 more": the first names of `names`, as the reasons list them.
+std::string listed(const std::vector<std::string>& names) {
+  constexpr std::size_t kShown = 5;
+  std::string text;
+  for (std::size_t i = 0; i < names.size() && i < kShown; ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  if (names.size() > kShown) text += " and " + std::to_string(names.size() - kShown) + " more";
+  return text;
 }
 
 }  // namespace
@@ -265,10 +281,16 @@ ExitStatus BatchRun::run() {
     return ExitStatus::kWriteFailure;
   }
 
-  ObjectFilters filters{options_.kind, std::nullopt, options_.brighter, options_.elongation};
+  ObjectFilters filters{options_.kind, std::nullopt, options_.brighter, options_.elongation, {}};
+  // --objects: each name_key, and the name as given.
+  std::vector<std::pair<std::string, std::string>> listed_objects;
   std::unique_ptr<InputFile> file;
   try {
-    if (options_.objects_file) filters.object_keys = listed_names(files, *options_.objects_file);
+    if (options_.objects_file) {
+      listed_objects = listed_names(files, *options_.objects_file);
+      filters.object_keys.emplace();
+      for (const auto& [key, name] : listed_objects) filters.object_keys->insert(key);
+    }
     file = files.open_for_reading(listing);
   } catch (const Failure& failure) {
     write_reason_line(report, failure.file(), failure.reason());
@@ -457,6 +479,17 @@ ExitStatus BatchRun::run() {
   const Stop stop = schedule.stop_reason();
   if (stop.kind == Stop::Kind::kFailure && !stop.lines.empty()) report << stop.lines;
   if (read_failure) write_reason_line(report, read_failure->file(), read_failure->reason());
+  if (all_read) {
+    std::vector<std::string> unmatched;
+    for (const auto& [key, name] : listed_objects) {
+      if (!filters.matched_keys.contains(key)) unmatched.push_back(name);
+    }
+    if (!unmatched.empty()) {
+      write_reason_line(report, *options_.objects_file,
+                        plural(unmatched.size(), "name answers", "names answer") +
+                            " to no object of " + listing + ": " + listed(unmatched));
+    }
+  }
 
   const BatchProgress done = schedule.progress(all_read, 0);
   std::string summary = plural(done.written, "catalog", "catalogs") + " written of " +

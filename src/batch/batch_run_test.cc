@@ -153,7 +153,7 @@ TEST(BatchRun, AnOrbitThatFailsIsReportedWithItsLineAndLeavesNoFile) {
 TEST(BatchRun, TheFiltersLeaveOutObjectsAndTheSummaryCountsEach) {
   Batch batch;
   batch.files.add_file("CometEls.txt", kEncke + kHaleBopp + kTsuchinshan);
-  batch.files.add_file("LIST.TXT", "# wanted\n2P\n\n  C/2023 A3 \n");
+  batch.files.add_file("LIST.TXT", "# wanted\n2P\n\n  C/2023 A3 \nC/2099 Z9\n2p\n");
   batch.batch.objects_file = "LIST.TXT";
   batch.batch.brighter = 10;
   batch.magnitudes = {{"2P/Encke", 11}};
@@ -163,6 +163,8 @@ TEST(BatchRun, TheFiltersLeaveOutObjectsAndTheSummaryCountsEach) {
             "1 by --brighter; 0 refused; 0 failed\n");
   EXPECT_TRUE(batch.files.exists("OUT/C2023A3.VXC"));
   EXPECT_FALSE(batch.files.exists("OUT/0002P.VXC"));
+  EXPECT_EQ(batch.errors.str(),
+            "quillmap: LIST.TXT: 1 name answers to no object of CometEls.txt: C/2099 Z9\n");
 }
 
 TEST(BatchRun, TwoObjectsOfOneNameWriteOneCatalog) {

@@ -6,7 +6,16 @@ namespace quillmap {
 
 LeftOut ObjectFilters::before_rows(const FileObject& object) const {
   if (kind && (*kind == 'C') != object.comet) return LeftOut::kKind;
-  if (object_keys && !object.named.names.answers_to_any(*object_keys)) return LeftOut::kObjects;
+  if (object_keys) {
+    bool listed = false;
+    for (const std::string& key : object.named.names.keys()) {
+      if (object_keys->contains(key)) {
+        listed = true;
+        matched_keys.insert(key);
+      }
+    }
+    if (!listed) return LeftOut::kObjects;
+  }
   // The shape's bound first, a few logarithms; the path's, some thousand, only for the
   // orbits that shape lets pass.
   if (brighter && (!(brightest_possible_magnitude(object.named.elements) < *brighter) ||

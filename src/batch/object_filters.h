@@ -26,6 +26,7 @@ struct ObjectFilters {
   // --brighter, whether its orbit can reach the magnitude at all
   // (brightest_possible_magnitude, then brightest_magnitude_along_path). kKept when its rows must
   // be computed to tell.
+  // Notes each listed name the object answers to in `matched_keys`.
   LeftOut before_rows(const FileObject& object) const;
   bool has_row_filters() const { return brighter || elongation; }
   // True when `row` meets every row filter.
@@ -36,6 +37,9 @@ struct ObjectFilters {
   bool is_brighter(const TableRow& row) const {
     return !brighter || (row.magnitude && *row.magnitude < *brighter);
   }
+
+  // The listed names some object answered to, for telling those none did.
+  mutable std::unordered_set<std::string> matched_keys;
 };
 
 }  // namespace quillmap

@@ -99,6 +99,8 @@ TEST(ObjectFilters, TheLineAloneLeavesOutByKindListAndReachableBrightness) {
       {"never bright enough", bright, faint, LeftOut::kBrighter},
   };
   for (const Case& c : cases) EXPECT_EQ(c.filters.before_rows(c.object), c.left_out) << c.what;
+  EXPECT_EQ(listed.matched_keys,
+            (std::unordered_set<std::string>{name_key("ceres"), name_key("1995 O1")}));
 }
 
 }  // namespace

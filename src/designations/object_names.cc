@@ -147,11 +147,4 @@ bool ObjectNames::answers_to(std::string_view asked) const {
   return false;
 }
 
-bool ObjectNames::answers_to_any(const std::unordered_set<std::string>& asked_keys) const {
-  for (const std::string& known : keys_) {
-    if (asked_keys.contains(known)) return true;
-  }
-  return false;
-}
-
 }  // namespace quillmap

@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace quillmap {
@@ -33,9 +32,9 @@ class ObjectNames {
 
   // True when `asked` is one of the names.
   bool answers_to(std::string_view asked) const;
-  // True when one of the names has one of `asked_keys` (each a name_key): a list of
-  // names asked for at once, matched as answers_to matches each.
-  bool answers_to_any(const std::unordered_set<std::string>& asked_keys) const;
+  // Each name as name_key makes it, so that a list of names asked for at once is matched
+  // as answers_to matches each.
+  const std::vector<std::string>& keys() const { return keys_; }
 
   // The name to show the user: the first printed designation, else the first name.
   const std::string& shown() const { return shown_; }
