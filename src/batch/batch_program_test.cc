@@ -128,6 +128,19 @@ TEST(BatchProgram, ADirectoryThatCannotTakeTheCatalogsIsRefusedBeforeAnyWork) {
   EXPECT_EQ(files_in(dir.path()).size(), 5u) << "CometEls.txt, a-file and the streams only";
 }
 
+TEST(BatchProgram, AFileThatHoldsNoElementsIsRefusedAsARunRefusesIt) {
+  ScratchDirectory dir;
+  dir.write("CometEls.txt",
+            read_whole(QUILLMAP_SOURCE_DIR "/examples/PALLAS.TXT"));  // a listing
+  const ProgramResult result = run_batch(dir, {});
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(result.errors,
+            "quillmap: CometEls.txt: --all computes the objects of a file of orbital elements; "
+            "this is a fixed-column listing\n");
+  EXPECT_EQ(result.output,
+            "quillmap: CometEls.txt: 0 catalogs written of 0 objects; 0 refused; 0 failed\n");
+}
+
 TEST(BatchProgram, AFullDiskStopsTheBatchWithItsReason) {
   ScratchDirectory dir;
   const std::vector<std::string> lines = lines_of(kComets);

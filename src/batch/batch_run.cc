@@ -29,6 +29,8 @@
 #include "listing/numbered_lines.h"
 #include "platform/processors.h"
 #include "run/reason_line.h"
+#include "sources/format_recognition.h"
+#include "sources/table_formats.h"
 #include "text/words.h"
 
 namespace quillmap {
@@ -400,6 +402,19 @@ ExitStatus BatchRun::run() {
     NumberedLines lines(*file, std::string());
     const double from_jd = 2451545.0 + (window.from.julian_epoch - 2000.0) * 365.25;
     try {
+      // Under `auto` the file is told as one run tells it: only a file of elements has
+      // objects to compute.
+      if (run_options_.format == ListingFormat::kAuto) {
+        FormatRecognition recognition;
+        const ToldFormat told = recognise_format(lines, recognition);
+        if (!told.refusal.empty()) throw Failure(told.refusal);
+        if (told.format != ListingFormat::kElements) {
+          const TableFormat* format = table_format(told.format);
+          throw Failure(std::string("--all computes the objects of a file of orbital elements; "
+                                    "this is ") +
+                        (format ? std::string(format->description) : "a fixed-column listing"));
+        }
+      }
       read_each_object(
           lines, from_jd,
           [&](FileObject object) {
