@@ -60,10 +60,12 @@ TEST(BatchProgram, WritesTheCatalogsOneRunPerObjectWritesWhateverTheThreads) {
   for (const std::string filter : {"", "--brighter=12"}) {
     std::map<std::string, std::string> written;
     std::string summary;
-    for (const std::string jobs : {"-j1", "-j4"}) {
-      const std::string into = "out" + jobs + filter;
+    // One thread, then every core (no -j).
+    for (const std::string jobs : {"-j1", ""}) {
+      const std::string into = "out" + (jobs.empty() ? "-all" : jobs) + filter;
       std::filesystem::create_directory(dir / into);
-      std::vector<std::string> arguments = {jobs, "--into=" + into};
+      std::vector<std::string> arguments = {"--into=" + into};
+      if (!jobs.empty()) arguments.push_back(jobs);
       if (!filter.empty()) arguments.push_back(filter);
       const ProgramResult result = run_batch(dir, arguments);
       ASSERT_EQ(result.exit_status, 0) << result.errors;
