@@ -9,11 +9,21 @@
 #include <iostream>
 #include <string_view>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
 #include "base/failure_and_stop.h"
+#include "batch/batch_run.h"
+#include "batch/progress_line.h"
 #include "console/standard_console.h"
+#include "platform/descriptor_io.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_signals.h"
 #include "platform/standard_streams.h"
+#include "platform/terminal.h"
 #include "platform/tones.h"
 #include "run/command_line.h"
 #include "run/conversion_run.h"
@@ -54,6 +64,35 @@ int main(int argc, char** argv) {
   }
 
   ProcessSignals signals;
+  if (command_line.batch) {
+    try {
+      PosixFileSystem files(signals);
+      std::optional<ProgressLine> progress;
+      if (!command_line.batch->quiet && is_terminal(STDERR_FILENO)) {
+        // The line is only a view of the work: a write that fails is passed over.
+        progress.emplace(
+            [&signals](const std::string& bytes) {
+              try {
+                (void)write_all(STDERR_FILENO, bytes, signals, "standard error");
+              } catch (const Failure&) {
+              } catch (const Terminated&) {
+              }
+            },
+            [] { return std::chrono::steady_clock::now(); });
+      }
+      return static_cast<int>(
+          BatchRun({files, signals, std::cerr, std::cout, progress ? &*progress : nullptr},
+                   command_line.run_options, *command_line.batch)
+              .run());
+    } catch (const OperatorBreak&) {
+      signals.end_by_break();
+    } catch (const Terminated&) {
+      signals.end_by_termination_signal();
+    } catch (const std::exception& failure) {
+      write_reason_line(std::cerr, failure.what());
+    }
+    return static_cast<int>(ExitStatus::kUntrappedFailure);
+  }
   try {
     PosixFileSystem files(signals);
     const auto tones = make_standard_tones();

@@ -32,6 +32,9 @@ class ObjectNames {
 
   // True when `asked` is one of the names.
   bool answers_to(std::string_view asked) const;
+  // Each name as name_key makes it, so that a list of names asked for at once is matched
+  // as answers_to matches each.
+  const std::vector<std::string>& keys() const { return keys_; }
 
   // The name to show the user: the first printed designation, else the first name.
   const std::string& shown() const { return shown_; }

@@ -32,19 +32,16 @@ std::string answer_text(NumberedLines& lines) {
   return text;
 }
 
-// One line of an MPC file read by its own layout, a comet's or a minor planet's, so that
-// a comet's line among minor planets' (or the reverse) is read as what it is; a line of
-// neither layout is read as the file's kind, `comets`, and refused with its field.
-NamedElements read_mpc_line(std::string_view line, bool comets) {
-  if (comets ? !is_mpc_orbit_line(line) : is_mpc_comet_elements_line(line)) {
-    return read_mpc_comet_elements_line(line);
-  }
-  return read_mpc_orbit_line(line);
-}
+// One line of an MPC file is read by its own layout, a comet's or a minor planet's, so
+// that a comet's line among minor planets' (or the reverse) is read as what it is; a
+// line of neither layout is read as the file's kind, and refused with its field.
 
-// Offers every line of an MPC file after its header to `choice`, each read as the MPC
-// wrote it: a line pasted with U+2212 and the like with its signs folded.
-void offer_lines(NumberedLines& lines, bool header, bool comets, ObjectChoice& choice) {
+// Gives every line of an MPC file after its header to `each`, read as the MPC wrote
+// it: a line pasted with U+2212 and the like with its signs folded. A line that cannot
+// be read goes to `refused` with its number, or, without one, ends the reading.
+void each_line(NumberedLines& lines, bool header, bool comets,
+               const std::function<void(FileObject)>& each,
+               const std::function<void(std::uint64_t, const std::string&)>* refused) {
   if (header) {
     while (const std::optional<std::string_view> line = lines.next()) {
       if (is_mpc_orbit_header_end(*line)) break;
@@ -53,10 +50,29 @@ void offer_lines(NumberedLines& lines, bool header, bool comets, ObjectChoice& c
   std::string folded;
   while (const std::optional<std::string_view> line = lines.next()) {
     if (trim_blanks(*line).empty()) continue;
-    NamedElements named = read_mpc_line(with_typographic_signs_folded(*line, folded), comets);
-    named.line = lines.number();
-    choice.offer(std::move(named));
+    const std::string_view text = with_typographic_signs_folded(*line, folded);
+    const bool comet = comets ? !is_mpc_orbit_line(text) : is_mpc_comet_elements_line(text);
+    FileObject object;
+    try {
+      object.named = comet ? read_mpc_comet_elements_line(text) : read_mpc_orbit_line(text);
+    } catch (const LineFailure& failure) {
+      if (!refused) throw;
+      (*refused)(lines.number(), failure.what());
+      continue;
+    }
+    object.named.line = lines.number();
+    object.comet = comet;
+    object.packed_columns = std::string(text.substr(0, 12));
+    each(std::move(object));
   }
+}
+
+// Offers every line of an MPC file after its header to `choice`; a line that cannot be
+// read fails the reading.
+void offer_lines(NumberedLines& lines, bool header, bool comets, ObjectChoice& choice) {
+  each_line(
+      lines, header, comets, [&](FileObject object) { choice.offer(std::move(object.named)); },
+      nullptr);
 }
 
 }  // namespace
@@ -118,6 +134,29 @@ NamedElements read_elements_file(NumberedLines& lines, const std::optional<std::
       break;
   }
   return choice.chosen();
+}
+
+void read_each_object(NumberedLines& lines, double epoch_jd,
+                      const std::function<void(FileObject)>& each,
+                      const std::function<void(std::uint64_t, const std::string&)>& refused) {
+  const Telling telling = tell(lines);
+  if (!telling.format) throw Failure("no orbital elements in the file");
+  FileObject object;
+  switch (*telling.format) {
+    case ElementsFormat::kSbdb:
+      object.named = read_elements_answer(answer_text(lines), std::nullopt);
+      break;
+    case ElementsFormat::kHorizons:
+      object.named = read_horizons_elements(lines, epoch_jd);
+      break;
+    case ElementsFormat::kMpcComets:
+    case ElementsFormat::kMpcOrbits:
+      each_line(lines, telling.header, *telling.format == ElementsFormat::kMpcComets, each,
+                &refused);
+      return;
+  }
+  object.comet = object.named.elements.magnitude_law == OrbitalElements::MagnitudeLaw::kComet;
+  each(std::move(object));
 }
 
 NamedElements read_elements_answer(std::string_view text,

@@ -2,6 +2,8 @@
 #define QUILLMAP_ELEMENTS_ELEMENTS_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,24 @@ std::optional<ElementsFormat> elements_format(NumberedLines& lines);
 // readers do.
 NamedElements read_elements_file(NumberedLines& lines, const std::optional<std::string>& object,
                                  double epoch_jd);
+
+// One object of a file of elements as it stands in the file: its elements and names,
+// whether its line is a comet's (else a minor planet's), and, of an MPC line, its
+// first 12 columns, which hold its packed designation (empty for other files).
+struct FileObject {
+  NamedElements named;
+  bool comet = false;
+  std::string packed_columns;
+};
+
+// Reads the file of elements `lines` from its first line, as read_elements_file does,
+// and gives every object it holds to `each`, in the file's order. A line of an MPC file
+// that cannot be read is given to `refused` (its number and the reader's reason) and
+// the reading goes on. Throws Failure for a file with no elements, and as the file's
+// reading does; what `each` or `refused` throws ends the reading.
+void read_each_object(NumberedLines& lines, double epoch_jd,
+                      const std::function<void(FileObject)>& each,
+                      const std::function<void(std::uint64_t, const std::string&)>& refused);
 
 // The elements of the SBDB answer `text`, held whole (a JSON answer may be one line of
 // any length), chosen as read_elements_file chooses; their line is 1.

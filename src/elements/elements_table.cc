@@ -113,13 +113,21 @@ ElementsTable::ElementsTable(std::string sbdb_answer, std::optional<std::string>
   answer_ = std::move(sbdb_answer);
 }
 
+ElementsTable::ElementsTable(NamedElements object, EphemerisWindow window, PlaceOfElements place_of)
+    : ElementsTable(std::unique_ptr<NumberedLines>(), std::nullopt, window, std::move(place_of)) {
+  elements_line_ = object.line;
+  object_read_ = std::move(object);
+}
+
 ElementsTable::~ElementsTable() = default;
 
 const TableRow* ElementsTable::next_row() {
   if (!elements_) {
     const double from_jd = 2400000.5 + static_cast<double>(day_) + hour_ / 24.0;
-    NamedElements named = lines_ ? read_elements_file(*lines_, object_, from_jd)
-                                 : read_elements_answer(answer_, object_);
+    NamedElements named = object_read_ ? std::move(*object_read_)
+                          : lines_     ? read_elements_file(*lines_, object_, from_jd)
+                                       : read_elements_answer(answer_, object_);
+    object_read_.reset();
     std::string().swap(answer_);
     elements_line_ = named.line;
     elements_ = std::move(named.elements);

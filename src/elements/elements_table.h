@@ -10,6 +10,7 @@
 #include "astronomy/calendar.h"
 #include "elements/computed_rows.h"
 #include "elements/ephemeris_window.h"
+#include "elements/named_elements.h"
 #include "listing/numbered_lines.h"
 #include "listing/table_reader.h"
 #include "listing/table_row.h"
@@ -50,6 +51,10 @@ class ElementsTable : public TableReader {
                 EphemerisWindow window, PlaceOfElements place_of = place_of_orbit);
   ElementsTable(std::string sbdb_answer, std::optional<std::string> object, EphemerisWindow window,
                 PlaceOfElements place_of = place_of_orbit);
+  // The rows of one object already read from its file (read_each_object), as a table
+  // of its file that chose it gives them; its line is the object's.
+  ElementsTable(NamedElements object, EphemerisWindow window,
+                PlaceOfElements place_of = place_of_orbit);
   ~ElementsTable() override;
 
   // Throws as read_elements_file does at the first call, then as the place does.
@@ -65,7 +70,8 @@ class ElementsTable : public TableReader {
   const std::optional<OrbitalElements>& elements() const { return elements_; }
 
  private:
-  std::unique_ptr<NumberedLines> lines_;  // nothing for an SBDB answer
+  std::unique_ptr<NumberedLines> lines_;      // nothing for an SBDB answer or an object read
+  std::optional<NamedElements> object_read_;  // the object read, until the first row
   std::string answer_;
   std::optional<std::string> object_;
   EphemerisWindow window_;

@@ -56,10 +56,11 @@ int swiss_number(EphemerisBody body) {
   return SE_SUN;
 }
 
-// The folder libswe was last pointed at (libswe keeps it, and its open files, for the
-// process).
+// The folder libswe was last pointed at on this thread: Debian's libswe keeps its state,
+// the path and the open files, in thread-local storage, so each thread of a batch points
+// its own copy at the folder and reads the files through its own handles.
 std::string& opened_folder() {
-  static std::string folder;
+  thread_local std::string folder;
   return folder;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure_and_stop.h"
+
 namespace quillmap {
 
 // Which file an open file is: two open files with equal identities are one file,
@@ -78,6 +80,11 @@ class FileSystem {
   // The files open as standard input, output and error, each with its role; a
   // stream that is closed is left out.
   virtual std::vector<KeptIntactFile> standard_streams() = 0;
+  // Removes the name `path` (a file written and closed). Throws Failure when it cannot
+  // (and, by default, when the file system cannot remove names).
+  virtual void remove_file(const std::string& path) {
+    throw Failure(path, "this file system cannot remove files");
+  }
   // The file that `path` leads to now, opening nothing; nothing when it leads to none
   // or its status cannot be read (and, by default, when the file system cannot tell).
   virtual std::optional<FileIdentity> identity_of(const std::string& /*path*/) {

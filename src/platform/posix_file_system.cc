@@ -218,6 +218,10 @@ std::vector<KeptIntactFile> PosixFileSystem::standard_streams() {
   return streams;
 }
 
+void PosixFileSystem::remove_file(const std::string& path) {
+  if (::unlink(system_path(path)) != 0) fail(path, errno);
+}
+
 std::optional<FileIdentity> PosixFileSystem::identity_of(const std::string& path) {
   struct stat status;
   if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &status) != 0) {

@@ -19,6 +19,8 @@ class PosixFileSystem : public FileSystem {
       const std::string& path, const std::vector<KeptIntactFile>& kept_intact) override;
   std::vector<std::string> directory_entries(const std::string& directory) override;
   std::vector<KeptIntactFile> standard_streams() override;
+  // By unlink(2).
+  void remove_file(const std::string& path) override;
   // By stat(2), which follows links.
   std::optional<FileIdentity> identity_of(const std::string& path) override;
 

@@ -2,8 +2,13 @@
 
 #include <getopt.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "sources/listing_format.h"
 #include "text/ascii_case.h"
@@ -23,10 +28,25 @@ constexpr int kToOption = kFirstLongOnly + 5;
 constexpr int kStepOption = kFirstLongOnly + 6;
 constexpr int kSiteOption = kFirstLongOnly + 7;
 constexpr int kEphemerisOption = kFirstLongOnly + 8;
+constexpr int kAllOption = kFirstLongOnly + 9;
+constexpr int kIntoOption = kFirstLongOnly + 10;
+constexpr int kBrighterOption = kFirstLongOnly + 11;
+constexpr int kElongationOption = kFirstLongOnly + 12;
+constexpr int kKindOption = kFirstLongOnly + 13;
+constexpr int kObjectsOption = kFirstLongOnly + 14;
+constexpr int kQuietOption = kFirstLongOnly + 15;
 
 const option kOptions[] = {
     {"equinox", required_argument, nullptr, kEquinoxOption},
     {"chart", required_argument, nullptr, kChartOption},
+    {"all", no_argument, nullptr, kAllOption},
+    {"into", required_argument, nullptr, kIntoOption},
+    {"brighter", required_argument, nullptr, kBrighterOption},
+    {"elongation", required_argument, nullptr, kElongationOption},
+    {"kind", required_argument, nullptr, kKindOption},
+    {"objects", required_argument, nullptr, kObjectsOption},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"quiet", no_argument, nullptr, kQuietOption},
     {"format", required_argument, nullptr, kFormatOption},
     {"listing", required_argument, nullptr, 'l'},
     {"object", required_argument, nullptr, kObjectOption},
@@ -44,7 +64,22 @@ const option kOptions[] = {
 // without the reordering that the environment (POSIXLY_CORRECT) would switch off.
 // ":" next: a missing value comes back as ':' rather than '?', and getopt_long
 // prints nothing itself.
-constexpr char kShortOptions[] = "-:hVl:";
+constexpr char kShortOptions[] = "-:hVl:j:";
+
+// The options as getopt_long takes them: with --all among the arguments (before "--"),
+// --chart takes no file, since a chart goes beside each catalog.
+std::vector<option> options_for(const std::vector<char*>& arguments) {
+  std::vector<option> options(std::begin(kOptions), std::end(kOptions));
+  for (const char* argument : arguments) {
+    if (argument == nullptr || std::string_view(argument) == "--") break;
+    if (std::string_view(argument) == "--all") {
+      for (option& o : options) {
+        if (o.val == kChartOption) o.has_arg = no_argument;
+      }
+    }
+  }
+  return options;
+}
 
 const option* long_option_of(int code) {
   for (const option* o = kOptions; o->name != nullptr; ++o) {
@@ -121,6 +156,39 @@ std::optional<std::string> set_window(const std::optional<CalendarHour>& from,
   return std::nullopt;
 }
 
+// The most threads a batch runs at once.
+constexpr unsigned kMaxJobs = 1024;
+
+// `text` as a finite number from `low` to `high`, the whole text read.
+std::optional<double> number_in(const char* text, double low, double high) {
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || errno != 0 || !(value >= low && value <= high)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string bad_number(const char* option, const char* value, const char* what) {
+  return "invalid value '" + std::string(value) + "' for '--" + option + "': " + what;
+}
+
+// Why a batch's command line cannot run, if it cannot: --all reads one file of
+// elements, named by -l (standard input cannot be read again for each catalog), over a
+// window, and names each catalog itself.
+std::optional<std::string> batch_refusal(const CommandLine& command_line) {
+  const RunOptions& options = command_line.run_options;
+  if (!options.listing_file) return "'--all' needs the file of elements: -l FILE";
+  if (*options.listing_file == "-") return "'--all' cannot read standard input ('-l -')";
+  if (!options.window) return "'--all' needs '--from' and '--to'";
+  if (options.object) return "'--all' and '--object' exclude each other";
+  if (!command_line.answers.empty()) {
+    return "'--all' names each catalog itself: no operand '" + command_line.answers.front() + "'";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(std::span<const char* const> arguments) {
@@ -135,10 +203,14 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   CommandLine command_line;
   std::optional<CalendarHour> from, to;
   std::optional<int> step_hours;
-  optind = 0;  // a fresh scan, even after an earlier one
+  const std::vector<option> options = options_for(argv);
+  BatchOptions batch;
+  bool all = false;
+  std::vector<std::string> batch_only;  // the batch's options given, for the usage error
+  optind = 0;                           // a fresh scan, even after an earlier one
   opterr = 0;
   for (;;) {
-    const int code = getopt_long(argc, argv.data(), kShortOptions, kOptions, nullptr);
+    const int code = getopt_long(argc, argv.data(), kShortOptions, options.data(), nullptr);
     if (code == -1) break;
     switch (code) {
       case 1:
@@ -161,9 +233,60 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
         break;
       }
       case kChartOption:
+        if (optarg == nullptr) {  // with --all
+          batch.charts = true;
+          break;
+        }
         // An empty path names no file: it could only fail after the whole conversion.
         if (*optarg == '\0') return usage_error("option '--chart' requires a file name");
         command_line.run_options.chart_path = optarg;
+        break;
+      case kAllOption:
+        all = true;
+        break;
+      case kIntoOption:
+        if (*optarg == '\0') return usage_error("option '--into' requires a directory");
+        batch.into = optarg;
+        batch_only.emplace_back("--into");
+        break;
+      case kBrighterOption:
+        batch.brighter = number_in(optarg, -100, 100);
+        if (!batch.brighter) return usage_error(bad_number("brighter", optarg, "a magnitude"));
+        batch_only.emplace_back("--brighter");
+        break;
+      case kElongationOption:
+        batch.elongation = number_in(optarg, 0, 180);
+        if (!batch.elongation) {
+          return usage_error(bad_number("elongation", optarg, "degrees from 0 to 180"));
+        }
+        batch_only.emplace_back("--elongation");
+        break;
+      case kKindOption:
+        if (std::string_view(optarg) != "C" && std::string_view(optarg) != "A") {
+          return usage_error("invalid kind '" + std::string(optarg) +
+                             "' for '--kind': C (comets) or A (minor planets)");
+        }
+        batch.kind = *optarg;
+        batch_only.emplace_back("--kind");
+        break;
+      case kObjectsOption:
+        if (*optarg == '\0') return usage_error("option '--objects' requires a file name");
+        batch.objects_file = optarg;
+        batch_only.emplace_back("--objects");
+        break;
+      case 'j': {
+        const std::optional<double> jobs = number_in(optarg, 1, kMaxJobs);
+        if (!jobs || *jobs != static_cast<unsigned>(*jobs)) {
+          return usage_error("invalid number of jobs '" + std::string(optarg) +
+                             "': a whole number from 1 to " + std::to_string(kMaxJobs));
+        }
+        batch.jobs = static_cast<unsigned>(*jobs);
+        batch_only.emplace_back("--jobs");
+        break;
+      }
+      case kQuietOption:
+        batch.quiet = true;
+        batch_only.emplace_back("--quiet");
         break;
       case kFormatOption: {
         const std::optional<ListingFormat> format = parse_listing_format(lower_case(optarg));
@@ -237,6 +360,20 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
     if (command_line.run_options.ephemeris_path) {
       return usage_error("'--ephemeris' is for orbital elements (--format=elements)");
     }
+  }
+  if (!all && !batch_only.empty()) {
+    return usage_error("option '" + batch_only.front() + "' is for a batch (--all)");
+  }
+  if (all) {
+    // One file of rows for every object's catalog would mix them.
+    if (command_line.run_options.ephemeris_path) {
+      return usage_error("'--ephemeris' writes the rows of one object: not with '--all'");
+    }
+    if (std::optional<std::string> reason = batch_refusal(command_line)) {
+      return usage_error(std::move(*reason));
+    }
+    command_line.batch = batch;
+    return command_line;
   }
   if (command_line.answers.size() > 2) {
     return usage_error("extra operand '" + command_line.answers[2] + "'");
@@ -312,13 +449,24 @@ constexpr std::string_view kHelpTail =
     "                    in degrees, distances, elongation, phase, magnitude\n"
     "      --chart=FILE  after a completed conversion, also write an SVG chart of\n"
     "                    the track across the constellation boundaries to FILE\n"
+    "      --all         a catalog for every object of the file of elements (-l),\n"
+    "                    each named from its designation (C2023A3.VXC, 0001P.VXC,\n"
+    "                    00433.VXC); with --all, --chart writes NAME.svg beside each\n"
+    "      --into=DIR    with --all: write the catalogs into DIR (.)\n"
+    "      --brighter=MAG, --elongation=DEG  with --all: keep an object with a row\n"
+    "                    brighter than MAG and at least DEG from the Sun\n"
+    "      --kind=C|A    with --all: the comets only, or the minor planets only\n"
+    "      --objects=FILE  with --all: only the designations FILE lists, one a line\n"
+    "  -j, --jobs=N      with --all: compute N objects at once (every core)\n"
+    "      --quiet       with --all: no progress line on the terminal\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and the boundaries' source, and exit\n"
     "  --                end of options: every later argument is an operand\n"
     "\n"
     "Exit status: 0 converted, 1 listing not opened, 2 catalog or chart not\n"
-    "written, 3 listing not read, 4 any other failure, 64 wrong arguments; as the\n"
-    "shell shows it, 128+n after signal n (130 after Ctrl+C).\n"
+    "written, 3 listing not read, 4 any other failure, 5 objects of --all refused\n"
+    "or failed (the others written), 64 wrong arguments; as the shell shows it,\n"
+    "128+n after signal n (130 after Ctrl+C).\n"
     "Full description: man quillmap\n"
     "Report bugs to: quillmap-devel@lists.quillmap.org\n";
 

@@ -1,11 +1,13 @@
 #ifndef QUILLMAP_RUN_COMMAND_LINE_H_
 #define QUILLMAP_RUN_COMMAND_LINE_H_
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "run/batch_options.h"
 #include "run/run_options.h"
 
 namespace quillmap {
@@ -23,6 +25,8 @@ struct CommandLine {
   std::vector<std::string> answers;
   // The options that the run takes, for kConvert.
   RunOptions run_options;
+  // --all and the options of a batch: a catalog for every object of the file.
+  std::optional<BatchOptions> batch;
   // One line for a usage error, without the program's name, for example
   // "unrecognized option '--frobnicate'".
   std::string usage_error;

@@ -136,7 +136,9 @@ bool ConversionRun::refused_as_standard_output() {
   if (!options_.base_operand) return false;
   std::string name;
   try {
-    name = path_for_base_name(platform_.files, answer_in(*options_.base_operand), ".VXC");
+    name = path_for_base_name(
+        platform_.files,
+        options_.catalog_directory.value_or("") + answer_in(*options_.base_operand), ".VXC");
   } catch (const Failure&) {
     return false;
   }
@@ -162,7 +164,7 @@ void ConversionRun::converse_and_convert() {
   show_line(console, kBannerSecondLine);
   const std::string base_name = answer_in(console.read_line_after(kBaseNamePrompt));
   listing_path_ = options_.listing_file.value_or(base_name + ".TXT");
-  catalog_path_ = base_name + ".VXC";
+  catalog_path_ = options_.catalog_directory.value_or("") + base_name + ".VXC";
   object_name_ = base_name;
 
   region_ = Region::kOpen;
@@ -263,7 +265,8 @@ void ConversionRun::open_source() {
 void ConversionRun::open_catalog(const std::string& base_name) {
   std::vector<KeptIntactFile> kept_intact = platform_.files.standard_streams();
   kept_intact.push_back({listing_->identity(), "the listing being read"});
-  std::string name = path_for_base_name(platform_.files, base_name, ".VXC");
+  std::string name = path_for_base_name(
+      platform_.files, options_.catalog_directory.value_or("") + base_name, ".VXC");
   auto file = platform_.files.open_for_writing(name, kept_intact);
   kept_intact.push_back({file->identity(), "the catalog being written"});
   kept_from_chart_ = std::move(kept_intact);

@@ -34,6 +34,7 @@ enum class ExitStatus {
   kChartFailure = 2,      // the chart (--chart) not written, the catalog whole: no message
   kReadFailure = 3,       // "ERROR READING "
   kUntrappedFailure = 4,  // a failure outside every region
+  kObjectsFailed = 5,     // a batch (--all): objects refused or failed, the others written
   kUsageError = 64,       // arguments that cannot be read (EX_USAGE): nothing ran
 };
 

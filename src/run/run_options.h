@@ -41,6 +41,11 @@ struct RunOptions {
   // standard output is refused before the banner is written into it.
   std::optional<std::string> base_operand;
 
+  // The directory the catalog is written into ("DIR/", ending in '/'), for a catalog of a
+  // batch (--all --into=DIR); the catalog's name and its records' object name are still
+  // BASE alone. Nothing: the working directory.
+  std::optional<std::string> catalog_directory;
+
   // --chart: the path of the SVG chart of the track to write after a completed
   // conversion, used exactly as given. Nothing when no chart is asked for.
   std::optional<std::string> chart_path;

@@ -100,6 +100,7 @@ const CorpusCase kCorpus[] = {
     {"data/elements/stellarium_cruithne.txt", ListingFormat::kElements, 3, ""},
     {"data/elements/stellarium_encke.txt", ListingFormat::kElements, 3, ""},
     {"data/elements/stellarium_soft00cmt.txt", ListingFormat::kElements, 0, "--object"},
+    {"data/elements/cometels_sample.txt", ListingFormat::kElements, 0, "--object"},
     // The shipped listings.
     {"examples/PALLAS.TXT", ListingFormat::kListing, 0, nullptr},
     {"examples/C2023A3.TXT", ListingFormat::kListing, 0, nullptr},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "base/failure_and_stop.h"
@@ -25,7 +26,9 @@ const std::string& stored_name(const std::string& path) {
 // Counts itself among the open files from construction until close or destruction.
 class OpenFileCount {
  public:
-  explicit OpenFileCount(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+  explicit OpenFileCount(std::shared_ptr<std::atomic<int>> count) : count_(std::move(count)) {
+    ++*count_;
+  }
   OpenFileCount(const OpenFileCount&) = delete;
   OpenFileCount& operator=(const OpenFileCount&) = delete;
   ~OpenFileCount() { release(); }
@@ -37,7 +40,7 @@ class OpenFileCount {
   }
 
  private:
-  std::shared_ptr<int> count_;
+  std::shared_ptr<std::atomic<int>> count_;
   bool open_ = true;
 };
 
@@ -51,13 +54,15 @@ void close_entry(OpenFileCount& open, const MemoryFileSystem::Entry& entry,
 class MemoryInputFile : public InputFile {
  public:
   MemoryInputFile(MemoryFileSystem::Entry& entry, std::string path, std::size_t block_bytes,
-                  std::shared_ptr<int> open_files)
+                  std::shared_ptr<std::atomic<int>> open_files, std::shared_ptr<std::mutex> lock)
       : entry_(entry),
         path_(std::move(path)),
         block_bytes_(block_bytes),
-        open_(std::move(open_files)) {}
+        open_(std::move(open_files)),
+        lock_(std::move(lock)) {}
 
   std::size_t read(char* buffer, std::size_t capacity) override {
+    const std::lock_guard hold(*lock_);
     if (!open_.is_open()) fail(path_, EBADF);
     const int call = ++entry_.read_calls;
     if (call == entry_.faults.fail_read_call) fail(path_, EIO);
@@ -68,7 +73,10 @@ class MemoryInputFile : public InputFile {
     return count;
   }
 
-  void close() override { close_entry(open_, entry_, path_); }
+  void close() override {
+    const std::lock_guard hold(*lock_);
+    close_entry(open_, entry_, path_);
+  }
   FileIdentity identity() const override { return entry_.identity; }
 
  private:
@@ -77,15 +85,20 @@ class MemoryInputFile : public InputFile {
   std::size_t block_bytes_;
   std::size_t position_ = 0;
   OpenFileCount open_;
+  std::shared_ptr<std::mutex> lock_;
 };
 
 class MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFileSystem::Entry& entry, std::string path,
-                   std::shared_ptr<int> open_files)
-      : entry_(entry), path_(std::move(path)), open_(std::move(open_files)) {}
+                   std::shared_ptr<std::atomic<int>> open_files, std::shared_ptr<std::mutex> lock)
+      : entry_(entry),
+        path_(std::move(path)),
+        open_(std::move(open_files)),
+        lock_(std::move(lock)) {}
 
   std::size_t write(std::string_view bytes) override {
+    const std::lock_guard hold(*lock_);
     if (!open_.is_open()) fail(path_, EBADF);
     const int call = ++entry_.write_calls;
     if (call == entry_.faults.fail_write_call) fail(path_, EIO);
@@ -100,17 +113,22 @@ class MemoryOutputFile : public OutputFile {
   }
 
   void truncate(std::uint64_t size) override {
+    const std::lock_guard hold(*lock_);
     if (entry_.faults.fail_truncate) fail(path_, EIO);
     if (size < entry_.contents.size()) entry_.contents.resize(size);
   }
 
-  void close() override { close_entry(open_, entry_, path_); }
+  void close() override {
+    const std::lock_guard hold(*lock_);
+    close_entry(open_, entry_, path_);
+  }
   FileIdentity identity() const override { return entry_.identity; }
 
  private:
   MemoryFileSystem::Entry& entry_;
   std::string path_;
   OpenFileCount open_;
+  std::shared_ptr<std::mutex> lock_;
 };
 
 }  // namespace
@@ -129,26 +147,31 @@ MemoryFileSystem::Entry& MemoryFileSystem::entry_for(const std::string& name) {
 }
 
 void MemoryFileSystem::add_file(const std::string& path, std::string contents) {
+  const std::lock_guard hold(*lock_);
   Entry& entry = entry_for(stored_name(path));
   entry.contents = std::move(contents);
   entry.is_directory = false;
 }
 
 void MemoryFileSystem::add_directory(const std::string& path) {
+  const std::lock_guard hold(*lock_);
   Entry& entry = entry_for(stored_name(path));
   entry.contents.clear();
   entry.is_directory = true;
 }
 
 void MemoryFileSystem::add_link(const std::string& alias, const std::string& path) {
+  const std::lock_guard hold(*lock_);
   links_[stored_name(alias)] = stored_name(path);
 }
 
 void MemoryFileSystem::add_standard_stream(const std::string& role, const std::string& path) {
+  const std::lock_guard hold(*lock_);
   standard_streams_.push_back({entry_for(stored_name(path)).identity, role});
 }
 
 void MemoryFileSystem::set_faults(const std::string& path, const FileFaults& faults) {
+  const std::lock_guard hold(*lock_);
   faults_[stored_name(path)] = faults;
 }
 
@@ -168,19 +191,25 @@ FileFaults MemoryFileSystem::faults_for(const std::string& name) const {
   return it == faults_.end() ? FileFaults{} : it->second;
 }
 
-bool MemoryFileSystem::exists(const std::string& path) const { return find(path) != nullptr; }
+bool MemoryFileSystem::exists(const std::string& path) const {
+  const std::lock_guard hold(*lock_);
+  return find(path) != nullptr;
+}
 
 std::string MemoryFileSystem::contents(const std::string& path) const {
+  const std::lock_guard hold(*lock_);
   const Entry* entry = find(path);
   return entry ? entry->contents : std::string();
 }
 
 int MemoryFileSystem::read_calls(const std::string& path) const {
+  const std::lock_guard hold(*lock_);
   const Entry* entry = find(path);
   return entry ? entry->read_calls : 0;
 }
 
 std::unique_ptr<InputFile> MemoryFileSystem::open_for_reading(const std::string& path) {
+  const std::lock_guard hold(*lock_);
   const std::string name = stored_name(path);
   const FileFaults faults = faults_for(name);
   Entry* entry = find(name);
@@ -188,11 +217,12 @@ std::unique_ptr<InputFile> MemoryFileSystem::open_for_reading(const std::string&
   if (entry->is_directory) fail(path, EISDIR);
   if (faults.fail_open) fail(path, EACCES);
   entry->faults = faults;
-  return std::make_unique<MemoryInputFile>(*entry, path, read_block_bytes_, open_files_);
+  return std::make_unique<MemoryInputFile>(*entry, path, read_block_bytes_, open_files_, lock_);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::open_for_writing(
     const std::string& path, const std::vector<KeptIntactFile>& kept_intact) {
+  const std::lock_guard hold(*lock_);
   const std::string name = stored_name(path);
   const FileFaults faults = faults_for(name);
   const Entry* existing = find(name);
@@ -204,16 +234,28 @@ std::unique_ptr<OutputFile> MemoryFileSystem::open_for_writing(
   Entry& entry = entry_for(name);
   entry.contents.clear();
   entry.faults = faults;
-  return std::make_unique<MemoryOutputFile>(entry, path, open_files_);
+  return std::make_unique<MemoryOutputFile>(entry, path, open_files_, lock_);
+}
+
+void MemoryFileSystem::remove_file(const std::string& path) {
+  const std::lock_guard hold(*lock_);
+  const std::string& name = stored_name(path);
+  if (links_.erase(name) != 0) return;
+  const auto entry = entries_.find(name);
+  if (entry == entries_.end()) fail(path, ENOENT);
+  if (entry->second.is_directory) fail(path, EISDIR);
+  entries_.erase(entry);
 }
 
 std::optional<FileIdentity> MemoryFileSystem::identity_of(const std::string& path) {
+  const std::lock_guard hold(*lock_);
   const Entry* entry = find(stored_name(path));
   if (!entry) return std::nullopt;
   return entry->identity;
 }
 
 std::vector<std::string> MemoryFileSystem::directory_entries(const std::string& directory) {
+  const std::lock_guard hold(*lock_);
   std::vector<std::string> names;
   const auto add_if_inside = [&](const std::string& path) {
     if (!path.starts_with(directory)) return;

@@ -1,9 +1,11 @@
 #ifndef QUILLMAP_TESTING_MEMORY_FILE_SYSTEM_H_
 #define QUILLMAP_TESTING_MEMORY_FILE_SYSTEM_H_
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,8 @@ struct FileFaults {
   bool fail_close = false;
 };
 
-// Files held in memory, for tests and fuzzing: the run's logic exercised without
-// touching the disk, with faults injected at any operation. Paths are taken
+// Files held in memory, for tests and fuzzing, safe to share between threads: the run's logic
+// exercised without touching the disk, with faults injected at any operation. Paths are taken
 // exactly as given, as the real file system takes them, and a failure gives the
 // message the system gives for it (an injected fault is an input/output error).
 class MemoryFileSystem : public FileSystem {
@@ -57,6 +59,8 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> directory_entries(const std::string& directory) override;
   std::vector<KeptIntactFile> standard_streams() override { return standard_streams_; }
   std::optional<FileIdentity> identity_of(const std::string& path) override;
+  // Removes the file `path`; a missing one is a failure, as unlink(2) gives it.
+  void remove_file(const std::string& path) override;
   // Makes `alias` a second name of the file `path`, as a link does.
   void add_link(const std::string& alias, const std::string& path);
   // Makes the file `path` the one open as standard input, output or error (`role`).
@@ -84,7 +88,10 @@ class MemoryFileSystem : public FileSystem {
   std::uint64_t next_inode_ = 1;
   std::map<std::string, FileFaults> faults_;
   std::vector<KeptIntactFile> standard_streams_;
-  std::shared_ptr<int> open_files_ = std::make_shared<int>(0);
+  std::shared_ptr<std::atomic<int>> open_files_ = std::make_shared<std::atomic<int>>(0);
+  // Held by every call and every open file's, so that the threads of a batch can share
+  // the files.
+  std::shared_ptr<std::mutex> lock_ = std::make_shared<std::mutex>();
 };
 
 }  // namespace quillmap
