@@ -1,6 +1,7 @@
 #include "services/horizons_row.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -198,6 +199,24 @@ unsigned comma_bits(const char* bytes) {
 }
 #endif
 
+// The commas of 64 bytes as the bits of one number, bit i for bytes[i].
+std::uint64_t comma_bits_64(const char* bytes) {
+  std::uint64_t bits = 0;
+  for (std::size_t block = 0; block < 64; block += kBlockBytes) {
+    bits |= static_cast<std::uint64_t>(comma_bits(bytes + block)) << block;
+  }
+  return bits;
+}
+
+// The number of bits set in `bits`, by adding them in ever wider groups (without the
+// processor's own count, which the build does not assume, std::popcount is a call).
+std::size_t bit_count(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
+}
+
 // The number of commas in `text`.
 std::size_t count_commas(std::string_view text) {
   std::size_t count = 0;
@@ -250,23 +269,53 @@ std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>
   }
   const auto last_wanted = static_cast<std::size_t>(std::bit_width(wanted)) - 1;
   if (fields.size() <= last_wanted) fields.resize(last_wanted + 1);
-  std::size_t count = 0;
-  // Ends field `count` before `end`; true when it was the last one wanted.
+  std::size_t count = 0;  // the fields ended so far
+  // Ends field `count` before `end`.
   const auto field_ends = [&](std::size_t end) {
-    if ((wanted >> count & 1) != 0) fields[count] = std::string_view(bytes + start, end - start);
-    start = end + 1;
-    return count++ == last_wanted;
-  };
-  for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
-    for (unsigned bits = comma_bits(bytes + i); bits != 0; bits &= bits - 1) {
-      const std::size_t end = i + static_cast<std::size_t>(std::countr_zero(bits));
-      if (field_ends(end)) return count + 1 + count_commas(line.substr(end + 1));
+    if (count <= last_wanted && (wanted >> count & 1) != 0) {
+      fields[count] = std::string_view(bytes + start, end - start);
     }
+    start = end + 1;
+    ++count;
+  };
+  // Sixty-four bytes whose commas end no field wanted are passed by counting them; past
+  // the last field wanted, the rest are counted sixteen bytes at a time.
+  const auto each_comma = [&](std::uint64_t bits) {
+    for (; bits != 0; bits &= bits - 1) {
+      field_ends(i + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+  };
+  for (; i + 64 <= line.size(); i += 64) {
+    const std::uint64_t bits = comma_bits_64(bytes + i);
+    if (bits == 0) continue;
+    const std::size_t commas = bit_count(bits);
+    const std::uint64_t ending =
+        commas >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << commas) - 1;
+    if (((wanted >> count) & ending) == 0) {
+      count += commas;
+      start = i + static_cast<std::size_t>(std::bit_width(bits));
+    } else {
+      each_comma(bits);
+    }
+    if (count > last_wanted) return count + 1 + count_commas(line.substr(i + 64));
+  }
+  for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
+    each_comma(comma_bits(bytes + i));
+    if (count > last_wanted) return count + 1 + count_commas(line.substr(i + kBlockBytes));
   }
   for (; i < line.size(); ++i) {
-    if (bytes[i] == ',' && field_ends(i)) return count + 1 + count_commas(line.substr(i + 1));
+    if (bytes[i] == ',') {
+      if (count > last_wanted) {
+        ++count;
+      } else {
+        field_ends(i);
+      }
+    }
   }
-  field_ends(line.size());
+  if (count <= last_wanted)
+    field_ends(line.size());
+  else
+    ++count;
   return count;
 }
 

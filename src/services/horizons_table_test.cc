@@ -782,6 +782,45 @@ TEST(HorizonsTable, ACsvRowOfManyFieldsIsCountedWhole) {
   }
 }
 
+// The fields read are found wherever they stand: the commas are looked at sixty-four
+// bytes at a time, and those that end no field read only counted, so each field read is
+// put at a chunk's first or last byte, across a chunk's end, after a chunk of no comma,
+// after one of sixty-four commas, and far beyond the first chunks.
+TEST(HorizonsTable, ACsvRowsFieldsAreReadWhereverTheyStand) {
+  const std::string line = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0");
+  // The heading and row with `filler` fields of `width` bytes (a comma each) before the
+  // position, and as many before the magnitude and the elongation.
+  const auto answer = [](std::size_t filler, std::size_t width) {
+    std::string heading = " Date__(UT)__HR:MN, , ,", row = " 2024-Jan-01 00:00, , ,";
+    const auto fill = [&] {
+      for (std::size_t i = 0; i < filler; ++i) {
+        heading += " x" + std::to_string(i) + ",";
+        row += std::string(width - 1, ' ') + ",";
+      }
+    };
+    fill();
+    heading += " R.A._(ICRF), DEC_(ICRF),";
+    row += "19 46 09.09,-27 49 55.2,";  // no blank to spare at either end
+    fill();
+    heading += " APmag, S-brt,";
+    row += "9.02,7.047,";
+    fill();
+    heading += "    S-O-T,/r,";
+    row += "46.5627,/T,";
+    return horizons_answer(kCsv, heading, {row});
+  };
+  const struct {
+    std::size_t filler, width;
+  } cases[] = {{0, 1},  {1, 1},  {1, 42}, {1, 43},  {1, 44}, {2, 30}, {3, 21}, {1, 70},
+               {64, 1}, {63, 1}, {65, 1}, {100, 1}, {5, 13}, {40, 7}, {20, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.filler) + " fields of " + std::to_string(c.width));
+    const TableReading reading = read_table(answer(c.filler, c.width));
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, Lines{line});
+  }
+}
+
 TEST(HorizonsTable, HeldRowsAreGivenBeforeARowThatFailsTheTable) {
   std::string feb_30 = kGoodRow;
   feb_30.replace(6, 6, "Feb-30");
