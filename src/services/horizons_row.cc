@@ -217,19 +217,19 @@ std::size_t bit_count(std::uint64_t bits) {
   return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
 }
 
-// The number of commas in `text`.
-std::size_t count_commas(std::string_view text) {
+// The number of commas in `line` from byte `from` on.
+std::size_t count_commas(std::string_view line, std::size_t from) {
   std::size_t count = 0;
-  std::size_t i = 0;
+  std::size_t i = from;
+  const char* const bytes = line.data();
 #if defined(__SSE2__)
   // Each block's equal bytes (-1) are taken from byte counters, summed every 255 blocks
   // so that none overflows.
-  while (i + kBlockBytes <= text.size()) {
+  while (i + kBlockBytes <= line.size()) {
     __m128i counters = _mm_setzero_si128();
-    for (int blocks = 0; blocks < 255 && i + kBlockBytes <= text.size();
+    for (int blocks = 0; blocks < 255 && i + kBlockBytes <= line.size();
          ++blocks, i += kBlockBytes) {
-      const __m128i block =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));  // NOLINT
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));  // NOLINT
       counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
     }
     const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
@@ -237,7 +237,14 @@ std::size_t count_commas(std::string_view text) {
              static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
   }
 #endif
-  for (; i < text.size(); ++i) count += text[i] == ',' ? 1 : 0;
+  if (i == line.size()) return count;
+  // The last bytes, fewer than a block: the line's last block, of which the bytes before
+  // them are left out.
+  if (line.size() >= kBlockBytes) {
+    return count + bit_count(comma_bits(bytes + line.size() - kBlockBytes) >>
+                             (kBlockBytes - (line.size() - i)));
+  }
+  for (; i < line.size(); ++i) count += bytes[i] == ',' ? 1 : 0;
   return count;
 }
 
@@ -278,30 +285,50 @@ std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>
     start = end + 1;
     ++count;
   };
-  // Sixty-four bytes whose commas end no field wanted are passed by counting them; past
-  // the last field wanted, the rest are counted sixteen bytes at a time.
-  const auto each_comma = [&](std::uint64_t bits) {
-    for (; bits != 0; bits &= bits - 1) {
-      field_ends(i + static_cast<std::size_t>(std::countr_zero(bits)));
+  // The commas are taken sixty-four bytes at a time as the bits of one number; those
+  // before the next field wanted are passed a bit at a time, and past the last field
+  // wanted the rest are counted sixteen bytes at a time.
+  const auto walk = [&](std::uint64_t bits) {
+    const std::uint64_t all = bits;
+    while (bits != 0) {
+      // The commas that end the fields before the next one wanted: many of them are
+      // passed by counting, a few by taking off their bits.
+      if (std::size_t pass = static_cast<std::size_t>(std::countr_zero(wanted >> count));
+          pass != 0) {
+        if (const std::size_t commas = pass > 2 ? bit_count(bits) : 0;
+            commas != 0 && commas <= pass) {
+          count += commas;
+          start = i + static_cast<std::size_t>(std::bit_width(all));
+          return std::size_t{0};
+        }
+        for (; pass > 1 && bits != 0; --pass, ++count) bits &= bits - 1;
+        if (bits == 0) {
+          start = i + static_cast<std::size_t>(std::bit_width(all));
+          return std::size_t{0};
+        }
+        start = i + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+        bits &= bits - 1;
+        ++count;
+        if (bits == 0) return std::size_t{0};
+      }
+      // The field wanted ends at the next comma.
+      const std::size_t end = i + static_cast<std::size_t>(std::countr_zero(bits));
+      fields[count] = std::string_view(bytes + start, end - start);
+      start = end + 1;
+      bits &= bits - 1;
+      if (++count > last_wanted) return bit_count(bits);
     }
+    return std::size_t{0};
   };
   for (; i + 64 <= line.size(); i += 64) {
-    const std::uint64_t bits = comma_bits_64(bytes + i);
-    if (bits == 0) continue;
-    const std::size_t commas = bit_count(bits);
-    const std::uint64_t ending =
-        commas >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << commas) - 1;
-    if (((wanted >> count) & ending) == 0) {
-      count += commas;
-      start = i + static_cast<std::size_t>(std::bit_width(bits));
-    } else {
-      each_comma(bits);
-    }
-    if (count > last_wanted) return count + 1 + count_commas(line.substr(i + 64));
+    const std::size_t more = walk(comma_bits_64(bytes + i));
+    if (count > last_wanted) return count + more + 1 + count_commas(line, i + 64);
   }
   for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
-    each_comma(comma_bits(bytes + i));
-    if (count > last_wanted) return count + 1 + count_commas(line.substr(i + kBlockBytes));
+    const std::size_t more = walk(comma_bits(bytes + i));
+    if (count > last_wanted) {
+      return count + more + 1 + count_commas(line, i + kBlockBytes);
+    }
   }
   for (; i < line.size(); ++i) {
     if (bytes[i] == ',') {
