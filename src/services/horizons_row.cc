@@ -119,17 +119,40 @@ int month_number(std::string_view name) {
 
 enum class DateReading { kRead, kUnreadable, kNoDate };
 
-// "YYYY-Mon-DD HH:MM", with ":SS" or ":SS.fff" after it or not, checked against the
+// "YYYY-Mon-DD HH:MM", with ":SS" or ":SS.f" to ":SS.ffff" after it or not (the text
+// horizons_date_length measures, whole), read in one pass and checked against the
 // calendar: kNoDate for Feb 30 or 23:60.
 DateReading read_calendar_date(std::string_view text, TableRow& row) {
-  const std::size_t length = horizons_date_length(text);
-  if (length == 0 || length != text.size()) return DateReading::kUnreadable;
-  const int year = fixed_digits_value<4>(text.substr(0, 4));
-  const int month = month_number(text.substr(5, 3));
-  const int day = fixed_digits_value<2>(text.substr(9, 2));
-  const int hour = fixed_digits_value<2>(text.substr(12, 2));
-  const int minute = fixed_digits_value<2>(text.substr(15, 2));
-  const int second = text.size() > 17 ? fixed_digits_value<2>(text.substr(18, 2)) : 0;
+  const std::size_t size = text.size();
+  if (size != 17 && size != 20 && (size < 22 || size > 25)) return DateReading::kUnreadable;
+  const char* const t = text.data();
+  const auto digit = [t](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(t[i])) - unsigned{'0'};
+  };
+  if (t[4] != '-' || t[8] != '-' || t[11] != ' ' || t[14] != ':') return DateReading::kUnreadable;
+  const unsigned digits[] = {digit(0),  digit(1),  digit(2),  digit(3),  digit(9),
+                             digit(10), digit(12), digit(13), digit(15), digit(16)};
+  for (const unsigned d : digits) {
+    if (d > 9) return DateReading::kUnreadable;
+  }
+  const int month = month_number({t + 5, 3});
+  if (month == 0) return DateReading::kUnreadable;
+  unsigned second = 0;
+  if (size > 17) {
+    if (t[17] != ':' || digit(18) > 9 || digit(19) > 9) return DateReading::kUnreadable;
+    second = digit(18) * 10 + digit(19);
+    if (size > 20) {
+      if (t[20] != '.') return DateReading::kUnreadable;
+      for (std::size_t i = 21; i < size; ++i) {
+        if (digit(i) > 9) return DateReading::kUnreadable;
+      }
+    }
+  }
+  const auto year =
+      static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+  const auto day = static_cast<int>(digits[4] * 10 + digits[5]);
+  const auto hour = static_cast<int>(digits[6] * 10 + digits[7]);
+  const unsigned minute = digits[8] * 10 + digits[9];
   if (minute > 59 || second > 59 || hour > 23 || !is_calendar_day(year, month, day)) {
     return DateReading::kNoDate;
   }

@@ -821,6 +821,47 @@ TEST(HorizonsTable, ACsvRowsFieldsAreReadWhereverTheyStand) {
   }
 }
 
+// The date is read in one pass: its every byte checked, its seconds and their
+// decimals, then the calendar.
+TEST(HorizonsTable, ARowsDateIsReadWithItsSecondsOrNone) {
+  const auto line = [](const char* date) {
+    return fixed_line(date, "19.7692", "-27.8320", "46.6", "9.0");
+  };
+  const struct {
+    const char* date;
+    std::string failure;  // empty when the row reads
+    const char* hour;     // the line's date, when it reads
+  } cases[] = {
+      {"2024-Jan-01 00:00", "", "2024 01 01 00"},
+      {"2024-Dec-31 23:59:59", "", "2024 12 31 23"},
+      {"2024-Jan-01 05:00:00.5", "", "2024 01 01 05"},
+      {"2024-Jan-01 05:00:00.5000", "", "2024 01 01 05"},
+      {"2000-Feb-29 12:00", "", "2000 02 29 12"},
+      {"2024-Jan-01 00:00:00.50000", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00:00.", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00:", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00:6x", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00.00", "row without a readable date", nullptr},
+      {"2024-Jxn-01 00:00", "row without a readable date", nullptr},
+      {"2024-jan-01 00:00", "row without a readable date", nullptr},
+      {"2024-Jan-0a 00:00", "row without a readable date", nullptr},
+      {"2O24-Jan-01 00:00", "row without a readable date", nullptr},
+      {"2024/Jan-01 00:00", "row without a readable date", nullptr},
+      {"2024-Jan-01T00:00", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00:60", "row dated on a day or hour that is none", nullptr},
+      {"2024-Jan-01 00:60", "row dated on a day or hour that is none", nullptr},
+      {"2024-Jan-00 00:00", "row dated on a day or hour that is none", nullptr},
+      {"2100-Feb-29 00:00", "row dated on a day or hour that is none", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const std::string row = std::string(kCsvRow).replace(1, 17, c.date);
+    const TableReading reading = read_table(horizons_answer(kCsv, kCsvHeading, {row}));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.hour ? Lines{line(c.hour)} : Lines{});
+  }
+}
+
 TEST(HorizonsTable, HeldRowsAreGivenBeforeARowThatFailsTheTable) {
   std::string feb_30 = kGoodRow;
   feb_30.replace(6, 6, "Feb-30");
