@@ -427,12 +427,13 @@ void tell_angles(HorizonsAngles& table, HorizonsAngles shown) {
                         : "row in hours, minutes and seconds where the table is in degrees");
 }
 
-// The position read from "hh mm ss.f" and "+dd mm ss.f", as read_angles reads three
-// words each, into `row`: none when either is off the sky. Inline for every row.
-[[gnu::always_inline]] inline void set_hms_position(TableRow& row, HorizonsAngles& table,
-                                                    std::optional<double> hours,
-                                                    std::optional<double> degrees) {
-  tell_angles(table, HorizonsAngles::kHms);
+// The position read from "hh mm ss.f" and "+dd mm ss.f", or from two decimals in degrees
+// (`shown`), as read_angles reads them, into `row`: none when either is off the sky.
+// Inline for every row.
+[[gnu::always_inline]] inline void set_position(TableRow& row, HorizonsAngles& table,
+                                                HorizonsAngles shown, std::optional<double> hours,
+                                                std::optional<double> degrees) {
+  tell_angles(table, shown);
   if (hours && *hours < 24.0 && degrees && std::fabs(*degrees) <= 90.0) {
     row.ra_hours = hours;
     row.dec_degrees = degrees;
@@ -502,7 +503,7 @@ void HorizonsRowReader::read_angles(std::string_view ra, std::string_view dec) {
   std::optional<double> hours, degrees;
   if (read_two_digit_sexagesimal(trimmed(ra), false, hours) &&
       read_two_digit_sexagesimal(trimmed(dec), true, degrees)) {
-    set_hms_position(*row_, layout_.angles, hours, degrees);
+    set_position(*row_, layout_.angles, HorizonsAngles::kHms, hours, degrees);
     return;
   }
   std::vector<std::string_view>& dec_words = dec_words_;
@@ -552,7 +553,7 @@ void HorizonsRowReader::read_pair(std::string_view pair) {
     std::optional<double> hours, degrees;
     if (read_two_digit_sexagesimal(trimmed(pair.substr(0, sign)), false, hours) &&
         read_two_digit_sexagesimal(trimmed(pair.substr(sign)), true, degrees)) {
-      set_hms_position(*row_, layout_.angles, hours, degrees);
+      set_position(*row_, layout_.angles, HorizonsAngles::kHms, hours, degrees);
       return;
     }
   }
@@ -635,11 +636,19 @@ bool HorizonsRowReader::read_usual_csv_row() {
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
     return field;
   };
+  if (read_calendar_date(text(*layout_.calendar_date), *row_) != DateReading::kRead) return false;
+  const std::string_view ra = text(layout_.right_ascension);
+  const std::string_view dec = text(layout_.declination);
   std::optional<double> hours, degrees;
-  if (read_calendar_date(text(*layout_.calendar_date), *row_) != DateReading::kRead ||
-      !read_two_digit_sexagesimal(text(layout_.right_ascension), false, hours) ||
-      !read_two_digit_sexagesimal(text(layout_.declination), true, degrees)) {
-    return false;
+  HorizonsAngles shown = HorizonsAngles::kHms;
+  if (!read_two_digit_sexagesimal(ra, false, hours) ||
+      !read_two_digit_sexagesimal(dec, true, degrees)) {
+    // In degrees, two plain decimals, where the table is not in hours.
+    if (layout_.angles == HorizonsAngles::kHms) return false;
+    const std::optional<double> ra_degrees = short_decimal(ra);
+    if (!ra_degrees || !(degrees = short_decimal(dec))) return false;
+    shown = HorizonsAngles::kDegrees;
+    hours = hours_from_degrees(ra_degrees);
   }
   if (layout_.magnitude && !(row_->magnitude = short_decimal(text(*layout_.magnitude)))) {
     return false;
@@ -648,7 +657,7 @@ bool HorizonsRowReader::read_usual_csv_row() {
       !(row_->elongation_degrees = short_decimal(text(*layout_.elongation)))) {
     return false;
   }
-  set_hms_position(*row_, layout_.angles, hours, degrees);
+  set_position(*row_, layout_.angles, shown, hours, degrees);
   return true;
 }
 

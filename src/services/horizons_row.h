@@ -33,7 +33,8 @@ class HorizonsRowReader {
   bool read_text_row(std::string_view line);
   bool read_csv_row(std::string_view line);
   // A CSV row of the usual shape read straight from the fields split (a calendar date,
-  // two-digit sexagesimal positions, plain decimals); false, with the row to be read the
+  // two-digit sexagesimal positions or, where the table is not in hours, positions in
+  // degrees as plain decimals; plain decimals); false, with the row to be read the
   // general way, for any other. Every byte it accepts is a digit, sign, point or blank,
   // so it reads what the general way would.
   bool read_usual_csv_row();

@@ -862,6 +862,78 @@ TEST(HorizonsTable, ARowsDateIsReadWithItsSecondsOrNone) {
   }
 }
 
+// A CSV row in degrees is read in one pass as one in hours is, with the same rules: a
+// position off the sky is none, "no value" is none, degrees where the table is in hours
+// fail the row, and a table that does not say learns its angles from its first row.
+TEST(HorizonsTable, ACsvRowInDegreesIsReadAsTheTableSays) {
+  const std::string csv = "Table format    : Comma Separated Values (spreadsheet)\n";
+  const std::string deg = kDeg + csv, unsaid = "Time format     : CAL\n" + csv;
+  const auto row = [](const char* ra, const char* dec, const char* magnitude) {
+    return std::string(" 2024-Jan-01 00:00, , , ") + ra + ", " + dec + ", " + magnitude +
+           ",  7.047,  46.5627,/T,";
+  };
+  const std::string date = "2024 01 01 00";
+  const struct {
+    const char* what;
+    std::string header;
+    Lines rows;
+    Lines lines;
+    std::string failure;
+  } cases[] = {
+      {"the usual row",
+       deg,
+       {row("296.53787", "-27.83200", "9.02")},
+       {fixed_line(date, "19.7692", "-27.8320", "46.6", "9.0")},
+       ""},
+      {"a signed right ascension, a declination without its sign",
+       deg,
+       {row("+296.53787", "27.83200", "9.02")},
+       {fixed_line(date, "19.7692", "+27.8320", "46.6", "9.0")},
+       ""},
+      {"360 degrees is off the sky",
+       deg,
+       {row("360.00000", "-27.83200", "9.02")},
+       {fixed_line(date, "", "", "46.6", "9.0")},
+       ""},
+      {"past the pole",
+       deg,
+       {row("296.53787", "-90.00001", "9.02")},
+       {fixed_line(date, "", "", "46.6", "9.0")},
+       ""},
+      {"no magnitude",
+       deg,
+       {row("296.53787", "-27.83200", "n.a.")},
+       {fixed_line(date, "19.7692", "-27.8320", "46.6", "")},
+       ""},
+      {"no position",
+       deg,
+       {row("n.a.", "n.a.", "9.02")},
+       {fixed_line(date, "", "", "46.6", "9.0")},
+       ""},
+      {"an exponent",
+       deg,
+       {row("2.9653787E+02", "-27.83200", "9.02")},
+       {fixed_line(date, "", "", "46.6", "9.0")},
+       ""},
+      {"the angles told by the first row",
+       unsaid,
+       {row("296.53787", "-27.83200", "9.02"), row("19 46 09.09", "-27 49 55.2", "9.02")},
+       {fixed_line(date, "19.7692", "-27.8320", "46.6", "9.0")},
+       "row in hours, minutes and seconds where the table is in degrees"},
+      {"degrees where the table is in hours",
+       kCsv,
+       {row("296.53787", "-27.83200", "9.02")},
+       {},
+       "row in degrees where the table is in hours, minutes and seconds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(horizons_answer(c.header, kCsvHeading, c.rows));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.lines);
+  }
+}
+
 TEST(HorizonsTable, HeldRowsAreGivenBeforeARowThatFailsTheTable) {
   std::string feb_30 = kGoodRow;
   feb_30.replace(6, 6, "Feb-30");
