@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -1036,9 +1038,16 @@ TEST(HorizonsJson, ReadsTheResultAsAStreamWhateverTheReads) {
       {"result", horizons_answer(kHms, kTextHeading, {kGoodRow}) +
                      horizons_answer(kHms, kTextHeading, {pallas_row}, true, "2 Pallas (A802 FA)")},
       {"padding", {{"deep", {{"deeper", {1, 2, {{"x", nullptr}}}}}}}}};
+  // As nlohmann orders the members (the result held whole, before the signature) and as
+  // the API does (the result read as it streams, after it).
+  const std::string ordered = "\xEF\xBB\xBF{\"signature\": " + signature.dump() +
+                              ",\n \"result\" :\t" + answer["result"].dump() +
+                              ", \"padding\": " + answer["padding"].dump() + "}";
   const std::string text = "\xEF\xBB\xBF" + answer.dump(1);
   for (const std::size_t peeked : {0, 1, 2, 3, 40}) {
     for (const std::size_t block : {1, 2, 5, 4096}) {
+      EXPECT_EQ(read_json(ordered, "Pallas", kMaxJsonAnswerBytes, peeked, block).lines,
+                Lines{fixed_line("2024 01 01 00", "1.0000", "+1.0000", "46.6", "9.0")});
       const TableReading reading = read_json(text, "Pallas", kMaxJsonAnswerBytes, peeked, block);
       EXPECT_EQ(reading.failure, "");
       EXPECT_EQ(reading.lines,
@@ -1048,6 +1057,96 @@ TEST(HorizonsJson, ReadsTheResultAsAStreamWhateverTheReads) {
   }
   // Without the object: refused once the second table shows.
   EXPECT_TRUE(read_json(text).failure.starts_with("the answer holds two tables"));
+  EXPECT_TRUE(read_json(ordered).failure.starts_with("the answer holds two tables"));
+}
+
+// A file of `text` handed out `block` bytes a read, counting the bytes read.
+class CountedFile final : public InputFile {
+ public:
+  CountedFile(std::string text, std::size_t block) : text_(std::move(text)), block_(block) {}
+  FileIdentity identity() const override { return {}; }
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    const std::size_t count = std::min({capacity, block_, text_.size() - read_});
+    std::memcpy(buffer, text_.data() + read_, count);
+    read_ += count;
+    return count;
+  }
+  void close() override {}
+  std::size_t bytes_read() const { return read_; }
+
+ private:
+  std::string text_;
+  std::size_t block_;
+  std::size_t read_ = 0;
+};
+
+// After the signature the result is read as it streams: a row is given when the bytes
+// before it have been read, not the whole answer, so a long answer takes no more room
+// than a short one.
+TEST(HorizonsJson, GivesTheRowsOfTheResultAsItStreams) {
+  const nlohmann::json signature = {{"source", "NASA/JPL Horizons API"}, {"version", "1.2"}};
+  const Lines rows(10000, kGoodRow);
+  // The members in the order the API writes them (nlohmann's object orders them by name).
+  const std::string text =
+      R"({"signature":)" + signature.dump() + R"(,"result":)" +
+      nlohmann::json(horizons_answer(kHms, kTextHeading, rows, true, "1 Ceres")).dump() + "}";
+  ASSERT_GT(text.size(), 700000u);
+  for (const std::size_t block : {1, 4096, 65536}) {
+    SCOPED_TRACE(block);
+    CountedFile file(text, block);
+    // Named, the table's rows are not held to its end: each is given as it is read.
+    const auto table = open_horizons_json(file, "", std::string("Ceres"));
+    ASSERT_NE(table->next_row(), nullptr);
+    EXPECT_LT(file.bytes_read(), std::max<std::size_t>(block, 200000));
+    std::size_t given = 1;
+    while (table->next_row()) ++given;
+    EXPECT_EQ(given, rows.size());
+    EXPECT_EQ(file.bytes_read(), text.size());
+  }
+}
+
+// What follows a result read as it streams is read once its table has ended, and fails
+// the answer as it did before it: the API's error, a member that is no answer's, a
+// second result, bytes that are no JSON; a result cut short or broken fails it too.
+TEST(HorizonsJson, ReadsWhatFollowsAStreamedResultToTheEnd) {
+  const std::string signature = R"({"signature":{"source":"NASA/JPL Horizons API"},)";
+  const std::string table = nlohmann::json(horizons_answer(kHms, kTextHeading, {kGoodRow})).dump();
+  const std::string result = R"("result":)" + table;
+  const struct {
+    const char* what;
+    std::string text;
+    std::string failure;
+  } cases[] = {
+      {"nothing after it", signature + result + "}", ""},
+      {"other members after it", signature + result + R"(,"x":[1,{"y":null}],"z":"w"})", ""},
+      {"the API's error after it", signature + result + R"(,"error":"Cannot read."})",
+       "Cannot read."},
+      {"an error that is no text", signature + result + R"(,"error":1})",
+       "not a Horizons API answer"},
+      {"a second result", signature + result + "," + result + "}", "not a Horizons API answer"},
+      {"no end", signature + result, "not a Horizons API answer"},
+      {"bytes that are no JSON", signature + result + "}}", "not a Horizons API answer"},
+      {"a result cut short", signature + result.substr(0, result.size() - 30),
+       "not a Horizons API answer"},
+      {"a broken escape in the result",
+       signature + result.substr(0, 40) + "\\q" + result.substr(40) + "}",
+       "not a Horizons API answer"},
+      {"a result before the signature",
+       "{" + result + R"(,"signature":{"source":"NASA/JPL Horizons API"}})", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::optional<std::string>& object : {std::optional<std::string>{}, {"Ceres"}}) {
+      for (const std::size_t block : {3, 4096}) {
+        const TableReading reading = read_json(c.text, object, kMaxJsonAnswerBytes, 0, block);
+        EXPECT_EQ(reading.failure, c.failure);
+        // Held to the table's end, the rows are given only from an answer that is one.
+        if (!object) {
+          EXPECT_EQ(reading.lines, c.failure.empty() ? Lines{kGoodLine} : Lines{});
+        }
+      }
+    }
+  }
 }
 
 TEST(HorizonsJson, RefusesWhatIsNoAnswerBeforeItCanExhaustStackOrMemory) {
