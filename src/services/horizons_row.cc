@@ -548,12 +548,27 @@ void HorizonsRowReader::read_angles(std::string_view ra, std::string_view dec) {
 // or "ddd.f" and "sdd.f" (decimal, the declination's sign a blank when it is positive).
 // No position where Horizons prints none for either ("n.a.", stars).
 void HorizonsRowReader::read_pair(std::string_view pair) {
-  // The usual pair, read straight from its bytes.
-  if (const std::size_t sign = pair.find_first_of("+-"); sign != std::string_view::npos) {
-    std::optional<double> hours, degrees;
-    if (read_two_digit_sexagesimal(trimmed(pair.substr(0, sign)), false, hours) &&
-        read_two_digit_sexagesimal(trimmed(pair.substr(sign)), true, degrees)) {
-      set_position(*row_, layout_.angles, HorizonsAngles::kHms, hours, degrees);
+  // The usual pair, split by its grammar and read straight from its bytes: in hours at
+  // the declination's sign, each part one sexagesimal; in degrees at the blanks after the
+  // right ascension, each part one short decimal.
+  const std::string_view text = trimmed(pair);
+  std::size_t sign = 0;
+  while (sign < text.size() && text[sign] != '+' && text[sign] != '-') ++sign;
+  std::optional<double> hours, degrees;
+  if (sign < text.size() &&
+      read_two_digit_sexagesimal(trimmed(text.substr(0, sign)), false, hours) &&
+      read_two_digit_sexagesimal(trimmed(text.substr(sign)), true, degrees)) {
+    set_position(*row_, layout_.angles, HorizonsAngles::kHms, hours, degrees);
+    return;
+  }
+  if (layout_.angles != HorizonsAngles::kHms) {
+    std::size_t blank = 0;
+    while (blank < text.size() && text[blank] != ' ') ++blank;
+    const std::optional<double> ra_degrees = short_decimal(text.substr(0, blank));
+    if (ra_degrees && blank < text.size() &&
+        (degrees = short_decimal(trimmed(text.substr(blank))))) {
+      set_position(*row_, layout_.angles, HorizonsAngles::kDegrees, hours_from_degrees(ra_degrees),
+                   degrees);
       return;
     }
   }
@@ -592,7 +607,10 @@ bool HorizonsRowReader::read_text_row(std::string_view line) {
   const auto number = [&](const std::optional<HorizonsColumn>& column,
                           const char* name) -> std::optional<double> {
     if (!column) return std::nullopt;
-    split_words(field(*column, name), words_);
+    const std::string_view text = field(*column, name);
+    // The usual number, one short decimal between blanks.
+    if (const std::optional<double> value = short_decimal(trimmed(text))) return value;
+    split_words(text, words_);
     if (words_.size() != 1) {
       throw LineFailure(std::string("row ") + (words_.empty() ? "without its " : "whose ") + name +
                         (words_.empty() ? "" : " does not fit its column"));

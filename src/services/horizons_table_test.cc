@@ -936,6 +936,50 @@ TEST(HorizonsTable, ACsvRowInDegreesIsReadAsTheTableSays) {
   }
 }
 
+// The pair in one column is split by its grammar: in hours at the declination's sign, in
+// degrees at the blanks after the right ascension (the declination's sign a blank when
+// it is north); each part one number, read once.
+TEST(HorizonsTable, ATextRowsPairIsSplitByItsGrammar) {
+  const std::string unsaid = "Time format     : CAL\n";
+  const auto line = [](const char* ra, const char* dec) {
+    return fixed_line("2024 01 01 00", ra, dec, "46.6", "9.0");
+  };
+  const struct {
+    const char* what;
+    std::string header;
+    std::string pair;
+    std::string line;  // empty when the row fails
+    std::string failure;
+  } cases[] = {
+      {"hours, south", kHms, "19 46 09.09 -27 49 55.2", line("19.7692", "-27.8320"), ""},
+      {"hours, north", kHms, "19 46 09.09 +27 49 55.2", line("19.7692", "+27.8320"), ""},
+      {"hours, zeros south", kHms, "00 00 00.00 -00 00 00.0", line("0.0000", "+0.0000"), ""},
+      {"hours, blanks between", kHms, "19 46 09.09   -27 49 55", line("19.7692", "-27.8319"), ""},
+      {"degrees, south", kDeg, "296.53787 -27.83200", line("19.7692", "-27.8320"), ""},
+      {"degrees, north with a blank for its sign", kDeg, "296.53787  27.83200",
+       line("19.7692", "+27.8320"), ""},
+      {"degrees, north with its sign", kDeg, "296.53787 +27.83200", line("19.7692", "+27.8320"),
+       ""},
+      {"degrees told by the row", unsaid, "296.53787 -27.83200", line("19.7692", "-27.8320"), ""},
+      {"hours told by the row", unsaid, "19 46 09.09 -27 49 55.2", line("19.7692", "-27.8320"), ""},
+      {"degrees where the table is in hours", kHms, "296.53787 -27.83200", "",
+       "row in degrees where the table is in hours, minutes and seconds"},
+      {"hours where the table is in degrees", kDeg, "19 46 09.09 -27 49 55.2", "",
+       "row in hours, minutes and seconds where the table is in degrees"},
+      {"three numbers in degrees", kDeg, "296.53787 -27.83200 1", "",
+       "row whose right ascension and declination do not fit their columns"},
+      {"a declination without its sign in hours", kHms, "19 46 09.09 27 49 55.2", "",
+       "row whose right ascension and declination do not fit their columns"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading =
+        read_table(horizons_answer(c.header, kTextHeading, {with_pair(c.pair)}));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.line.empty() ? Lines{} : Lines{c.line});
+  }
+}
+
 TEST(HorizonsTable, HeldRowsAreGivenBeforeARowThatFailsTheTable) {
   std::string feb_30 = kGoodRow;
   feb_30.replace(6, 6, "Feb-30");
