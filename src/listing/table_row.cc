@@ -108,8 +108,9 @@ enum class Written {
 // nothing when it does not fit. The usual value's digits are written straight from its
 // whole number of units, set in `units`; `wrap` units (24 h) are written as 0.
 template <int decimals>
-Written put_fixed(std::string& line, std::size_t first, std::size_t last, double value, bool plus,
-                  unsigned long& units, long wrap = -1) {
+[[gnu::always_inline]] inline Written put_fixed(std::string& line, std::size_t first,
+                                                std::size_t last, double value, bool plus,
+                                                unsigned long& units, long wrap = -1) {
   static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
   const double scaled = std::fabs(value) * kScales[decimals];
   // Below 10^9 a double's spacing is under 1.2e-7, so adding 0.5 and truncating gives

@@ -467,10 +467,15 @@ std::size_t horizons_date_length(std::string_view text) {
 }
 
 bool are_presence_flags(std::string_view flags) {
-  constexpr std::string_view kAllowed[] = {" *CNA", " mxi", " rtse"};
   if (flags.size() > 3) return false;
+  // A blank in every place, the usual flags of a geocentric table, or one of the place's.
   for (std::size_t i = 0; i < flags.size(); ++i) {
-    if (kAllowed[i].find(flags[i]) == std::string_view::npos) return false;
+    const char c = flags[i];
+    if (c == ' ') continue;
+    const bool allowed = i == 0   ? c == '*' || c == 'C' || c == 'N' || c == 'A'
+                         : i == 1 ? c == 'm' || c == 'x' || c == 'i'
+                                  : c == 'r' || c == 't' || c == 's' || c == 'e';
+    if (!allowed) return false;
   }
   return true;
 }
