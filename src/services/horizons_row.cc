@@ -28,7 +28,7 @@ namespace {
 bool is_space_byte(char c) { return c == ' '; }
 
 // trim_blanks, inline for the fields of every row.
-std::string_view trimmed(std::string_view text) {
+[[gnu::always_inline]] inline std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
@@ -557,12 +557,18 @@ void HorizonsRowReader::read_pair(std::string_view pair) {
   // the declination's sign, each part one sexagesimal; in degrees at the blanks after the
   // right ascension, each part one short decimal.
   const std::string_view text = trimmed(pair);
-  std::size_t sign = 0;
-  while (sign < text.size() && text[sign] != '+' && text[sign] != '-') ++sign;
+  // "hh mm ss", its decimals, blanks, the sign.
+  std::size_t ra_end = std::min<std::size_t>(8, text.size());
+  if (ra_end < text.size() && text[ra_end] == '.') {
+    ++ra_end;
+    while (ra_end < text.size() && is_decimal_digit(text[ra_end])) ++ra_end;
+  }
+  std::size_t sign = ra_end;
+  while (sign < text.size() && text[sign] == ' ') ++sign;
   std::optional<double> hours, degrees;
-  if (sign < text.size() &&
-      read_two_digit_sexagesimal(trimmed(text.substr(0, sign)), false, hours) &&
-      read_two_digit_sexagesimal(trimmed(text.substr(sign)), true, degrees)) {
+  if (sign < text.size() && (text[sign] == '+' || text[sign] == '-') &&
+      read_two_digit_sexagesimal(text.substr(0, ra_end), false, hours) &&
+      read_two_digit_sexagesimal(text.substr(sign), true, degrees)) {
     set_position(*row_, layout_.angles, HorizonsAngles::kHms, hours, degrees);
     return;
   }
