@@ -57,19 +57,27 @@ class BlockText {
   std::string last_;
 };
 
-// The end of the run of plain bytes from `p`, sixteen at a time with SSE2 while none of
-// them is special: a signed comparison with 0x20 finds both the control characters and
-// the bytes from 0x80.
+// The end of the run of plain bytes from `p`, sixty-four and then sixteen at a time with
+// SSE2 while none of them is special: a signed comparison with 0x20 finds both the control
+// characters and the bytes from 0x80.
 const char* plain_run_end(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'),
                 backslash = _mm_set1_epi8('\\');
+  const auto special = [&](const char* at) {
+    const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));  // NOLINT
+    return _mm_or_si128(
+        _mm_cmplt_epi8(group, space),
+        _mm_or_si128(_mm_cmpeq_epi8(group, quote), _mm_cmpeq_epi8(group, backslash)));
+  };
+  // Sixty-four bytes are passed at once while none of them is special.
+  while (end - p >= 64 &&
+         _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(special(p), special(p + 16)),
+                                        _mm_or_si128(special(p + 32), special(p + 48)))) == 0) {
+    p += 64;
+  }
   while (end - p >= 16) {
-    const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));  // NOLINT
-    const __m128i special =
-        _mm_or_si128(_mm_cmplt_epi8(group, space),
-                     _mm_or_si128(_mm_cmpeq_epi8(group, quote), _mm_cmpeq_epi8(group, backslash)));
-    if (const int mask = _mm_movemask_epi8(special))
+    if (const int mask = _mm_movemask_epi8(special(p)))
       return p + std::countr_zero(static_cast<unsigned>(mask));
     p += 16;
   }
