@@ -222,15 +222,6 @@ unsigned comma_bits(const char* bytes) {
 }
 #endif
 
-// The commas of 64 bytes as the bits of one number, bit i for bytes[i].
-std::uint64_t comma_bits_64(const char* bytes) {
-  std::uint64_t bits = 0;
-  for (std::size_t block = 0; block < 64; block += kBlockBytes) {
-    bits |= static_cast<std::uint64_t>(comma_bits(bytes + block)) << block;
-  }
-  return bits;
-}
-
 // The number of bits set in `bits`, by adding them in ever wider groups (without the
 // processor's own count, which the build does not assume, std::popcount is a call).
 std::size_t bit_count(std::uint64_t bits) {
@@ -238,6 +229,35 @@ std::size_t bit_count(std::uint64_t bits) {
   bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
   bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
   return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
+}
+
+// The commas of 64 bytes: bit i of `bits` for bytes[i], and how many.
+struct CommaChunk {
+  std::uint64_t bits;
+  std::size_t count;
+};
+CommaChunk comma_chunk(const char* bytes) {
+#if defined(__SSE2__)
+  // Each block's equal bytes (-1) taken from byte counters, which its sum of bytes adds.
+  std::uint64_t bits = 0;
+  __m128i counters = _mm_setzero_si128();
+  for (std::size_t block = 0; block < 64; block += kBlockBytes) {
+    const __m128i equal =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + block)),  // NOLINT
+                       _mm_set1_epi8(','));
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal))) << block;
+    counters = _mm_sub_epi8(counters, equal);
+  }
+  const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+  return {bits, static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                    static_cast<std::size_t>(_mm_extract_epi16(sums, 4))};
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t block = 0; block < 64; block += kBlockBytes) {
+    bits |= static_cast<std::uint64_t>(comma_bits(bytes + block)) << block;
+  }
+  return {bits, bit_count(bits)};
+#endif
 }
 
 // The number of commas in `line` from byte `from` on.
@@ -311,44 +331,43 @@ std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>
   // The commas are taken sixty-four bytes at a time as the bits of one number; those
   // before the next field wanted are passed a bit at a time, and past the last field
   // wanted the rest are counted sixteen bytes at a time.
-  const auto walk = [&](std::uint64_t bits) {
+  // Walks the commas `bits` of the bytes from `i`, `commas` of them; the commas left after
+  // the last field wanted.
+  const auto walk = [&](std::uint64_t bits, std::size_t commas) {
     const std::uint64_t all = bits;
+    const std::size_t first = count;
     while (bits != 0) {
       // The commas that end the fields before the next one wanted: many of them are
       // passed by counting, a few by taking off their bits.
       if (std::size_t pass = static_cast<std::size_t>(std::countr_zero(wanted >> count));
           pass != 0) {
-        if (const std::size_t commas = pass > 2 ? bit_count(bits) : 0;
-            commas != 0 && commas <= pass) {
-          count += commas;
+        if (const std::size_t left = commas - (count - first); left <= pass) {
+          count += left;
           start = i + static_cast<std::size_t>(std::bit_width(all));
           return std::size_t{0};
         }
-        for (; pass > 1 && bits != 0; --pass, ++count) bits &= bits - 1;
-        if (bits == 0) {
-          start = i + static_cast<std::size_t>(std::bit_width(all));
-          return std::size_t{0};
-        }
+        for (; pass > 1; --pass, ++count) bits &= bits - 1;
         start = i + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
         bits &= bits - 1;
         ++count;
-        if (bits == 0) return std::size_t{0};
       }
       // The field wanted ends at the next comma.
       const std::size_t end = i + static_cast<std::size_t>(std::countr_zero(bits));
       fields[count] = std::string_view(bytes + start, end - start);
       start = end + 1;
       bits &= bits - 1;
-      if (++count > last_wanted) return bit_count(bits);
+      if (++count > last_wanted) return commas - (count - first);
     }
     return std::size_t{0};
   };
   for (; i + 64 <= line.size(); i += 64) {
-    const std::size_t more = walk(comma_bits_64(bytes + i));
+    const CommaChunk chunk = comma_chunk(bytes + i);
+    const std::size_t more = walk(chunk.bits, chunk.count);
     if (count > last_wanted) return count + more + 1 + count_commas(line, i + 64);
   }
   for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
-    const std::size_t more = walk(comma_bits(bytes + i));
+    const unsigned bits = comma_bits(bytes + i);
+    const std::size_t more = walk(bits, bit_count(bits));
     if (count > last_wanted) {
       return count + more + 1 + count_commas(line, i + kBlockBytes);
     }
