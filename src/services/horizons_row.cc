@@ -34,9 +34,10 @@ bool is_space_byte(char c) { return c == ' '; }
   return text;
 }
 
-// True when `text` holds a byte below 32 or 127, looked for eight bytes at a time: a word
-// has a byte below n (n <= 128) exactly when (x - n..) & ~x & 80.. is not zero, and a
-// byte 127 where x ^ 7F.. has a zero byte (Bit Twiddling Hacks, "hasless").
+// True when `text` holds a byte below 32 or 127, looked for sixteen bytes at a time with
+// SSE2, then eight at a time: a word has a byte below n (n <= 128) exactly when
+// (x - n..) & ~x & 80.. is not zero, and a byte 127 where x ^ 7F.. has a zero byte (Bit
+// Twiddling Hacks, "hasless").
 bool holds_control_byte(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHigh = kOnes * 0x80;
@@ -44,6 +45,18 @@ bool holds_control_byte(std::string_view text) {
     return ((x - kOnes * n) & ~x & kHigh) != 0;
   };
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a byte is below 32 where the unsigned minimum of it and 31
+  // is itself.
+  const __m128i below = _mm_set1_epi8(31), del = _mm_set1_epi8(127);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));  // NOLINT
+    const __m128i control =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(block, below), block), _mm_cmpeq_epi8(block, del));
+    if (_mm_movemask_epi8(control) != 0) return true;
+  }
+#endif
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
@@ -649,7 +662,7 @@ bool HorizonsRowReader::read_text_row(std::string_view line) {
   };
 
   if (layout_.calendar_date) {
-    const std::string_view date = trim_blanks(field(*layout_.calendar_date, "date"));
+    const std::string_view date = trimmed(field(*layout_.calendar_date, "date"));
     if (date.starts_with('b')) return false;  // B.C.
     check_date(read_calendar_date(date, *row_));
   } else {

@@ -572,6 +572,21 @@ TEST(HorizonsTable, BytesAbove127AreNoControlBytes) {
   EXPECT_EQ(reading.lines, Lines{kGoodLine});
 }
 
+// A control byte fails a text row wherever it stands among the bytes of the columns read
+// (rows are looked at sixteen and eight bytes at a time), before anything else is read.
+TEST(HorizonsTable, AControlByteFailsATextRowWhereverItStands) {
+  const std::size_t last_read = kTextHeading.find("S-O-T") + 5;  // the elongation's end
+  for (std::size_t at = 0; at < last_read; ++at) {
+    for (const char byte : {'\0', '\t', '\x1F', '\x7F'}) {
+      SCOPED_TRACE(std::to_string(at) + " " + std::to_string(static_cast<int>(byte)));
+      std::string row = kGoodRow;
+      row[at] = byte;
+      EXPECT_EQ(read_table(horizons_answer(kHms, kTextHeading, {row})).failure,
+                "row holding a tab or control byte");
+    }
+  }
+}
+
 TEST(HorizonsTable, RowsWithoutTheirHeaderAreReadByTheirShape) {
   const std::string ceres = source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt");
   const std::size_t row_start = ceres.find("\n 2000-Jan-01") + 1;
