@@ -309,7 +309,7 @@ std::size_t count_commas(std::string_view line, std::size_t from) {
 // sized to hold at least the highest (the others keep what they held), and past the
 // highest the commas are only counted; without it, every field is given.
 std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>& fields,
-                            std::uint64_t wanted = 0) {
+                            std::uint64_t wanted = 0, CsvFieldPlaces* places = nullptr) {
   const char* const bytes = line.data();
   std::size_t start = 0;
   std::size_t i = 0;
@@ -332,7 +332,23 @@ std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>
   }
   const auto last_wanted = static_cast<std::size_t>(std::bit_width(wanted)) - 1;
   if (fields.size() <= last_wanted) fields.resize(last_wanted + 1);
-  std::size_t count = 0;  // the fields ended so far
+  // A row whose first chunks' commas stand where those of a row read before did: its
+  // fields read stand where that row's did.
+  if (places != nullptr && places->chunks != 0 && line.size() >= places->chunks * 64) {
+    bool same = true;
+    for (std::size_t chunk = 0; chunk < places->chunks && same; ++chunk) {
+      same = comma_chunk(bytes + 64 * chunk).bits == places->commas[chunk];
+    }
+    if (same) {
+      for (const CsvFieldPlaces::Place& place : places->places) {
+        fields[place.field] = std::string_view(bytes + place.first, place.size);
+      }
+      return places->comma_count + 1 + count_commas(line, places->chunks * 64);
+    }
+  }
+  std::array<std::uint64_t, CsvFieldPlaces::kMaxChunks> chunk_commas{};
+  std::size_t comma_count = 0;  // in the chunks walked
+  std::size_t count = 0;        // the fields ended so far
   // Ends field `count` before `end`.
   const auto field_ends = [&](std::size_t end) {
     if (count <= last_wanted && (wanted >> count & 1) != 0) {
@@ -375,8 +391,23 @@ std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>
   };
   for (; i + 64 <= line.size(); i += 64) {
     const CommaChunk chunk = comma_chunk(bytes + i);
+    if (i / 64 < chunk_commas.size()) chunk_commas[i / 64] = chunk.bits;
+    comma_count += chunk.count;
     const std::size_t more = walk(chunk.bits, chunk.count);
-    if (count > last_wanted) return count + more + 1 + count_commas(line, i + 64);
+    if (count <= last_wanted) continue;
+    if (places != nullptr && i / 64 < chunk_commas.size()) {
+      // Kept for the rows after it.
+      places->chunks = i / 64 + 1;
+      places->commas = chunk_commas;
+      places->comma_count = comma_count;
+      places->places.clear();
+      for (std::size_t field = 0; field <= last_wanted; ++field) {
+        if ((wanted >> field & 1) == 0) continue;
+        places->places.push_back(
+            {field, static_cast<std::size_t>(fields[field].data() - bytes), fields[field].size()});
+      }
+    }
+    return count + more + 1 + count_commas(line, i + 64);
   }
   for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
     const unsigned bits = comma_bits(bytes + i);
@@ -723,7 +754,8 @@ bool HorizonsRowReader::read_usual_csv_row() {
 }
 
 bool HorizonsRowReader::read_csv_row(std::string_view line) {
-  const std::size_t fields = split_at_commas(line, fields_, layout_.csv_fields_wanted);
+  const std::size_t fields =
+      split_at_commas(line, fields_, layout_.csv_fields_wanted, &csv_places_);
   if (fields < layout_.row_end) throw LineFailure(std::string(kHorizonsCutShort));
   if (fields > layout_.row_end) throw LineFailure("row with more fields than its heading");
   if (read_usual_csv_row()) return true;

@@ -838,6 +838,75 @@ TEST(HorizonsTable, ACsvRowsFieldsAreReadWhereverTheyStand) {
   }
 }
 
+// A row whose first commas stand where a row's before did has its fields read where that
+// row's stood; any other row is walked again: a row of other widths, of the same widths
+// with other values, one of more or fewer fields, one too short for the places kept.
+TEST(HorizonsTable, ACsvRowsFieldsAreFoundAgainWhereverTheyMove) {
+  // A heading and rows of 24 fields: the position after 8 fillers, the magnitude after 8
+  // more, the elongation after 8 more and 30 fields after it (a row of some 330 bytes); `width` the
+  // fillers' bytes.
+  std::string heading = " Date__(UT)__HR:MN, , ,";
+  const auto fill = [](std::string& text, std::size_t count, const std::string& filler) {
+    for (std::size_t i = 0; i < count; ++i) text += filler + ",";
+  };
+  for (int i = 0; i < 24; ++i)
+    heading += " x" + std::to_string(i) +
+               (i == 7    ? ", R.A._(ICRF), DEC_(ICRF),"
+                : i == 15 ? ", APmag, S-brt,"
+                : i == 23 ? ",    S-O-T,/r,"
+                          : ",");
+  fill(heading, 30, " y");
+  const auto row = [&](const std::string& filler, const std::string& pair, std::size_t tail) {
+    std::string text = " 2024-Jan-01 00:00, , ,";
+    fill(text, 8, filler);
+    text += pair + ",";
+    fill(text, 8, filler);
+    text += "   9.02,  7.047,";
+    fill(text, 8, filler);
+    text += "  46.5627,/T,";
+    fill(text, tail, " 1");
+    return text;
+  };
+  const std::string pair = " 19 46 09.09, -27 49 55.2";
+  const std::string other_pair = " 01 00 00.00, +01 00 00.0";
+  const std::string line = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0");
+  const std::string other_line = fixed_line("2024 01 01 00", "1.0000", "+1.0000", "46.6", "9.0");
+  const struct {
+    const char* what;
+    Lines rows;
+    Lines lines;
+    std::string failure;
+  } cases[] = {
+      {"the same widths, other values",
+       {row(" 1.25", pair, 30), row(" 2.50", other_pair, 30), row(" 3.75", pair, 30)},
+       {line, other_line, line},
+       ""},
+      {"other widths",
+       {row(" 1.25", pair, 30), row(" 12.5", other_pair, 30), row(" 125", pair, 30),
+        row(" 1.25", other_pair, 30)},
+       {line, other_line, line, other_line},
+       ""},
+      {"a field more after the same first commas",
+       {row(" 1.25", pair, 30), row(" 1.25", pair, 31)},
+       {line},
+       "row with more fields than its heading"},
+      {"a field fewer",
+       {row(" 1.25", pair, 30), row(" 1.25", pair, 29)},
+       {line},
+       "table cut short"},
+      {"a row too short for the places kept",
+       {row(" 1.25", pair, 30), " 2024-Jan-01 00:00, , , 19 46 09.09"},
+       {line},
+       "table cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(horizons_answer(kCsv, heading, c.rows));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.lines);
+  }
+}
+
 // The date is read in one pass: its every byte checked, its seconds and their
 // decimals, then the calendar.
 TEST(HorizonsTable, ARowsDateIsReadWithItsSecondsOrNone) {
