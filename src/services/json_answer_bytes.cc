@@ -375,6 +375,7 @@ std::optional<std::size_t> JsonAnswerBytes::read_string_text(char* out, std::siz
     text.append(run, static_cast<std::size_t>(p - run));
     setg(eback(), p, end);
     if (p == limit) continue;
+    if (out_end - text.at < 4) break;  // the character is given by the next call
     const char c = *p;
     gbump(1);
     if (c == '"') {

@@ -45,6 +45,7 @@ Taking take(const std::string& stream, std::size_t block = 4096, std::size_t pee
 // its text, or nothing when it is malformed; `opened` false when it is no string.
 struct Streaming {
   bool opened = false;
+  std::size_t largest = 0;  // the most bytes one call gave
   std::optional<std::string> text;
   std::string rest;
 };
@@ -61,6 +62,7 @@ Streaming stream_string(const std::string& stream, std::size_t block, std::size_
     const std::optional<std::size_t> count = bytes.read_string_text(buffer.data(), capacity);
     if (!count) return streaming;
     if (*count == 0) break;
+    streaming.largest = std::max(streaming.largest, *count);
     text.append(buffer.data(), *count);
   }
   streaming.text = text;
@@ -78,6 +80,7 @@ TEST(JsonAnswerBytes, DecodesAStringAsTheJsonLibraryDoes) {
       R"("$$SOE\n 2024-Jan-01 00:00, 19 46 09.09,\n$$EOE\n")",
       R"("\"\\\/\b\f\n\r\t")",
       R"("\u0041\u00e9\u20AC\ud83d\ude00\u0000 x")",
+      "\"he$ll9\\ud83d\\ude00 \xC3\xA9\"",
       "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x7F\"",
       // Refused, each by the library too.
       R"("\x")",
@@ -109,8 +112,8 @@ TEST(JsonAnswerBytes, DecodesAStringAsTheJsonLibraryDoes) {
       EXPECT_EQ(taking.text, nlohmann::json::parse(literal).get<std::string>()) << block;
       EXPECT_EQ(taking.rest, ":\"\" , \"next\": 1}") << block;
     }
-    for (const std::size_t block : {1, 3, 4096}) {
-      for (const std::size_t capacity : {4, 5, 7, 4096}) {
+    for (const std::size_t block : {1, 2, 3, 5, 6, 7, 4096}) {
+      for (const std::size_t capacity : {4, 5, 6, 7, 8, 9, 10, 11, 12, 4096}) {
         const Streaming streaming =
             stream_string(" :\t" + literal + " , \"next\": 1}", block, capacity);
         EXPECT_TRUE(streaming.opened);
@@ -120,6 +123,7 @@ TEST(JsonAnswerBytes, DecodesAStringAsTheJsonLibraryDoes) {
         }
         EXPECT_EQ(streaming.text, nlohmann::json::parse(literal).get<std::string>())
             << block << " " << capacity;
+        EXPECT_LE(streaming.largest, capacity) << block;
         EXPECT_EQ(streaming.rest, " , \"next\": 1}") << block << " " << capacity;
       }
     }
