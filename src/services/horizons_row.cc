@@ -451,23 +451,38 @@ bool read_two_digit_sexagesimal(std::string_view text, bool signed_text,
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  if (text.size() < 8 || text.size() == 9 || text.size() > 18 || text[2] != ' ' || text[5] != ' ' ||
+  if (text.size() < 8 || text.size() == 9 || text.size() > 18 ||
       (text.size() > 8 && text[8] != '.')) {
     return false;
   }
   const auto digit = [&](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
-  if (digit(0) > 9 || digit(1) > 9 || digit(3) > 9 || digit(4) > 9 || digit(6) > 9 ||
-      digit(7) > 9) {
-    return false;
+  unsigned parts[6];  // the six digits of "dd dd dd"
+  if constexpr (std::endian::native == std::endian::little) {
+    // The eight bytes as one number less "00 00 00": each digit's value in its byte and
+    // the blanks 0. A byte below its place's ends above 127, borrowing from the next
+    // (which is no matter: the row is refused for it), and one above it ends above 9, or
+    // above 0 for a blank, which the sum with 118 (127) carries to 128.
+    std::uint64_t word;
+    std::memcpy(&word, text.data(), sizeof word);
+    const std::uint64_t values = word - 0x3030203030203030;
+    if (((values + 0x76767F76767F7676) | values) & 0x8080808080808080) return false;
+    for (const std::size_t i : {0, 1, 3, 4, 6, 7}) {
+      parts[i - i / 3] = static_cast<unsigned>(values >> (8 * i)) & 0xFF;
+    }
+  } else {
+    if (text[2] != ' ' || text[5] != ' ') return false;
+    for (const std::size_t i : {0, 1, 3, 4, 6, 7}) {
+      if ((parts[i - i / 3] = digit(i)) > 9) return false;
+    }
   }
-  std::uint64_t seconds_digits = digit(6) * 10 + digit(7);
+  std::uint64_t seconds_digits = parts[4] * 10 + parts[5];
   for (std::size_t i = 9; i < text.size(); ++i) {
     if (digit(i) > 9) return false;
     seconds_digits = seconds_digits * 10 + digit(i);
   }
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  const unsigned units = digit(0) * 10 + digit(1);
-  const unsigned minutes = digit(3) * 10 + digit(4);
+  const unsigned units = parts[0] * 10 + parts[1];
+  const unsigned minutes = parts[2] * 10 + parts[3];
   const double seconds =
       static_cast<double>(seconds_digits) / kPowers[text.size() > 8 ? text.size() - 9 : 0];
   if (minutes >= 60 || seconds >= 60.0) {

@@ -907,6 +907,49 @@ TEST(HorizonsTable, ACsvRowsFieldsAreFoundAgainWhereverTheyMove) {
   }
 }
 
+// "hh mm ss.ff" is read in one pass over its eight first bytes: every digit in every
+// place gives its value, and a byte just below or above the digits, or a letter, in a
+// digit's place, or anything but a blank in a blank's, is no such text.
+TEST(HorizonsTable, ASexagesimalIsReadByteForByte) {
+  const std::string ra = "19 46 09.09";
+  for (const std::size_t at : {0, 1, 2, 3, 4, 5, 6, 7}) {
+    const bool blank = at == 2 || at == 5;
+    for (const char byte : {'0', '1', '5', '9', '/', ':', 'O', ' ', '#', '\xB0'}) {
+      // Itself, or the same number without a leading zero or digit.
+      if (blank == (byte == ' ') || (byte == ' ' && (at == 0 || ra[at] == '0'))) continue;
+      SCOPED_TRACE(std::to_string(at) + " '" + byte + "'");
+      std::string text = ra;
+      text[at] = byte;
+      const TableReading reading = read_table(
+          horizons_answer(kCsv, kCsvHeading, {std::string(kCsvRow).replace(24, 11, text)}));
+      if (blank || byte < '0' || byte > '9') {
+        // Never read as if it were one.
+        EXPECT_TRUE(reading.lines.empty() || reading.lines.front().substr(19, 8) != " 19.7692");
+        continue;
+      }
+      const auto number = [&](std::size_t first) {
+        return (text[first] - '0') * 10 + (text[first + 1] - '0');
+      };
+      if (number(3) >= 60) {
+        EXPECT_EQ(reading.lines, Lines{fixed_line("2024 01 01 00", "", "", "46.6", "9.0")});
+        continue;
+      }
+      TableRow row;
+      row.year = 2024;
+      row.month = row.day = 1;
+      row.ra_hours = static_cast<double>(number(0)) + static_cast<double>(number(3)) / 60.0 +
+                     static_cast<double>(number(6) * 100 + 9) / 100.0 / 3600.0;
+      row.dec_degrees = -(27.0 + 49.0 / 60.0 + 55.2 / 3600.0);
+      row.elongation_degrees = 46.5627;
+      row.magnitude = 9.02;
+      std::string line;
+      write_fixed_column_line(row, line);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, Lines{line});
+    }
+  }
+}
+
 // The date is read in one pass: its every byte checked, its seconds and their
 // decimals, then the calendar.
 TEST(HorizonsTable, ARowsDateIsReadWithItsSecondsOrNone) {
