@@ -4,9 +4,13 @@
 // for the speed benchmark: the same rows through the Horizons reader. With
 // --quantities=20 the table has the 20 quantities 1, 2, 3, 4, 9, 10, 13, 14, 17, 19, 20,
 // 21, 23, 24, 25, 27, 29, 31, 33 and 43, as a user asking for "everything useful" gets
-// (39 fields a row, about 390 bytes), the other values fixed.
+// (39 fields a row, about 390 bytes), the other values fixed. With --text the table is
+// the plain text one of quantities 1, 9, 20, 23 and 24 (positions in ICRF, the right
+// ascension and declination in one column; APmag, S-brt; delta, deldot; S-O-T /r;
+// S-T-O), each field ending under the end of its heading's word, as Horizons writes it
+// (110 bytes a row).
 //
-// Usage: horizons_csv_tool [--quantities=3|20] LISTING TABLE
+// Usage: horizons_csv_tool [--quantities=3|20|--text] LISTING TABLE
 
 #include <cmath>
 #include <cstdio>
@@ -20,6 +24,11 @@ namespace {
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The heading of the plain text table, each word ending where its field ends.
+constexpr const char* kTextHeading =
+    " Date__(UT)__HR:MN     R.A._____(ICRF)_____DEC  APmag  S-brt            delta      deldot"
+    "    S-O-T /r    S-T-O";
 
 // The heading of the 20 quantities, one name to a field.
 constexpr const char* kTwentyHeading =
@@ -49,7 +58,12 @@ std::string sexagesimal(double value, int decimals) {
 
 int main(int argc, char** argv) {
   bool twenty = false;
-  if (argc == 4 && std::string_view(argv[1]) == "--quantities=20") {
+  bool text = false;
+  if (argc == 4 && std::string_view(argv[1]) == "--text") {
+    text = true;
+    ++argv;
+    --argc;
+  } else if (argc == 4 && std::string_view(argv[1]) == "--quantities=20") {
     twenty = true;
     ++argv;
     --argc;
@@ -58,7 +72,7 @@ int main(int argc, char** argv) {
     --argc;
   }
   if (argc != 3) {
-    std::cerr << "usage: horizons_csv_tool [--quantities=3|20] LISTING TABLE\n";
+    std::cerr << "usage: horizons_csv_tool [--quantities=3|20|--text] LISTING TABLE\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -69,11 +83,12 @@ int main(int argc, char** argv) {
          "*******************************************************************************\n"
          "Target body name: 1 Ceres (A801 AA)               {source: JPL#48}\n"
          "RA format       : HMS\n"
-         "Table format    : Comma Separated Values (spreadsheet)\n"
-         "*******************************************************************************\n";
-  out << (twenty ? kTwentyHeading
-                 : " Date__(UT)__HR:MN, , , R.A._(ICRF), DEC_(ICRF), APmag, "
-                   "S-brt, S-O-T,/r,")
+      << (text ? "" : "Table format    : Comma Separated Values (spreadsheet)\n")
+      << "*******************************************************************************\n";
+  out << (text     ? kTextHeading
+          : twenty ? kTwentyHeading
+                   : " Date__(UT)__HR:MN, , , R.A._(ICRF), DEC_(ICRF), APmag, "
+                     "S-brt, S-O-T,/r,")
       << "\n*******************************************************************************\n"
          "$$SOE\n";
   std::string line;
@@ -93,7 +108,14 @@ int main(int argc, char** argv) {
     const double elongation = std::atof(std::string(field(line, 56, 6)).c_str());
     const double magnitude = std::atof(std::string(field(line, 70, 4)).c_str());
     char row[512];
-    if (twenty) {
+    if (text) {
+      std::snprintf(row, sizeof row,
+                    " %.4s-%s-%.2s %.2s:00     %s %c%s%7.2f%7.2f%17.13f%12.7f%9.4f /L%9.4f\n",
+                    year.data(), kMonths[month - 1], field(line, 9, 2).data(),
+                    field(line, 12, 2).data(), sexagesimal(ra, 2).c_str(), dec < 0 ? '-' : '+',
+                    sexagesimal(std::fabs(dec), 1).c_str(), magnitude, 9.01, 19.1778447428680,
+                    -26.9234624, elongation, 2.8939);
+    } else if (twenty) {
       std::snprintf(row, sizeof row,
                     " %.4s-%s-%.2s %.2s:00, , , %s, %c%s, %s, %c%s, 12.34567, -3.456789, "
                     "123.456789, -12.345678, %6.3f, %6.3f, 99.12345, 0.123, 123.456789, "

@@ -7,7 +7,10 @@
 #   --equinox=J2000           Release
 #   Horizons CSV, 20 quantities  Release (bench/horizons_csv_tool.cc --quantities=20)
 #   Horizons JSON, 20 quantities the same table as the API's answer (bench/json_answer_tool.cc),
-#                             with its ratio to the CSV and its peak resident size at LARGE
+#                             with its ratio to the CSV
+#   Horizons text             Release, the plain text table of quantities 1, 9, 20, 23 and 24
+#                             (horizons_csv_tool --text)
+#   the three Horizons tables' peak resident size at SMALL and at LARGE rows
 #   --chart                   Release, the cost a record adds (between LARGE and 2 LARGE lines)
 #   500 lines piped           the whole run, against the floor (bench/floor_tool.cc)
 #
@@ -79,17 +82,26 @@ count() {
 }
 
 # Writes BENCH.TXT with `lines` data lines, BENCH.CSV with the same rows as a Horizons
-# table of 20 quantities and BENCH.JSON with that table as the API's answer: listings LINES.
+# table of 20 quantities, BENCH.JSON with that table as the API's answer and BENCH.HZT
+# with the rows as a plain text table: listings LINES.
 listings() {
   "$generate" "$1" "$scratch/BENCH.TXT"
   "$horizons_csv" --quantities=20 "$scratch/BENCH.TXT" "$scratch/BENCH.CSV"
   "$json_answer" "$scratch/BENCH.CSV" "$scratch/BENCH.JSON"
+  "$horizons_csv" --text "$scratch/BENCH.TXT" "$scratch/BENCH.HZT"
+}
+
+# The peak resident size in KiB of one run on FILE, its answers piped in: peak FILE.
+peak() {
+  (cd "$scratch" && printf 'BENCH\nC\n' >"$scratch/answers" &&
+    "$measure" --stdin "$scratch/answers" --stdout /dev/null -- "$release" --listing="$1" |
+    awk '{ print $4 }')
 }
 
 # Instructions a line between the two sizes: per_line SMALL_COUNT LARGE_COUNT.
 per_line() { awk -v s="$1" -v l="$2" -v n=$((large - small)) 'BEGIN { printf "%.0f", (l - s) / n }'; }
 
-declare -A counts
+declare -A counts peaks
 for size in $small $large; do
   progress "$size lines"
   listings "$size"
@@ -104,11 +116,12 @@ for size in $small $large; do
   counts[json,$size]=$(count "$release" --listing=BENCH.JSON)
   cmp -s "$scratch/BENCH.VXC" "$scratch/J2000.VXC" ||
     die "$size lines: the Horizons answer's catalog differs from the listing's with --equinox=J2000"
+  counts[text,$size]=$(count "$release" --listing=BENCH.HZT)
+  cmp -s "$scratch/BENCH.VXC" "$scratch/J2000.VXC" ||
+    die "$size lines: the Horizons text table's catalog differs from the listing's with --equinox=J2000"
+  for table in CSV JSON HZT; do peaks[$table,$size]=$(peak BENCH.$table); done
   if ((size == large)); then
     json_bytes=$(stat -c %s "$scratch/BENCH.JSON")
-    json_peak=$(cd "$scratch" && printf 'BENCH\nC\n' >"$scratch/answers" &&
-      "$measure" --stdin "$scratch/answers" --stdout /dev/null -- "$release" --listing=BENCH.JSON |
-      awk '{ print $4 }')
     counts[chart,$size]=$(count "$release" --chart=BENCH.svg)
     cmp -s "$scratch/BENCH.VXC" "$scratch/PLAIN.VXC" || die "$size lines: --chart changed the catalog"
   fi
@@ -144,14 +157,25 @@ echo "| Horizons CSV row, 20 quantities | Release |" \
   "$(per_line "${counts[horizons,$small]}" "${counts[horizons,$large]}") |"
 echo "| Horizons JSON answer row, 20 quantities | Release |" \
   "$(per_line "${counts[json,$small]}" "${counts[json,$large]}") |"
+echo "| Horizons text row, quantities 1, 9, 20, 23, 24 | Release |" \
+  "$(per_line "${counts[text,$small]}" "${counts[text,$large]}") |"
 chart_per_line=$(awk -v s="${counts[chart,$large]}" -v l="${counts[chart,double]}" -v n=$large \
   'BEGIN { printf "%.0f", (l - s) / n }')
 echo "| \`--chart\`, added a record ($large to $((2 * large)) lines) | Release |" \
   "$((chart_per_line - plain_per_line)) |"
 echo
 awk -v j="${counts[json,$large]}" -v c="${counts[horizons,$large]}" -v b="$json_bytes" \
-  -v p="$json_peak" -v n="$large" 'BEGIN {
-    printf "%d-row Horizons JSON answer, %d bytes: %.2fx the CSV table'"'"'s instructions;", n, b, j / c
-    printf " peak resident size %d KiB, %.2fx the answer\n", p, p * 1024 / b }'
+  -v n="$large" 'BEGIN {
+    printf "%d-row Horizons JSON answer, %d bytes: %.2fx the CSV table'"'"'s instructions\n", n, b, j / c }'
+echo
+echo "Peak resident size (KiB) at $small and $large rows"
+echo
+echo "| Horizons table | $small rows | $large rows |"
+echo "|---|---:|---:|"
+declare -A table_names=([CSV]="CSV, 20 quantities" [JSON]="the API's JSON answer of that CSV"
+  [HZT]="plain text")
+for table in CSV JSON HZT; do
+  echo "| ${table_names[$table]} | ${peaks[$table,$small]} | ${peaks[$table,$large]} |"
+done
 awk -v q="$whole_run" -v f="$floor_run" \
   'BEGIN { printf "500 lines piped: Quillmap %d instructions, the floor %d: %.2fx\n", q, f, q / f }'

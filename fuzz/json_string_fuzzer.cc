@@ -2,8 +2,9 @@
 // as it passes (JsonAnswerBytes::take_string_value), in file reads of every size, and
 // checks it against nlohmann's parser on the same bytes: the same text where the
 // parser reads a string, a refusal where it refuses one, and the bytes after the string
-// left as they were.
-// The first byte picks the read size.
+// left as they were. The same bytes read as they stream (read_string_text), in calls of
+// every room, give the same text or the same refusal.
+// The first byte picks the read size, and the room of a streaming call.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FirstString expected;
   nlohmann::json::sax_parse(literal, &expected, nlohmann::json::input_format_t::json, false);
+
+  // As it streams.
+  MemoryFileSystem stream_files(read_bytes);
+  stream_files.add_file("A.JSON", ":" + literal);
+  const auto stream_file = stream_files.open_for_reading("A.JSON");
+  JsonAnswerBytes stream(*stream_file, "", std::size_t{1} << 30, "the answer");
+  if (!stream.open_string_value()) __builtin_trap();
+  const std::size_t room = 4 + data[0] % 13;
+  std::string streamed, buffer(room, '\0');
+  bool refused = false;
+  for (;;) {
+    const std::optional<std::size_t> count = stream.read_string_text(buffer.data(), room);
+    if (!count) {
+      refused = true;
+      break;
+    }
+    if (*count == 0) break;
+    if (*count > room) __builtin_trap();
+    streamed.append(buffer.data(), *count);
+  }
+  if (refused != !expected.text) __builtin_trap();
+  if (expected.text && streamed != *expected.text) __builtin_trap();
+
   if (!expected.text) {
     if (taken != JsonAnswerBytes::Taken::kMalformed) __builtin_trap();
     return 0;

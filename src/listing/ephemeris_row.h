@@ -18,7 +18,8 @@ enum class RowDates {
 
 // One data line of an ephemeris, as everything after the reader takes it: the record,
 // the constellation lookup, the precession. Each source makes its rows in the layout of
-// a fixed-column listing (row_from_fixed_columns), whatever its own format.
+// a fixed-column listing (row_from_fixed_columns; a table's rows by make_ephemeris_row,
+// which gives the same), whatever its own format.
 //
 // The texts are the listing's columns as they stand, each cut short or empty where the
 // line ends early; nothing checks what they hold. They view into the source's buffer and

@@ -12,8 +12,9 @@ namespace quillmap {
 
 // An ephemeris as a sequence of lines, each of which is a data line and gives a row, or
 // is skipped (a header, a trailer, a date outside the years kept). One implementation per
-// input format; each turns its lines into rows with row_from_fixed_columns, so every
-// format gives the record, the lookup and the precession the same values.
+// input format; each turns its lines into rows with row_from_fixed_columns (a table's
+// rows by make_ephemeris_row, which gives the same), so every format gives the record, the lookup
+// and the precession the same values.
 class EphemerisSource {
  public:
   virtual ~EphemerisSource() = default;

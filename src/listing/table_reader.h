@@ -11,8 +11,9 @@ namespace quillmap {
 
 // A reader of one table format (an ephemeris service's answer, or rows computed from
 // orbital elements): the parsed fields of each row, the number of the line it was read
-// from and the equinox of its positions. TableSource turns each row into the
-// fixed-column line it would be, so every format is read by the listing's rules.
+// from and the equinox of its positions. TableSource hands each row on as the
+// texts and values of the fixed-column line it would be (make_ephemeris_row), so every
+// format gives the record and the lookup what the listing's rules would.
 class TableReader {
  public:
   virtual ~TableReader() = default;

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/failure_and_stop.h"
 #include "text/ascii_case.h"
 #include "text/decimal_digits.h"
+#include "text/four_decimal_field.h"
 
 namespace quillmap {
 
@@ -95,12 +97,20 @@ bool put_right_aligned(std::string& line, std::size_t first, std::size_t last,
   return put_right_aligned(line, first, last, text);
 }
 
+// How put_fixed wrote its value.
+enum class Written {
+  kNothing,  // it does not fit: the columns stay blank
+  kUnits,    // from its whole number of units, given back
+  kExactly,  // near a tie or large, by the exact conversion
+};
+
 // fixed(value, decimals, plus) written right-aligned in the columns first..last, or
-// nothing when it does not fit (false). The usual value's digits are written straight
-// from its whole number of units; `wrap` units (24 h) are written as 0.
+// nothing when it does not fit. The usual value's digits are written straight from its
+// whole number of units, set in `units`; `wrap` units (24 h) are written as 0.
 template <int decimals>
-bool put_fixed(std::string& line, std::size_t first, std::size_t last, double value, bool plus,
-               long wrap = -1) {
+[[gnu::always_inline]] inline Written put_fixed(std::string& line, std::size_t first,
+                                                std::size_t last, double value, bool plus,
+                                                unsigned long& units, long wrap = -1) {
   static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
   const double scaled = std::fabs(value) * kScales[decimals];
   // Below 10^9 a double's spacing is under 1.2e-7, so adding 0.5 and truncating gives
@@ -108,9 +118,11 @@ bool put_fixed(std::string& line, std::size_t first, std::size_t last, double va
   // without its call); within it, or beyond, fixed() decides.
   const double rounded = scaled < 1e9 ? static_cast<double>(static_cast<long>(scaled + 0.5)) : 0.0;
   if (!(scaled < 1e9 && std::fabs(std::fabs(scaled - rounded) - 0.5) > 1e-6)) {
-    return put_fixed_exactly(line, first, last, value, decimals, plus, wrap >= 0);
+    return put_fixed_exactly(line, first, last, value, decimals, plus, wrap >= 0)
+               ? Written::kExactly
+               : Written::kNothing;
   }
-  auto units = static_cast<unsigned long>(rounded);
+  units = static_cast<unsigned long>(rounded);
   if (static_cast<long>(units) == wrap) units = 0;
   const bool minus = std::signbit(value) && units != 0;
   static constexpr unsigned long kPowers[] = {1, 10, 100, 1000, 10000};
@@ -122,7 +134,7 @@ bool put_fixed(std::string& line, std::size_t first, std::size_t last, double va
   const std::size_t length = whole_digits +
                              (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0) +
                              (minus || plus ? 1 : 0);
-  if (length > last - first + 1) return false;
+  if (length > last - first + 1) return Written::kNothing;
   // Written from the last byte back, two digits at a time, through one pointer.
   char* at = line.data() + last;
   for (int i = 0; i + 1 < decimals; i += 2, fraction /= 100) {
@@ -142,8 +154,68 @@ bool put_fixed(std::string& line, std::size_t first, std::size_t last, double va
     *--at = static_cast<char>('0' + whole);
   }
   if (minus || plus) *--at = minus ? '-' : '+';
-  return true;
+  return Written::kUnits;
 }
+
+// How the fixed-column line's two positions were written.
+struct WrittenPosition {
+  Written ra = Written::kNothing;
+  Written dec = Written::kNothing;
+  unsigned long ra_units = 0;
+  unsigned long dec_units = 0;
+};
+
+// write_fixed_column_line's work, telling how it wrote the positions.
+[[gnu::always_inline]] inline WrittenPosition write_line(const TableRow& row, std::string& line) {
+  // The line is blanked by one copy of a known size, which the compiler writes out, and
+  // is sized only when it is not yet: the usual line is the last one reused.
+  static constexpr std::array<char, kLineBytes> kBlankLine = [] {
+    std::array<char, kLineBytes> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+  line.resize(kLineBytes);
+  char* const bytes = line.data();
+  std::memcpy(bytes, kBlankLine.data(), kLineBytes);
+  put_two_digits(bytes, row.year / 100);
+  put_two_digits(bytes + 2, row.year % 100);
+  put_two_digits(bytes + 5, row.month);
+  put_two_digits(bytes + 8, row.day);
+  put_two_digits(bytes + 11, row.hour);
+  WrittenPosition written;
+  if (row.ra_hours && *row.ra_hours >= 0.0 && *row.ra_hours <= 24.0) {
+    written.ra = put_fixed<4>(line, 20, 27, *row.ra_hours, false, written.ra_units, 240000);
+  }
+  if (row.dec_degrees && std::fabs(*row.dec_degrees) <= 90.0) {
+    written.dec = put_fixed<4>(line, 29, 37, *row.dec_degrees, true, written.dec_units);
+  }
+  unsigned long units = 0;
+  if (row.elongation_degrees) put_fixed<1>(line, 56, 61, *row.elongation_degrees, false, units);
+  if (row.magnitude &&
+      put_fixed<1>(line, 70, 73, *row.magnitude, false, units) == Written::kNothing) {
+    put_fixed<0>(line, 70, 73, *row.magnitude, false, units);
+  }
+  return written;
+}
+
+// The value numeric_prefix reads in a position's text: of one written from its units
+// (at most 10^7, so exact in a Single) the one division read_four_decimal_field makes,
+// +0 for zero; of any other, the text read.
+Single position_value(Written written, unsigned long units, bool negative, std::string_view text) {
+  if (written == Written::kUnits && units < 10000000) {
+    if (units == 0) return 0.0f;
+    const Single magnitude = static_cast<Single>(units) / Single{10000};
+    return negative ? -magnitude : magnitude;
+  }
+  try {
+    return four_decimal_or_numeric_prefix(text);
+  } catch (const Failure&) {
+    throw DataLineFailure("right ascension or declination too large to read");
+  }
+}
+
+// A month, day or hour as its two written digits read.
+int written_two_digits(int value) { return static_cast<int>(static_cast<unsigned>(value) % 100); }
 
 }  // namespace
 
@@ -174,31 +246,34 @@ JulianDateReading read_julian_date(std::string_view text, TableRow& row) {
   return JulianDateReading::kRead;
 }
 
-void write_fixed_column_line(const TableRow& row, std::string& line) {
-  // The line is blanked by one copy of a known size, which the compiler writes out, and
-  // is sized only when it is not yet: the usual line is the last one reused.
-  static constexpr std::array<char, kLineBytes> kBlankLine = [] {
-    std::array<char, kLineBytes> blanks{};
-    blanks.fill(' ');
-    return blanks;
-  }();
-  line.resize(kLineBytes);
-  char* const bytes = line.data();
-  std::memcpy(bytes, kBlankLine.data(), kLineBytes);
-  put_two_digits(bytes, row.year / 100);
-  put_two_digits(bytes + 2, row.year % 100);
-  put_two_digits(bytes + 5, row.month);
-  put_two_digits(bytes + 8, row.day);
-  put_two_digits(bytes + 11, row.hour);
-  if (row.ra_hours && *row.ra_hours >= 0.0 && *row.ra_hours <= 24.0) {
-    put_fixed<4>(line, 20, 27, *row.ra_hours, false, 240000);
-  }
-  if (row.dec_degrees && std::fabs(*row.dec_degrees) <= 90.0) {
-    put_fixed<4>(line, 29, 37, *row.dec_degrees, true);
-  }
-  if (row.elongation_degrees) put_fixed<1>(line, 56, 61, *row.elongation_degrees, false);
-  if (row.magnitude && !put_fixed<1>(line, 70, 73, *row.magnitude, false)) {
-    put_fixed<0>(line, 70, 73, *row.magnitude, false);
+void write_fixed_column_line(const TableRow& row, std::string& line) { write_line(row, line); }
+
+void make_ephemeris_row(const TableRow& row, RowDates dates, std::string& line,
+                        EphemerisRow& made) {
+  const WrittenPosition written = write_line(row, line);
+  const char* const bytes = line.data();
+  // The columns of the line as row_from_fixed_columns cuts a line of full width.
+  made.year_text = {bytes, 4};
+  made.month_text = {bytes + 5, 2};
+  made.day_text = {bytes + 8, 2};
+  made.hour_text = {bytes + 11, 2};
+  made.ra_text = {bytes + 19, 8};
+  made.dec_text = {bytes + 28, 9};
+  made.column56_text = {bytes + 55, 6};
+  made.column70_text = {bytes + 69, 4};
+  made.year = static_cast<Single>(row.year);
+  made.ra_hours = position_value(written.ra, written.ra_units, false, made.ra_text);
+  made.dec_degrees = position_value(written.dec, written.dec_units,
+                                    std::signbit(row.dec_degrees.value_or(0.0)), made.dec_text);
+  made.date.reset();
+  if (dates == RowDates::kSkipped) return;
+  made.date = calendar_hour(row.year, written_two_digits(row.month), written_two_digits(row.day),
+                            written_two_digits(row.hour));
+  if (!made.date && dates == RowDates::kRequired) {
+    throw DataLineFailure("the date \"" + std::string(made.year_text) + " " +
+                          std::string(made.month_text) + " " + std::string(made.day_text) + " " +
+                          std::string(made.hour_text) +
+                          "\" (year, month, day, hour) is not a date");
   }
 }
 

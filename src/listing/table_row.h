@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "listing/ephemeris_row.h"
+
 // The readers of the tables cut and read their fields with these.
 #include "text/plain_number.h"
 #include "text/words.h"
@@ -50,6 +52,16 @@ JulianDateReading read_julian_date(std::string_view text, TableRow& row);
 // The date must be one of years 0 to 9999, months 1 to 12, days 1 to 31, hours 0 to 23.
 // `line` is reused, so a source builds every row in the same buffer.
 void write_fixed_column_line(const TableRow& row, std::string& line);
+
+// The EphemerisRow that `row` is handed on as, made in `made`: its texts the columns of
+// the line write_fixed_column_line writes for it (into `line`, reused), its year, right
+// ascension, declination and date the values row_from_fixed_columns would read in those
+// texts, taken from the numbers just written rather than read back. So its record
+// copies the texts its lookup reads, as a listing's does. `row` is dated in the years
+// kept (2000 to 2199); its position, to be given, lies on the sky. Throws
+// DataLineFailure as row_from_fixed_columns does, under RowDates::kRequired for a date
+// that is none. `made` views into `line`.
+void make_ephemeris_row(const TableRow& row, RowDates dates, std::string& line, EphemerisRow& made);
 
 // True for a line of a service's answer that reads as its telling why it gave no
 // table ("No object found ...", "Cannot interpret date ...", "... error ..."): it

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "listing/fixed_column_row.h"
+#include "testing/handed_row_test_support.h"
 #include "testing/source_test_support.h"
 
 namespace quillmap {
@@ -165,6 +166,71 @@ TEST(TableRow, WritesTheDigitsPrintfWrites) {
     ASSERT_EQ(line.substr(28, 9), dec) << *row.dec_degrees;
     ASSERT_EQ(line.substr(55, 6), elong) << *row.elongation_degrees;
     ASSERT_EQ(line.substr(69, 4), mag) << *row.magnitude;
+  }
+}
+
+// A row is handed on with the texts its fixed-column line holds and the values those
+// texts read as: the same bytes and bits as the line written and read back, for the
+// rows a table gives (the years kept, a position on the sky), at every kind of value the
+// writing treats apart: ties of the last decimal, 24 h, zeros of both signs, the poles,
+// values too wide for their columns, missing values, dates that are none.
+TEST(TableRow, IsHandedOnAsItsLineWouldReadBack) {
+  const auto row = [](int year, int month, int day, int hour, double ra, double dec,
+                      std::optional<double> elongation, std::optional<double> magnitude) {
+    TableRow r;
+    r.year = year;
+    r.month = month;
+    r.day = day;
+    r.hour = hour;
+    r.ra_hours = ra;
+    r.dec_degrees = dec;
+    r.elongation_degrees = elongation;
+    r.magnitude = magnitude;
+    return r;
+  };
+  const struct {
+    const char* what;
+    TableRow row;
+  } cases[] = {
+      {"the usual row", row(2024, 3, 15, 6, 6.123456, 22.8333, 102.5, 16.8)},
+      {"24 h written 0 h", row(2024, 3, 15, 6, 23.99996, -10.0, 1.0, 1.0)},
+      {"24 h exactly", row(2024, 3, 15, 6, 24.0, 10.0, 1.0, 1.0)},
+      {"zeros of both signs", row(2000, 1, 1, 0, -0.0, -0.0, -0.0, -0.0)},
+      {"a declination that rounds to zero from below",
+       row(2199, 12, 31, 23, 0.0, -0.00004, std::nullopt, std::nullopt)},
+      {"just below zero, kept", row(2100, 2, 28, 12, 1e-9, -0.00005001, 0.0, 0.0)},
+      {"the poles", row(2050, 6, 30, 1, 12.0, -90.0, 180.0, -30.0)},
+      {"at a tie of the last decimal", row(2050, 6, 30, 1, 12.00005, 45.00005, 10.05, 9.95)},
+      {"a tie of 24 h", row(2050, 6, 30, 1, 23.99995, -89.99995, 179.95, -0.05)},
+      {"a whole magnitude", row(2024, 1, 1, 0, 1.0, 1.0, 1.0, -12.34)},
+      {"a magnitude too wide", row(2024, 1, 1, 0, 1.0, 1.0, 1e7, 12345.0)},
+      {"no elongation nor magnitude", row(2024, 1, 1, 0, 1.0, 1.0, std::nullopt, std::nullopt)},
+      {"a day that is none", row(2100, 2, 29, 0, 1.0, 1.0, 1.0, 1.0)},
+      {"an hour that is none", row(2024, 1, 1, 24, 1.0, 1.0, 1.0, 1.0)},
+      {"a month that is none", row(2024, 13, 1, 0, 1.0, 1.0, 1.0, 1.0)},
+  };
+  HandedRows handed;
+  for (const auto& c : cases) {
+    for (const RowDates dates : {RowDates::kSkipped, RowDates::kRead, RowDates::kRequired}) {
+      SCOPED_TRACE(std::string(c.what) + ", dates " + std::to_string(static_cast<int>(dates)));
+      hand_on_both_ways(c.row, dates, handed);
+      EXPECT_TRUE(handed_alike(handed));
+    }
+  }
+  // And for every value a table's row may hold, half of them at a tie.
+  std::mt19937_64 random(20270104);
+  std::uniform_real_distribution<double> hours(0.0, 24.0), degrees(-90.0, 90.0),
+      elongation(0.0, 180.0), magnitude(-30.0, 99.0);
+  std::uniform_int_distribution<int> years(2000, 2199), months(1, 12), days(1, 31), hour(0, 23);
+  for (int i = 0; i < 200000; ++i) {
+    const auto tie = [&](double value, double scale) {
+      return i % 2 ? value : (std::floor(value * scale) + 0.5) / scale;
+    };
+    const TableRow r =
+        row(years(random), months(random), days(random), hour(random), tie(hours(random), 1e4),
+            tie(degrees(random), 1e4), tie(elongation(random), 10.0), tie(magnitude(random), 10.0));
+    hand_on_both_ways(r, RowDates::kRead, handed);
+    ASSERT_TRUE(handed_alike(handed)) << i;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "services/horizons_row.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -27,15 +28,16 @@ namespace {
 bool is_space_byte(char c) { return c == ' '; }
 
 // trim_blanks, inline for the fields of every row.
-std::string_view trimmed(std::string_view text) {
+[[gnu::always_inline]] inline std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
 }
 
-// True when `text` holds a byte below 32 or 127, looked for eight bytes at a time: a word
-// has a byte below n (n <= 128) exactly when (x - n..) & ~x & 80.. is not zero, and a
-// byte 127 where x ^ 7F.. has a zero byte (Bit Twiddling Hacks, "hasless").
+// True when `text` holds a byte below 32 or 127, looked for sixteen bytes at a time with
+// SSE2, then eight at a time: a word has a byte below n (n <= 128) exactly when
+// (x - n..) & ~x & 80.. is not zero, and a byte 127 where x ^ 7F.. has a zero byte (Bit
+// Twiddling Hacks, "hasless").
 bool holds_control_byte(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHigh = kOnes * 0x80;
@@ -43,6 +45,18 @@ bool holds_control_byte(std::string_view text) {
     return ((x - kOnes * n) & ~x & kHigh) != 0;
   };
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a byte is below 32 where the unsigned minimum of it and 31
+  // is itself.
+  const __m128i below = _mm_set1_epi8(31), del = _mm_set1_epi8(127);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));  // NOLINT
+    const __m128i control =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(block, below), block), _mm_cmpeq_epi8(block, del));
+    if (_mm_movemask_epi8(control) != 0) return true;
+  }
+#endif
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
@@ -118,17 +132,40 @@ int month_number(std::string_view name) {
 
 enum class DateReading { kRead, kUnreadable, kNoDate };
 
-// "YYYY-Mon-DD HH:MM", with ":SS" or ":SS.fff" after it or not, checked against the
+// "YYYY-Mon-DD HH:MM", with ":SS" or ":SS.f" to ":SS.ffff" after it or not (the text
+// horizons_date_length measures, whole), read in one pass and checked against the
 // calendar: kNoDate for Feb 30 or 23:60.
 DateReading read_calendar_date(std::string_view text, TableRow& row) {
-  const std::size_t length = horizons_date_length(text);
-  if (length == 0 || length != text.size()) return DateReading::kUnreadable;
-  const int year = fixed_digits_value<4>(text.substr(0, 4));
-  const int month = month_number(text.substr(5, 3));
-  const int day = fixed_digits_value<2>(text.substr(9, 2));
-  const int hour = fixed_digits_value<2>(text.substr(12, 2));
-  const int minute = fixed_digits_value<2>(text.substr(15, 2));
-  const int second = text.size() > 17 ? fixed_digits_value<2>(text.substr(18, 2)) : 0;
+  const std::size_t size = text.size();
+  if (size != 17 && size != 20 && (size < 22 || size > 25)) return DateReading::kUnreadable;
+  const char* const t = text.data();
+  const auto digit = [t](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(t[i])) - unsigned{'0'};
+  };
+  if (t[4] != '-' || t[8] != '-' || t[11] != ' ' || t[14] != ':') return DateReading::kUnreadable;
+  const unsigned digits[] = {digit(0),  digit(1),  digit(2),  digit(3),  digit(9),
+                             digit(10), digit(12), digit(13), digit(15), digit(16)};
+  for (const unsigned d : digits) {
+    if (d > 9) return DateReading::kUnreadable;
+  }
+  const int month = month_number({t + 5, 3});
+  if (month == 0) return DateReading::kUnreadable;
+  unsigned second = 0;
+  if (size > 17) {
+    if (t[17] != ':' || digit(18) > 9 || digit(19) > 9) return DateReading::kUnreadable;
+    second = digit(18) * 10 + digit(19);
+    if (size > 20) {
+      if (t[20] != '.') return DateReading::kUnreadable;
+      for (std::size_t i = 21; i < size; ++i) {
+        if (digit(i) > 9) return DateReading::kUnreadable;
+      }
+    }
+  }
+  const auto year =
+      static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+  const auto day = static_cast<int>(digits[4] * 10 + digits[5]);
+  const auto hour = static_cast<int>(digits[6] * 10 + digits[7]);
+  const unsigned minute = digits[8] * 10 + digits[9];
   if (minute > 59 || second > 59 || hour > 23 || !is_calendar_day(year, month, day)) {
     return DateReading::kNoDate;
   }
@@ -198,19 +235,57 @@ unsigned comma_bits(const char* bytes) {
 }
 #endif
 
-// The number of commas in `text`.
-std::size_t count_commas(std::string_view text) {
+// The number of bits set in `bits`, by adding them in ever wider groups (without the
+// processor's own count, which the build does not assume, std::popcount is a call).
+std::size_t bit_count(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
+}
+
+// The commas of 64 bytes: bit i of `bits` for bytes[i], and how many.
+struct CommaChunk {
+  std::uint64_t bits;
+  std::size_t count;
+};
+CommaChunk comma_chunk(const char* bytes) {
+#if defined(__SSE2__)
+  // Each block's equal bytes (-1) taken from byte counters, which its sum of bytes adds.
+  std::uint64_t bits = 0;
+  __m128i counters = _mm_setzero_si128();
+  for (std::size_t block = 0; block < 64; block += kBlockBytes) {
+    const __m128i equal =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + block)),  // NOLINT
+                       _mm_set1_epi8(','));
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal))) << block;
+    counters = _mm_sub_epi8(counters, equal);
+  }
+  const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+  return {bits, static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                    static_cast<std::size_t>(_mm_extract_epi16(sums, 4))};
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t block = 0; block < 64; block += kBlockBytes) {
+    bits |= static_cast<std::uint64_t>(comma_bits(bytes + block)) << block;
+  }
+  return {bits, bit_count(bits)};
+#endif
+}
+
+// The number of commas in `line` from byte `from` on.
+std::size_t count_commas(std::string_view line, std::size_t from) {
   std::size_t count = 0;
-  std::size_t i = 0;
+  std::size_t i = from;
+  const char* const bytes = line.data();
 #if defined(__SSE2__)
   // Each block's equal bytes (-1) are taken from byte counters, summed every 255 blocks
   // so that none overflows.
-  while (i + kBlockBytes <= text.size()) {
+  while (i + kBlockBytes <= line.size()) {
     __m128i counters = _mm_setzero_si128();
-    for (int blocks = 0; blocks < 255 && i + kBlockBytes <= text.size();
+    for (int blocks = 0; blocks < 255 && i + kBlockBytes <= line.size();
          ++blocks, i += kBlockBytes) {
-      const __m128i block =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));  // NOLINT
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));  // NOLINT
       counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(block, _mm_set1_epi8(',')));
     }
     const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
@@ -218,7 +293,14 @@ std::size_t count_commas(std::string_view text) {
              static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
   }
 #endif
-  for (; i < text.size(); ++i) count += text[i] == ',' ? 1 : 0;
+  if (i == line.size()) return count;
+  // The last bytes, fewer than a block: the line's last block, of which the bytes before
+  // them are left out.
+  if (line.size() >= kBlockBytes) {
+    return count + bit_count(comma_bits(bytes + line.size() - kBlockBytes) >>
+                             (kBlockBytes - (line.size() - i)));
+  }
+  for (; i < line.size(); ++i) count += bytes[i] == ',' ? 1 : 0;
   return count;
 }
 
@@ -227,7 +309,7 @@ std::size_t count_commas(std::string_view text) {
 // sized to hold at least the highest (the others keep what they held), and past the
 // highest the commas are only counted; without it, every field is given.
 std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>& fields,
-                            std::uint64_t wanted = 0) {
+                            std::uint64_t wanted = 0, CsvFieldPlaces* places = nullptr) {
   const char* const bytes = line.data();
   std::size_t start = 0;
   std::size_t i = 0;
@@ -250,23 +332,103 @@ std::size_t split_at_commas(std::string_view line, std::vector<std::string_view>
   }
   const auto last_wanted = static_cast<std::size_t>(std::bit_width(wanted)) - 1;
   if (fields.size() <= last_wanted) fields.resize(last_wanted + 1);
-  std::size_t count = 0;
-  // Ends field `count` before `end`; true when it was the last one wanted.
+  // A row whose first chunks' commas stand where those of a row read before did: its
+  // fields read stand where that row's did.
+  if (places != nullptr && places->chunks != 0 && line.size() >= places->chunks * 64) {
+    bool same = true;
+    for (std::size_t chunk = 0; chunk < places->chunks && same; ++chunk) {
+      same = comma_chunk(bytes + 64 * chunk).bits == places->commas[chunk];
+    }
+    if (same) {
+      for (const CsvFieldPlaces::Place& place : places->places) {
+        fields[place.field] = std::string_view(bytes + place.first, place.size);
+      }
+      return places->comma_count + 1 + count_commas(line, places->chunks * 64);
+    }
+  }
+  std::array<std::uint64_t, CsvFieldPlaces::kMaxChunks> chunk_commas{};
+  std::size_t comma_count = 0;  // in the chunks walked
+  std::size_t count = 0;        // the fields ended so far
+  // Ends field `count` before `end`.
   const auto field_ends = [&](std::size_t end) {
-    if ((wanted >> count & 1) != 0) fields[count] = std::string_view(bytes + start, end - start);
+    if (count <= last_wanted && (wanted >> count & 1) != 0) {
+      fields[count] = std::string_view(bytes + start, end - start);
+    }
     start = end + 1;
-    return count++ == last_wanted;
+    ++count;
   };
-  for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
-    for (unsigned bits = comma_bits(bytes + i); bits != 0; bits &= bits - 1) {
+  // The commas are taken sixty-four bytes at a time as the bits of one number; those
+  // before the next field wanted are passed a bit at a time, and past the last field
+  // wanted the rest are counted sixteen bytes at a time.
+  // Walks the commas `bits` of the bytes from `i`, `commas` of them; the commas left after
+  // the last field wanted.
+  const auto walk = [&](std::uint64_t bits, std::size_t commas) {
+    const std::uint64_t all = bits;
+    const std::size_t first = count;
+    while (bits != 0) {
+      // The commas that end the fields before the next one wanted: many of them are
+      // passed by counting, a few by taking off their bits.
+      if (std::size_t pass = static_cast<std::size_t>(std::countr_zero(wanted >> count));
+          pass != 0) {
+        if (const std::size_t left = commas - (count - first); left <= pass) {
+          count += left;
+          start = i + static_cast<std::size_t>(std::bit_width(all));
+          return std::size_t{0};
+        }
+        for (; pass > 1; --pass, ++count) bits &= bits - 1;
+        start = i + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+        bits &= bits - 1;
+        ++count;
+      }
+      // The field wanted ends at the next comma.
       const std::size_t end = i + static_cast<std::size_t>(std::countr_zero(bits));
-      if (field_ends(end)) return count + 1 + count_commas(line.substr(end + 1));
+      fields[count] = std::string_view(bytes + start, end - start);
+      start = end + 1;
+      bits &= bits - 1;
+      if (++count > last_wanted) return commas - (count - first);
+    }
+    return std::size_t{0};
+  };
+  for (; i + 64 <= line.size(); i += 64) {
+    const CommaChunk chunk = comma_chunk(bytes + i);
+    if (i / 64 < chunk_commas.size()) chunk_commas[i / 64] = chunk.bits;
+    comma_count += chunk.count;
+    const std::size_t more = walk(chunk.bits, chunk.count);
+    if (count <= last_wanted) continue;
+    if (places != nullptr && i / 64 < chunk_commas.size()) {
+      // Kept for the rows after it.
+      places->chunks = i / 64 + 1;
+      places->commas = chunk_commas;
+      places->comma_count = comma_count;
+      places->places.clear();
+      for (std::size_t field = 0; field <= last_wanted; ++field) {
+        if ((wanted >> field & 1) == 0) continue;
+        places->places.push_back(
+            {field, static_cast<std::size_t>(fields[field].data() - bytes), fields[field].size()});
+      }
+    }
+    return count + more + 1 + count_commas(line, i + 64);
+  }
+  for (; i + kBlockBytes <= line.size(); i += kBlockBytes) {
+    const unsigned bits = comma_bits(bytes + i);
+    const std::size_t more = walk(bits, bit_count(bits));
+    if (count > last_wanted) {
+      return count + more + 1 + count_commas(line, i + kBlockBytes);
     }
   }
   for (; i < line.size(); ++i) {
-    if (bytes[i] == ',' && field_ends(i)) return count + 1 + count_commas(line.substr(i + 1));
+    if (bytes[i] == ',') {
+      if (count > last_wanted) {
+        ++count;
+      } else {
+        field_ends(i);
+      }
+    }
   }
-  field_ends(line.size());
+  if (count <= last_wanted)
+    field_ends(line.size());
+  else
+    ++count;
   return count;
 }
 
@@ -289,23 +451,38 @@ bool read_two_digit_sexagesimal(std::string_view text, bool signed_text,
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  if (text.size() < 8 || text.size() == 9 || text.size() > 18 || text[2] != ' ' || text[5] != ' ' ||
+  if (text.size() < 8 || text.size() == 9 || text.size() > 18 ||
       (text.size() > 8 && text[8] != '.')) {
     return false;
   }
   const auto digit = [&](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
-  if (digit(0) > 9 || digit(1) > 9 || digit(3) > 9 || digit(4) > 9 || digit(6) > 9 ||
-      digit(7) > 9) {
-    return false;
+  unsigned parts[6];  // the six digits of "dd dd dd"
+  if constexpr (std::endian::native == std::endian::little) {
+    // The eight bytes as one number less "00 00 00": each digit's value in its byte and
+    // the blanks 0. A byte below its place's ends above 127, borrowing from the next
+    // (which is no matter: the row is refused for it), and one above it ends above 9, or
+    // above 0 for a blank, which the sum with 118 (127) carries to 128.
+    std::uint64_t word;
+    std::memcpy(&word, text.data(), sizeof word);
+    const std::uint64_t values = word - 0x3030203030203030;
+    if (((values + 0x76767F76767F7676) | values) & 0x8080808080808080) return false;
+    for (const std::size_t i : {0, 1, 3, 4, 6, 7}) {
+      parts[i - i / 3] = static_cast<unsigned>(values >> (8 * i)) & 0xFF;
+    }
+  } else {
+    if (text[2] != ' ' || text[5] != ' ') return false;
+    for (const std::size_t i : {0, 1, 3, 4, 6, 7}) {
+      if ((parts[i - i / 3] = digit(i)) > 9) return false;
+    }
   }
-  std::uint64_t seconds_digits = digit(6) * 10 + digit(7);
+  std::uint64_t seconds_digits = parts[4] * 10 + parts[5];
   for (std::size_t i = 9; i < text.size(); ++i) {
     if (digit(i) > 9) return false;
     seconds_digits = seconds_digits * 10 + digit(i);
   }
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  const unsigned units = digit(0) * 10 + digit(1);
-  const unsigned minutes = digit(3) * 10 + digit(4);
+  const unsigned units = parts[0] * 10 + parts[1];
+  const unsigned minutes = parts[2] * 10 + parts[3];
   const double seconds =
       static_cast<double>(seconds_digits) / kPowers[text.size() > 8 ? text.size() - 9 : 0];
   if (minutes >= 60 || seconds >= 60.0) {
@@ -328,12 +505,13 @@ void tell_angles(HorizonsAngles& table, HorizonsAngles shown) {
                         : "row in hours, minutes and seconds where the table is in degrees");
 }
 
-// The position read from "hh mm ss.f" and "+dd mm ss.f", as read_angles reads three
-// words each, into `row`: none when either is off the sky. Inline for every row.
-[[gnu::always_inline]] inline void set_hms_position(TableRow& row, HorizonsAngles& table,
-                                                    std::optional<double> hours,
-                                                    std::optional<double> degrees) {
-  tell_angles(table, HorizonsAngles::kHms);
+// The position read from "hh mm ss.f" and "+dd mm ss.f", or from two decimals in degrees
+// (`shown`), as read_angles reads them, into `row`: none when either is off the sky.
+// Inline for every row.
+[[gnu::always_inline]] inline void set_position(TableRow& row, HorizonsAngles& table,
+                                                HorizonsAngles shown, std::optional<double> hours,
+                                                std::optional<double> degrees) {
+  tell_angles(table, shown);
   if (hours && *hours < 24.0 && degrees && std::fabs(*degrees) <= 90.0) {
     row.ra_hours = hours;
     row.dec_degrees = degrees;
@@ -367,10 +545,15 @@ std::size_t horizons_date_length(std::string_view text) {
 }
 
 bool are_presence_flags(std::string_view flags) {
-  constexpr std::string_view kAllowed[] = {" *CNA", " mxi", " rtse"};
   if (flags.size() > 3) return false;
+  // A blank in every place, the usual flags of a geocentric table, or one of the place's.
   for (std::size_t i = 0; i < flags.size(); ++i) {
-    if (kAllowed[i].find(flags[i]) == std::string_view::npos) return false;
+    const char c = flags[i];
+    if (c == ' ') continue;
+    const bool allowed = i == 0   ? c == '*' || c == 'C' || c == 'N' || c == 'A'
+                         : i == 1 ? c == 'm' || c == 'x' || c == 'i'
+                                  : c == 'r' || c == 't' || c == 's' || c == 'e';
+    if (!allowed) return false;
   }
   return true;
 }
@@ -403,7 +586,7 @@ void HorizonsRowReader::read_angles(std::string_view ra, std::string_view dec) {
   std::optional<double> hours, degrees;
   if (read_two_digit_sexagesimal(trimmed(ra), false, hours) &&
       read_two_digit_sexagesimal(trimmed(dec), true, degrees)) {
-    set_hms_position(*row_, layout_.angles, hours, degrees);
+    set_position(*row_, layout_.angles, HorizonsAngles::kHms, hours, degrees);
     return;
   }
   std::vector<std::string_view>& dec_words = dec_words_;
@@ -448,12 +631,33 @@ void HorizonsRowReader::read_angles(std::string_view ra, std::string_view dec) {
 // or "ddd.f" and "sdd.f" (decimal, the declination's sign a blank when it is positive).
 // No position where Horizons prints none for either ("n.a.", stars).
 void HorizonsRowReader::read_pair(std::string_view pair) {
-  // The usual pair, read straight from its bytes.
-  if (const std::size_t sign = pair.find_first_of("+-"); sign != std::string_view::npos) {
-    std::optional<double> hours, degrees;
-    if (read_two_digit_sexagesimal(trimmed(pair.substr(0, sign)), false, hours) &&
-        read_two_digit_sexagesimal(trimmed(pair.substr(sign)), true, degrees)) {
-      set_hms_position(*row_, layout_.angles, hours, degrees);
+  // The usual pair, split by its grammar and read straight from its bytes: in hours at
+  // the declination's sign, each part one sexagesimal; in degrees at the blanks after the
+  // right ascension, each part one short decimal.
+  const std::string_view text = trimmed(pair);
+  // "hh mm ss", its decimals, blanks, the sign.
+  std::size_t ra_end = std::min<std::size_t>(8, text.size());
+  if (ra_end < text.size() && text[ra_end] == '.') {
+    ++ra_end;
+    while (ra_end < text.size() && is_decimal_digit(text[ra_end])) ++ra_end;
+  }
+  std::size_t sign = ra_end;
+  while (sign < text.size() && text[sign] == ' ') ++sign;
+  std::optional<double> hours, degrees;
+  if (sign < text.size() && (text[sign] == '+' || text[sign] == '-') &&
+      read_two_digit_sexagesimal(text.substr(0, ra_end), false, hours) &&
+      read_two_digit_sexagesimal(text.substr(sign), true, degrees)) {
+    set_position(*row_, layout_.angles, HorizonsAngles::kHms, hours, degrees);
+    return;
+  }
+  if (layout_.angles != HorizonsAngles::kHms) {
+    std::size_t blank = 0;
+    while (blank < text.size() && text[blank] != ' ') ++blank;
+    const std::optional<double> ra_degrees = short_decimal(text.substr(0, blank));
+    if (ra_degrees && blank < text.size() &&
+        (degrees = short_decimal(trimmed(text.substr(blank))))) {
+      set_position(*row_, layout_.angles, HorizonsAngles::kDegrees, hours_from_degrees(ra_degrees),
+                   degrees);
       return;
     }
   }
@@ -492,7 +696,10 @@ bool HorizonsRowReader::read_text_row(std::string_view line) {
   const auto number = [&](const std::optional<HorizonsColumn>& column,
                           const char* name) -> std::optional<double> {
     if (!column) return std::nullopt;
-    split_words(field(*column, name), words_);
+    const std::string_view text = field(*column, name);
+    // The usual number, one short decimal between blanks.
+    if (const std::optional<double> value = short_decimal(trimmed(text))) return value;
+    split_words(text, words_);
     if (words_.size() != 1) {
       throw LineFailure(std::string("row ") + (words_.empty() ? "without its " : "whose ") + name +
                         (words_.empty() ? "" : " does not fit its column"));
@@ -501,7 +708,7 @@ bool HorizonsRowReader::read_text_row(std::string_view line) {
   };
 
   if (layout_.calendar_date) {
-    const std::string_view date = trim_blanks(field(*layout_.calendar_date, "date"));
+    const std::string_view date = trimmed(field(*layout_.calendar_date, "date"));
     if (date.starts_with('b')) return false;  // B.C.
     check_date(read_calendar_date(date, *row_));
   } else {
@@ -536,11 +743,19 @@ bool HorizonsRowReader::read_usual_csv_row() {
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
     return field;
   };
+  if (read_calendar_date(text(*layout_.calendar_date), *row_) != DateReading::kRead) return false;
+  const std::string_view ra = text(layout_.right_ascension);
+  const std::string_view dec = text(layout_.declination);
   std::optional<double> hours, degrees;
-  if (read_calendar_date(text(*layout_.calendar_date), *row_) != DateReading::kRead ||
-      !read_two_digit_sexagesimal(text(layout_.right_ascension), false, hours) ||
-      !read_two_digit_sexagesimal(text(layout_.declination), true, degrees)) {
-    return false;
+  HorizonsAngles shown = HorizonsAngles::kHms;
+  if (!read_two_digit_sexagesimal(ra, false, hours) ||
+      !read_two_digit_sexagesimal(dec, true, degrees)) {
+    // In degrees, two plain decimals, where the table is not in hours.
+    if (layout_.angles == HorizonsAngles::kHms) return false;
+    const std::optional<double> ra_degrees = short_decimal(ra);
+    if (!ra_degrees || !(degrees = short_decimal(dec))) return false;
+    shown = HorizonsAngles::kDegrees;
+    hours = hours_from_degrees(ra_degrees);
   }
   if (layout_.magnitude && !(row_->magnitude = short_decimal(text(*layout_.magnitude)))) {
     return false;
@@ -549,12 +764,13 @@ bool HorizonsRowReader::read_usual_csv_row() {
       !(row_->elongation_degrees = short_decimal(text(*layout_.elongation)))) {
     return false;
   }
-  set_hms_position(*row_, layout_.angles, hours, degrees);
+  set_position(*row_, layout_.angles, shown, hours, degrees);
   return true;
 }
 
 bool HorizonsRowReader::read_csv_row(std::string_view line) {
-  const std::size_t fields = split_at_commas(line, fields_, layout_.csv_fields_wanted);
+  const std::size_t fields =
+      split_at_commas(line, fields_, layout_.csv_fields_wanted, &csv_places_);
   if (fields < layout_.row_end) throw LineFailure(std::string(kHorizonsCutShort));
   if (fields > layout_.row_end) throw LineFailure("row with more fields than its heading");
   if (read_usual_csv_row()) return true;

@@ -120,9 +120,11 @@ class HorizonsTable : public TableReader {
 // its "result" a string), nesting deeper than kMaxJsonDepth or an answer larger than
 // `max_bytes` (kMaxJsonAnswerBytes) with a reason that says so, and as HorizonsTable does.
 // Line numbers are those of the lines of "result". A byte-order mark before it is skipped
-// and a byte 26 ends it. Memory: the text of "result", once (`JsonAnswerBytes` takes it
-// out of the parser's stream and decodes it into blocks, which are freed as they are
-// read).
+// and a byte 26 ends it. A "result" after the signature, as the API writes it, is read
+// as it streams (`JsonAnswerBytes` decodes its text as the table's lines ask for it), the
+// members after it once its table has given its last row, with the same failures: so
+// the memory is flat in the rows. A "result" before the signature is held, once, in
+// blocks freed as they are read.
 inline constexpr std::size_t kMaxJsonDepth = 64;
 inline constexpr std::size_t kMaxJsonAnswerBytes = std::size_t{1} << 30;
 std::unique_ptr<TableReader> open_horizons_json(InputFile& file, std::string peeked,

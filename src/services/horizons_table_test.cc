@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -570,6 +572,21 @@ TEST(HorizonsTable, BytesAbove127AreNoControlBytes) {
   EXPECT_EQ(reading.lines, Lines{kGoodLine});
 }
 
+// A control byte fails a text row wherever it stands among the bytes of the columns read
+// (rows are looked at sixteen and eight bytes at a time), before anything else is read.
+TEST(HorizonsTable, AControlByteFailsATextRowWhereverItStands) {
+  const std::size_t last_read = kTextHeading.find("S-O-T") + 5;  // the elongation's end
+  for (std::size_t at = 0; at < last_read; ++at) {
+    for (const char byte : {'\0', '\t', '\x1F', '\x7F'}) {
+      SCOPED_TRACE(std::to_string(at) + " " + std::to_string(static_cast<int>(byte)));
+      std::string row = kGoodRow;
+      row[at] = byte;
+      EXPECT_EQ(read_table(horizons_answer(kHms, kTextHeading, {row})).failure,
+                "row holding a tab or control byte");
+    }
+  }
+}
+
 TEST(HorizonsTable, RowsWithoutTheirHeaderAreReadByTheirShape) {
   const std::string ceres = source_file("data/astroquery/jplhorizons/ceres_ephemerides.txt");
   const std::size_t row_start = ceres.find("\n 2000-Jan-01") + 1;
@@ -782,6 +799,314 @@ TEST(HorizonsTable, ACsvRowOfManyFieldsIsCountedWhole) {
   }
 }
 
+// The fields read are found wherever they stand: the commas are looked at sixty-four
+// bytes at a time, and those that end no field read only counted, so each field read is
+// put at a chunk's first or last byte, across a chunk's end, after a chunk of no comma,
+// after one of sixty-four commas, and far beyond the first chunks.
+TEST(HorizonsTable, ACsvRowsFieldsAreReadWhereverTheyStand) {
+  const std::string line = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0");
+  // The heading and row with `filler` fields of `width` bytes (a comma each) before the
+  // position, and as many before the magnitude and the elongation.
+  const auto answer = [](std::size_t filler, std::size_t width) {
+    std::string heading = " Date__(UT)__HR:MN, , ,", row = " 2024-Jan-01 00:00, , ,";
+    const auto fill = [&] {
+      for (std::size_t i = 0; i < filler; ++i) {
+        heading += " x" + std::to_string(i) + ",";
+        row += std::string(width - 1, ' ') + ",";
+      }
+    };
+    fill();
+    heading += " R.A._(ICRF), DEC_(ICRF),";
+    row += "19 46 09.09,-27 49 55.2,";  // no blank to spare at either end
+    fill();
+    heading += " APmag, S-brt,";
+    row += "9.02,7.047,";
+    fill();
+    heading += "    S-O-T,/r,";
+    row += "46.5627,/T,";
+    return horizons_answer(kCsv, heading, {row});
+  };
+  const struct {
+    std::size_t filler, width;
+  } cases[] = {{0, 1},  {1, 1},  {1, 42}, {1, 43},  {1, 44}, {2, 30}, {3, 21}, {1, 70},
+               {64, 1}, {63, 1}, {65, 1}, {100, 1}, {5, 13}, {40, 7}, {20, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.filler) + " fields of " + std::to_string(c.width));
+    const TableReading reading = read_table(answer(c.filler, c.width));
+    EXPECT_EQ(reading.failure, "");
+    EXPECT_EQ(reading.lines, Lines{line});
+  }
+}
+
+// A row whose first commas stand where a row's before did has its fields read where that
+// row's stood; any other row is walked again: a row of other widths, of the same widths
+// with other values, one of more or fewer fields, one too short for the places kept.
+TEST(HorizonsTable, ACsvRowsFieldsAreFoundAgainWhereverTheyMove) {
+  // A heading and rows of 24 fields: the position after 8 fillers, the magnitude after 8
+  // more, the elongation after 8 more and 30 fields after it (a row of some 330 bytes); `width` the
+  // fillers' bytes.
+  std::string heading = " Date__(UT)__HR:MN, , ,";
+  const auto fill = [](std::string& text, std::size_t count, const std::string& filler) {
+    for (std::size_t i = 0; i < count; ++i) text += filler + ",";
+  };
+  for (int i = 0; i < 24; ++i)
+    heading += " x" + std::to_string(i) +
+               (i == 7    ? ", R.A._(ICRF), DEC_(ICRF),"
+                : i == 15 ? ", APmag, S-brt,"
+                : i == 23 ? ",    S-O-T,/r,"
+                          : ",");
+  fill(heading, 30, " y");
+  const auto row = [&](const std::string& filler, const std::string& pair, std::size_t tail) {
+    std::string text = " 2024-Jan-01 00:00, , ,";
+    fill(text, 8, filler);
+    text += pair + ",";
+    fill(text, 8, filler);
+    text += "   9.02,  7.047,";
+    fill(text, 8, filler);
+    text += "  46.5627,/T,";
+    fill(text, tail, " 1");
+    return text;
+  };
+  const std::string pair = " 19 46 09.09, -27 49 55.2";
+  const std::string other_pair = " 01 00 00.00, +01 00 00.0";
+  const std::string line = fixed_line("2024 01 01 00", "19.7692", "-27.8320", "46.6", "9.0");
+  const std::string other_line = fixed_line("2024 01 01 00", "1.0000", "+1.0000", "46.6", "9.0");
+  const struct {
+    const char* what;
+    Lines rows;
+    Lines lines;
+    std::string failure;
+  } cases[] = {
+      {"the same widths, other values",
+       {row(" 1.25", pair, 30), row(" 2.50", other_pair, 30), row(" 3.75", pair, 30)},
+       {line, other_line, line},
+       ""},
+      {"other widths",
+       {row(" 1.25", pair, 30), row(" 12.5", other_pair, 30), row(" 125", pair, 30),
+        row(" 1.25", other_pair, 30)},
+       {line, other_line, line, other_line},
+       ""},
+      {"a field more after the same first commas",
+       {row(" 1.25", pair, 30), row(" 1.25", pair, 31)},
+       {line},
+       "row with more fields than its heading"},
+      {"a field fewer",
+       {row(" 1.25", pair, 30), row(" 1.25", pair, 29)},
+       {line},
+       "table cut short"},
+      {"a row too short for the places kept",
+       {row(" 1.25", pair, 30), " 2024-Jan-01 00:00, , , 19 46 09.09"},
+       {line},
+       "table cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(horizons_answer(kCsv, heading, c.rows));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.lines);
+  }
+}
+
+// "hh mm ss.ff" is read in one pass over its eight first bytes: every digit in every
+// place gives its value, and a byte just below or above the digits, or a letter, in a
+// digit's place, or anything but a blank in a blank's, is no such text.
+TEST(HorizonsTable, ASexagesimalIsReadByteForByte) {
+  const std::string ra = "19 46 09.09";
+  for (const std::size_t at : {0, 1, 2, 3, 4, 5, 6, 7}) {
+    const bool blank = at == 2 || at == 5;
+    for (const char byte : {'0', '1', '5', '9', '/', ':', 'O', ' ', '#', '\xB0'}) {
+      // Itself, or the same number without a leading zero or digit.
+      if (blank == (byte == ' ') || (byte == ' ' && (at == 0 || ra[at] == '0'))) continue;
+      SCOPED_TRACE(std::to_string(at) + " '" + byte + "'");
+      std::string text = ra;
+      text[at] = byte;
+      const TableReading reading = read_table(
+          horizons_answer(kCsv, kCsvHeading, {std::string(kCsvRow).replace(24, 11, text)}));
+      if (blank || byte < '0' || byte > '9') {
+        // Never read as if it were one.
+        EXPECT_TRUE(reading.lines.empty() || reading.lines.front().substr(19, 8) != " 19.7692");
+        continue;
+      }
+      const auto number = [&](std::size_t first) {
+        return (text[first] - '0') * 10 + (text[first + 1] - '0');
+      };
+      if (number(3) >= 60) {
+        EXPECT_EQ(reading.lines, Lines{fixed_line("2024 01 01 00", "", "", "46.6", "9.0")});
+        continue;
+      }
+      TableRow row;
+      row.year = 2024;
+      row.month = row.day = 1;
+      row.ra_hours = static_cast<double>(number(0)) + static_cast<double>(number(3)) / 60.0 +
+                     static_cast<double>(number(6) * 100 + 9) / 100.0 / 3600.0;
+      row.dec_degrees = -(27.0 + 49.0 / 60.0 + 55.2 / 3600.0);
+      row.elongation_degrees = 46.5627;
+      row.magnitude = 9.02;
+      std::string line;
+      write_fixed_column_line(row, line);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, Lines{line});
+    }
+  }
+}
+
+// The date is read in one pass: its every byte checked, its seconds and their
+// decimals, then the calendar.
+TEST(HorizonsTable, ARowsDateIsReadWithItsSecondsOrNone) {
+  const auto line = [](const char* date) {
+    return fixed_line(date, "19.7692", "-27.8320", "46.6", "9.0");
+  };
+  const struct {
+    const char* date;
+    std::string failure;  // empty when the row reads
+    const char* hour;     // the line's date, when it reads
+  } cases[] = {
+      {"2024-Jan-01 00:00", "", "2024 01 01 00"},
+      {"2024-Dec-31 23:59:59", "", "2024 12 31 23"},
+      {"2024-Jan-01 05:00:00.5", "", "2024 01 01 05"},
+      {"2024-Jan-01 05:00:00.5000", "", "2024 01 01 05"},
+      {"2000-Feb-29 12:00", "", "2000 02 29 12"},
+      {"2024-Jan-01 00:00:00.50000", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00:00.", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00:", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00:6x", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00.00", "row without a readable date", nullptr},
+      {"2024-Jxn-01 00:00", "row without a readable date", nullptr},
+      {"2024-jan-01 00:00", "row without a readable date", nullptr},
+      {"2024-Jan-0a 00:00", "row without a readable date", nullptr},
+      {"2O24-Jan-01 00:00", "row without a readable date", nullptr},
+      {"2024/Jan-01 00:00", "row without a readable date", nullptr},
+      {"2024-Jan-01T00:00", "row without a readable date", nullptr},
+      {"2024-Jan-01 00:00:60", "row dated on a day or hour that is none", nullptr},
+      {"2024-Jan-01 00:60", "row dated on a day or hour that is none", nullptr},
+      {"2024-Jan-00 00:00", "row dated on a day or hour that is none", nullptr},
+      {"2100-Feb-29 00:00", "row dated on a day or hour that is none", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const std::string row = std::string(kCsvRow).replace(1, 17, c.date);
+    const TableReading reading = read_table(horizons_answer(kCsv, kCsvHeading, {row}));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.hour ? Lines{line(c.hour)} : Lines{});
+  }
+}
+
+// A CSV row in degrees is read in one pass as one in hours is, with the same rules: a
+// position off the sky is none, "no value" is none, degrees where the table is in hours
+// fail the row, and a table that does not say learns its angles from its first row.
+TEST(HorizonsTable, ACsvRowInDegreesIsReadAsTheTableSays) {
+  const std::string csv = "Table format    : Comma Separated Values (spreadsheet)\n";
+  const std::string deg = kDeg + csv, unsaid = "Time format     : CAL\n" + csv;
+  const auto row = [](const char* ra, const char* dec, const char* magnitude) {
+    return std::string(" 2024-Jan-01 00:00, , , ") + ra + ", " + dec + ", " + magnitude +
+           ",  7.047,  46.5627,/T,";
+  };
+  const std::string date = "2024 01 01 00";
+  const struct {
+    const char* what;
+    std::string header;
+    Lines rows;
+    Lines lines;
+    std::string failure;
+  } cases[] = {
+      {"the usual row",
+       deg,
+       {row("296.53787", "-27.83200", "9.02")},
+       {fixed_line(date, "19.7692", "-27.8320", "46.6", "9.0")},
+       ""},
+      {"a signed right ascension, a declination without its sign",
+       deg,
+       {row("+296.53787", "27.83200", "9.02")},
+       {fixed_line(date, "19.7692", "+27.8320", "46.6", "9.0")},
+       ""},
+      {"360 degrees is off the sky",
+       deg,
+       {row("360.00000", "-27.83200", "9.02")},
+       {fixed_line(date, "", "", "46.6", "9.0")},
+       ""},
+      {"past the pole",
+       deg,
+       {row("296.53787", "-90.00001", "9.02")},
+       {fixed_line(date, "", "", "46.6", "9.0")},
+       ""},
+      {"no magnitude",
+       deg,
+       {row("296.53787", "-27.83200", "n.a.")},
+       {fixed_line(date, "19.7692", "-27.8320", "46.6", "")},
+       ""},
+      {"no position",
+       deg,
+       {row("n.a.", "n.a.", "9.02")},
+       {fixed_line(date, "", "", "46.6", "9.0")},
+       ""},
+      {"an exponent",
+       deg,
+       {row("2.9653787E+02", "-27.83200", "9.02")},
+       {fixed_line(date, "", "", "46.6", "9.0")},
+       ""},
+      {"the angles told by the first row",
+       unsaid,
+       {row("296.53787", "-27.83200", "9.02"), row("19 46 09.09", "-27 49 55.2", "9.02")},
+       {fixed_line(date, "19.7692", "-27.8320", "46.6", "9.0")},
+       "row in hours, minutes and seconds where the table is in degrees"},
+      {"degrees where the table is in hours",
+       kCsv,
+       {row("296.53787", "-27.83200", "9.02")},
+       {},
+       "row in degrees where the table is in hours, minutes and seconds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading = read_table(horizons_answer(c.header, kCsvHeading, c.rows));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.lines);
+  }
+}
+
+// The pair in one column is split by its grammar: in hours at the declination's sign, in
+// degrees at the blanks after the right ascension (the declination's sign a blank when
+// it is north); each part one number, read once.
+TEST(HorizonsTable, ATextRowsPairIsSplitByItsGrammar) {
+  const std::string unsaid = "Time format     : CAL\n";
+  const auto line = [](const char* ra, const char* dec) {
+    return fixed_line("2024 01 01 00", ra, dec, "46.6", "9.0");
+  };
+  const struct {
+    const char* what;
+    std::string header;
+    std::string pair;
+    std::string line;  // empty when the row fails
+    std::string failure;
+  } cases[] = {
+      {"hours, south", kHms, "19 46 09.09 -27 49 55.2", line("19.7692", "-27.8320"), ""},
+      {"hours, north", kHms, "19 46 09.09 +27 49 55.2", line("19.7692", "+27.8320"), ""},
+      {"hours, zeros south", kHms, "00 00 00.00 -00 00 00.0", line("0.0000", "+0.0000"), ""},
+      {"hours, blanks between", kHms, "19 46 09.09   -27 49 55", line("19.7692", "-27.8319"), ""},
+      {"degrees, south", kDeg, "296.53787 -27.83200", line("19.7692", "-27.8320"), ""},
+      {"degrees, north with a blank for its sign", kDeg, "296.53787  27.83200",
+       line("19.7692", "+27.8320"), ""},
+      {"degrees, north with its sign", kDeg, "296.53787 +27.83200", line("19.7692", "+27.8320"),
+       ""},
+      {"degrees told by the row", unsaid, "296.53787 -27.83200", line("19.7692", "-27.8320"), ""},
+      {"hours told by the row", unsaid, "19 46 09.09 -27 49 55.2", line("19.7692", "-27.8320"), ""},
+      {"degrees where the table is in hours", kHms, "296.53787 -27.83200", "",
+       "row in degrees where the table is in hours, minutes and seconds"},
+      {"hours where the table is in degrees", kDeg, "19 46 09.09 -27 49 55.2", "",
+       "row in hours, minutes and seconds where the table is in degrees"},
+      {"three numbers in degrees", kDeg, "296.53787 -27.83200 1", "",
+       "row whose right ascension and declination do not fit their columns"},
+      {"a declination without its sign in hours", kHms, "19 46 09.09 27 49 55.2", "",
+       "row whose right ascension and declination do not fit their columns"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableReading reading =
+        read_table(horizons_answer(c.header, kTextHeading, {with_pair(c.pair)}));
+    EXPECT_EQ(reading.failure, c.failure);
+    EXPECT_EQ(reading.lines, c.line.empty() ? Lines{} : Lines{c.line});
+  }
+}
+
 TEST(HorizonsTable, HeldRowsAreGivenBeforeARowThatFailsTheTable) {
   std::string feb_30 = kGoodRow;
   feb_30.replace(6, 6, "Feb-30");
@@ -884,9 +1209,16 @@ TEST(HorizonsJson, ReadsTheResultAsAStreamWhateverTheReads) {
       {"result", horizons_answer(kHms, kTextHeading, {kGoodRow}) +
                      horizons_answer(kHms, kTextHeading, {pallas_row}, true, "2 Pallas (A802 FA)")},
       {"padding", {{"deep", {{"deeper", {1, 2, {{"x", nullptr}}}}}}}}};
+  // As nlohmann orders the members (the result held whole, before the signature) and as
+  // the API does (the result read as it streams, after it).
+  const std::string ordered = "\xEF\xBB\xBF{\"signature\": " + signature.dump() +
+                              ",\n \"result\" :\t" + answer["result"].dump() +
+                              ", \"padding\": " + answer["padding"].dump() + "}";
   const std::string text = "\xEF\xBB\xBF" + answer.dump(1);
   for (const std::size_t peeked : {0, 1, 2, 3, 40}) {
     for (const std::size_t block : {1, 2, 5, 4096}) {
+      EXPECT_EQ(read_json(ordered, "Pallas", kMaxJsonAnswerBytes, peeked, block).lines,
+                Lines{fixed_line("2024 01 01 00", "1.0000", "+1.0000", "46.6", "9.0")});
       const TableReading reading = read_json(text, "Pallas", kMaxJsonAnswerBytes, peeked, block);
       EXPECT_EQ(reading.failure, "");
       EXPECT_EQ(reading.lines,
@@ -896,6 +1228,96 @@ TEST(HorizonsJson, ReadsTheResultAsAStreamWhateverTheReads) {
   }
   // Without the object: refused once the second table shows.
   EXPECT_TRUE(read_json(text).failure.starts_with("the answer holds two tables"));
+  EXPECT_TRUE(read_json(ordered).failure.starts_with("the answer holds two tables"));
+}
+
+// A file of `text` handed out `block` bytes a read, counting the bytes read.
+class CountedFile final : public InputFile {
+ public:
+  CountedFile(std::string text, std::size_t block) : text_(std::move(text)), block_(block) {}
+  FileIdentity identity() const override { return {}; }
+  std::size_t read(char* buffer, std::size_t capacity) override {
+    const std::size_t count = std::min({capacity, block_, text_.size() - read_});
+    std::memcpy(buffer, text_.data() + read_, count);
+    read_ += count;
+    return count;
+  }
+  void close() override {}
+  std::size_t bytes_read() const { return read_; }
+
+ private:
+  std::string text_;
+  std::size_t block_;
+  std::size_t read_ = 0;
+};
+
+// After the signature the result is read as it streams: a row is given when the bytes
+// before it have been read, not the whole answer, so a long answer takes no more room
+// than a short one.
+TEST(HorizonsJson, GivesTheRowsOfTheResultAsItStreams) {
+  const nlohmann::json signature = {{"source", "NASA/JPL Horizons API"}, {"version", "1.2"}};
+  const Lines rows(10000, kGoodRow);
+  // The members in the order the API writes them (nlohmann's object orders them by name).
+  const std::string text =
+      R"({"signature":)" + signature.dump() + R"(,"result":)" +
+      nlohmann::json(horizons_answer(kHms, kTextHeading, rows, true, "1 Ceres")).dump() + "}";
+  ASSERT_GT(text.size(), 700000u);
+  for (const std::size_t block : {1, 4096, 65536}) {
+    SCOPED_TRACE(block);
+    CountedFile file(text, block);
+    // Named, the table's rows are not held to its end: each is given as it is read.
+    const auto table = open_horizons_json(file, "", std::string("Ceres"));
+    ASSERT_NE(table->next_row(), nullptr);
+    EXPECT_LT(file.bytes_read(), std::max<std::size_t>(block, 200000));
+    std::size_t given = 1;
+    while (table->next_row()) ++given;
+    EXPECT_EQ(given, rows.size());
+    EXPECT_EQ(file.bytes_read(), text.size());
+  }
+}
+
+// What follows a result read as it streams is read once its table has ended, and fails
+// the answer as it did before it: the API's error, a member that is no answer's, a
+// second result, bytes that are no JSON; a result cut short or broken fails it too.
+TEST(HorizonsJson, ReadsWhatFollowsAStreamedResultToTheEnd) {
+  const std::string signature = R"({"signature":{"source":"NASA/JPL Horizons API"},)";
+  const std::string table = nlohmann::json(horizons_answer(kHms, kTextHeading, {kGoodRow})).dump();
+  const std::string result = R"("result":)" + table;
+  const struct {
+    const char* what;
+    std::string text;
+    std::string failure;
+  } cases[] = {
+      {"nothing after it", signature + result + "}", ""},
+      {"other members after it", signature + result + R"(,"x":[1,{"y":null}],"z":"w"})", ""},
+      {"the API's error after it", signature + result + R"(,"error":"Cannot read."})",
+       "Cannot read."},
+      {"an error that is no text", signature + result + R"(,"error":1})",
+       "not a Horizons API answer"},
+      {"a second result", signature + result + "," + result + "}", "not a Horizons API answer"},
+      {"no end", signature + result, "not a Horizons API answer"},
+      {"bytes that are no JSON", signature + result + "}}", "not a Horizons API answer"},
+      {"a result cut short", signature + result.substr(0, result.size() - 30),
+       "not a Horizons API answer"},
+      {"a broken escape in the result",
+       signature + result.substr(0, 40) + "\\q" + result.substr(40) + "}",
+       "not a Horizons API answer"},
+      {"a result before the signature",
+       "{" + result + R"(,"signature":{"source":"NASA/JPL Horizons API"}})", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::optional<std::string>& object : {std::optional<std::string>{}, {"Ceres"}}) {
+      for (const std::size_t block : {3, 4096}) {
+        const TableReading reading = read_json(c.text, object, kMaxJsonAnswerBytes, 0, block);
+        EXPECT_EQ(reading.failure, c.failure);
+        // Held to the table's end, the rows are given only from an answer that is one.
+        if (!object) {
+          EXPECT_EQ(reading.lines, c.failure.empty() ? Lines{kGoodLine} : Lines{});
+        }
+      }
+    }
+  }
 }
 
 TEST(HorizonsJson, RefusesWhatIsNoAnswerBeforeItCanExhaustStackOrMemory) {

@@ -1,5 +1,6 @@
 #include "services/json_answer_bytes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -56,19 +57,27 @@ class BlockText {
   std::string last_;
 };
 
-// The end of the run of plain bytes from `p`, sixteen at a time with SSE2 while none of
-// them is special: a signed comparison with 0x20 finds both the control characters and
-// the bytes from 0x80.
+// The end of the run of plain bytes from `p`, sixty-four and then sixteen at a time with
+// SSE2 while none of them is special: a signed comparison with 0x20 finds both the control
+// characters and the bytes from 0x80.
 const char* plain_run_end(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'),
                 backslash = _mm_set1_epi8('\\');
+  const auto special = [&](const char* at) {
+    const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));  // NOLINT
+    return _mm_or_si128(
+        _mm_cmplt_epi8(group, space),
+        _mm_or_si128(_mm_cmpeq_epi8(group, quote), _mm_cmpeq_epi8(group, backslash)));
+  };
+  // Sixty-four bytes are passed at once while none of them is special.
+  while (end - p >= 64 &&
+         _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(special(p), special(p + 16)),
+                                        _mm_or_si128(special(p + 32), special(p + 48)))) == 0) {
+    p += 64;
+  }
   while (end - p >= 16) {
-    const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));  // NOLINT
-    const __m128i special =
-        _mm_or_si128(_mm_cmplt_epi8(group, space),
-                     _mm_or_si128(_mm_cmpeq_epi8(group, quote), _mm_cmpeq_epi8(group, backslash)));
-    if (const int mask = _mm_movemask_epi8(special))
+    if (const int mask = _mm_movemask_epi8(special(p)))
       return p + std::countr_zero(static_cast<unsigned>(mask));
     p += 16;
   }
@@ -77,8 +86,19 @@ const char* plain_run_end(const char* p, const char* end) {
   return p;
 }
 
+// Text written straight into a buffer that has room for it.
+struct BufferText {
+  char* at;
+  void push_back(char c) { *at++ = c; }
+  void append(const char* bytes, std::size_t count) {
+    std::memcpy(at, bytes, count);
+    at += count;
+  }
+};
+
 // Code point `code` (at most 0x10FFFF, no surrogate) as UTF-8.
-void append_utf8(char32_t code, BlockText& text) {
+template <class Text>
+void append_utf8(char32_t code, Text& text) {
   if (code < 0x80) {
     text.push_back(static_cast<char>(code));
   } else if (code < 0x800) {
@@ -102,7 +122,8 @@ class StringReader {
   explicit StringReader(std::streambuf& bytes) : bytes_(bytes) {}
 
   // The escape after its backslash.
-  bool escape(BlockText& text) {
+  template <class Text>
+  bool escape(Text& text) {
     const int c = next();
     switch (c) {
       case '"':
@@ -145,7 +166,8 @@ class StringReader {
 
   // A UTF-8 sequence from its first byte `lead` (0x80 or above, already read), well
   // formed as RFC 3629 has it: no overlong form, no surrogate, nothing past 0x10FFFF.
-  bool utf8_sequence(unsigned char lead, BlockText& text) {
+  template <class Text>
+  bool utf8_sequence(unsigned char lead, Text& text) {
     int more = 0;
     unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -319,6 +341,54 @@ bool JsonAnswerBytes::read_string(std::vector<std::string>& text) {
   }
   text = std::move(blocks).blocks();
   return true;
+}
+
+bool JsonAnswerBytes::open_string_value() {
+  skip_blanks();
+  if (sgetc() != ':') return false;
+  sbumpc();
+  skip_blanks();
+  if (sgetc() != '"') {
+    replay(":");
+    return false;
+  }
+  sbumpc();
+  string_open_ = true;
+  return true;
+}
+
+std::optional<std::size_t> JsonAnswerBytes::read_string_text(char* out, std::size_t capacity) {
+  if (!string_open_) return 0;
+  BufferText text{out};
+  StringReader reader(*this);
+  char* const out_end = out + capacity;
+  // Each round copies a run of plain bytes, or decodes one escape or UTF-8 sequence,
+  // which takes four bytes at most.
+  while (out_end - text.at >= 4) {
+    if (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof())) {
+      return std::nullopt;  // cut short
+    }
+    char* const run = gptr();
+    char* const end = egptr();
+    char* const limit = run + std::min(end - run, out_end - text.at);
+    char* const p = run + (plain_run_end(run, limit) - run);
+    text.append(run, static_cast<std::size_t>(p - run));
+    setg(eback(), p, end);
+    if (p == limit) continue;
+    if (out_end - text.at < 4) break;  // the character is given by the next call
+    const char c = *p;
+    gbump(1);
+    if (c == '"') {
+      string_open_ = false;
+      break;
+    }
+    const bool read = c == '\\' ? reader.escape(text)
+                      : static_cast<unsigned char>(c) < 0x20
+                          ? false
+                          : reader.utf8_sequence(static_cast<unsigned char>(c), text);
+    if (!read) return std::nullopt;
+  }
+  return static_cast<std::size_t>(text.at - out);
 }
 
 }  // namespace quillmap

@@ -2,6 +2,7 @@
 #define QUILLMAP_SERVICES_JSON_ANSWER_BYTES_H_
 
 #include <cstddef>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -35,6 +36,21 @@ class JsonAnswerBytes : public std::streambuf {
   // not the doubling of a growing string.
   Taken take_string_value(std::vector<std::string>& text);
 
+  // The same value read as it streams, for a text too long to hold: to be called when
+  // the parser has just read a member's key, it reads on past blanks, the colon and the
+  // opening quote, and is true when the value is a string, now open; false, with the
+  // stream left as it was, when it is none.
+  bool open_string_value();
+  // The next bytes of the open string's text, decoded as take_string_value decodes it,
+  // into `out` (`capacity` at least 4, the longest a character decodes to): how many,
+  // fewer than `capacity` only where the string ends or a character would not fit; 0
+  // once its closing quote has been read, the stream then after it. Nothing for a string
+  // that breaks JSON's rules or is cut short.
+  std::optional<std::size_t> read_string_text(char* out, std::size_t capacity);
+
+  // Puts `bytes` before the rest of the stream, so that the parser reads them first.
+  void put_before_rest(std::string_view bytes) { replay(bytes); }
+
  protected:
   int_type underflow() override;
 
@@ -57,6 +73,7 @@ class JsonAnswerBytes : public std::streambuf {
   // resume_end_)`.
   std::string replay_;
   bool replaying_ = false;
+  bool string_open_ = false;  // read_string_text has more of its string to give
   std::size_t resume_begin_ = 0, resume_end_ = 0;
 };
 

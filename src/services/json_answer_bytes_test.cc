@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,46 @@ Taking take(const std::string& stream, std::size_t block = 4096, std::size_t pee
   return taking;
 }
 
+// The string value at the start of `stream` read as it streams, `capacity` bytes a call:
+// its text, or nothing when it is malformed; `opened` false when it is no string.
+struct Streaming {
+  bool opened = false;
+  std::size_t largest = 0;  // the most bytes one call gave
+  std::optional<std::string> text;
+  std::string rest;
+};
+Streaming stream_string(const std::string& stream, std::size_t block, std::size_t capacity) {
+  MemoryFileSystem files(block);
+  files.add_file("A.JSON", stream.substr(2));
+  const auto file = files.open_for_reading("A.JSON");
+  JsonAnswerBytes bytes(*file, stream.substr(0, 2), std::size_t{1} << 30, "the answer");
+  Streaming streaming;
+  streaming.opened = bytes.open_string_value();
+  if (!streaming.opened) return streaming;
+  std::string text, buffer(capacity, '\0');
+  for (;;) {
+    const std::optional<std::size_t> count = bytes.read_string_text(buffer.data(), capacity);
+    if (!count) return streaming;
+    if (*count == 0) break;
+    streaming.largest = std::max(streaming.largest, *count);
+    text.append(buffer.data(), *count);
+  }
+  streaming.text = text;
+  for (auto c = bytes.sbumpc(); c != std::streambuf::traits_type::eof(); c = bytes.sbumpc()) {
+    streaming.rest.push_back(static_cast<char>(c));
+  }
+  return streaming;
+}
+
 // Every string is decoded as nlohmann's parser decodes it, and refused where it refuses
-// it, whatever the reads.
+// it, whatever the reads: taken whole or read as it streams, at any room a call.
 TEST(JsonAnswerBytes, DecodesAStringAsTheJsonLibraryDoes) {
   const std::string strings[] = {
       R"("")",
       R"("$$SOE\n 2024-Jan-01 00:00, 19 46 09.09,\n$$EOE\n")",
       R"("\"\\\/\b\f\n\r\t")",
       R"("\u0041\u00e9\u20AC\ud83d\ude00\u0000 x")",
+      "\"he$ll9\\ud83d\\ude00 \xC3\xA9\"",
       "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x7F\"",
       // Refused, each by the library too.
       R"("\x")",
@@ -79,6 +112,21 @@ TEST(JsonAnswerBytes, DecodesAStringAsTheJsonLibraryDoes) {
       EXPECT_EQ(taking.text, nlohmann::json::parse(literal).get<std::string>()) << block;
       EXPECT_EQ(taking.rest, ":\"\" , \"next\": 1}") << block;
     }
+    for (const std::size_t block : {1, 2, 3, 5, 6, 7, 4096}) {
+      for (const std::size_t capacity : {4, 5, 6, 7, 8, 9, 10, 11, 12, 4096}) {
+        const Streaming streaming =
+            stream_string(" :\t" + literal + " , \"next\": 1}", block, capacity);
+        EXPECT_TRUE(streaming.opened);
+        if (!valid) {
+          EXPECT_FALSE(streaming.text) << block << " " << capacity;
+          continue;
+        }
+        EXPECT_EQ(streaming.text, nlohmann::json::parse(literal).get<std::string>())
+            << block << " " << capacity;
+        EXPECT_LE(streaming.largest, capacity) << block;
+        EXPECT_EQ(streaming.rest, " , \"next\": 1}") << block << " " << capacity;
+      }
+    }
   }
 }
 
@@ -98,6 +146,7 @@ TEST(JsonAnswerBytes, LeavesAValueThatIsNoStringToTheParser) {
       const Taking taking = take(c.stream, block);
       EXPECT_EQ(taking.taken, JsonAnswerBytes::Taken::kNone) << c.stream;
       EXPECT_EQ(taking.rest, c.rest) << c.stream;
+      EXPECT_FALSE(stream_string("  " + c.stream, block, 4096).opened) << c.stream;
     }
   }
 }

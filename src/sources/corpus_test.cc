@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -13,8 +14,12 @@
 
 #include "astronomy/calendar.h"
 #include "elements/ephemeris_window.h"
+#include "listing/kept_years.h"
 #include "sources/listing_format.h"
 #include "sources/source_request.h"
+#include "sources/table_formats.h"
+#include "testing/handed_row_test_support.h"
+#include "testing/memory_file_system.h"
 #include "testing/source_test_support.h"
 
 namespace quillmap {
@@ -129,6 +134,43 @@ TEST(Corpus, EveryRealAnswerIsToldByItsShapeAndReadAsItsFormatReadsIt) {
       EXPECT_NE(told.failure.find(c.refusal), std::string::npos) << told.failure;
     }
   }
+}
+
+// Every row a reader gives of a real answer is handed on with the texts and values its
+// fixed-column line, written and read back, would give: the same record, byte for byte,
+// under each way of reading dates.
+TEST(Corpus, EveryRowOfEveryAnswerIsHandedOnAsItsLineWouldReadBack) {
+  std::size_t rows_compared = 0;
+  for (const CorpusCase& c : kCorpus) {
+    const TableFormat* format = table_format(c.format);
+    if (format == nullptr) continue;  // a listing
+    SCOPED_TRACE(c.path);
+    MemoryFileSystem files;
+    files.add_file("ANSWER", "");  // its bytes are given as peeked
+    const auto file = files.open_for_reading("ANSWER");
+    const SourceRequest request = request_for(c.format, c.format);
+    HandedRows handed;
+    try {
+      const std::unique_ptr<TableReader> reader =
+          format->make_reader(ReaderInput{*file, source_file(c.path), nullptr, request});
+      while (const TableRow* row = reader->next_row()) {
+        // The rows a TableSource gives: of the years kept, with a position on the sky.
+        if (row->year < kFirstYearKept || row->year > kLastYearKept || !row->ra_hours ||
+            !row->dec_degrees || *row->ra_hours < 0.0 || *row->ra_hours > 24.0 ||
+            std::fabs(*row->dec_degrees) > 90.0) {
+          continue;
+        }
+        for (const RowDates dates : {RowDates::kSkipped, RowDates::kRead, RowDates::kRequired}) {
+          hand_on_both_ways(*row, dates, handed);
+          EXPECT_TRUE(handed_alike(handed)) << "line " << reader->line_number();
+        }
+        ++rows_compared;
+      }
+    } catch (const Failure&) {
+      // A refused answer: its rows before the refusal were compared.
+    }
+  }
+  EXPECT_GT(rows_compared, 200u);  // every reader gave its rows
 }
 
 // A real answer added to data/ without a case here would go untested on the road that

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "base/failure_and_stop.h"
-#include "listing/fixed_column_row.h"
 #include "listing/kept_years.h"
 #include "listing/table_row.h"
 #include "sources/table_formats.h"
@@ -90,8 +89,8 @@ const EphemerisRow* TableSource::read_row(RowDates dates) {
   next_read_ = false;
   line_number_ = next_line_;
   // Every row given is a data line: those of other years were left out.
-  write_fixed_column_line(*next_, fixed_line_);
-  return row_from_fixed_columns(fixed_line_, dates, row_) ? &row_ : nullptr;
+  make_ephemeris_row(*next_, dates, fixed_line_, row_);
+  return &row_;
 }
 
 void TableSource::rethrow_naming_the_file() const {

@@ -13,9 +13,9 @@
 namespace quillmap {
 
 // The rows of a table reader (a service's answer, rows computed from orbital elements)
-// as an EphemerisSource: each row becomes the fixed-column line it would be
-// (write_fixed_column_line) and is read by row_from_fixed_columns, so its record copies
-// the texts the lookup read. A row dated outside the years kept is left out and counted
+// as an EphemerisSource: each row is handed on as the texts of the fixed-column line it
+// would be and the values they read as (make_ephemeris_row), so its record copies the
+// texts the lookup read. A row dated outside the years kept is left out and counted
 // (rows_outside_years), whatever its position; a row without a readable right ascension
 // or declination is left out and counted (rows_without_position). A failure that names no file is
 // thrown again naming `file_name`, the listing as the reasons spell it.
@@ -56,7 +56,7 @@ class TableSource final : public EphemerisSource {
   bool next_read_ = false;
   std::uint64_t next_line_ = 0;  // the line of next_
   std::uint64_t line_number_ = 0;
-  std::string fixed_line_;  // next_'s fixed-column line, which row_ views
+  std::string fixed_line_;  // the texts of next_'s fixed-column line, which row_ views
   EphemerisRow row_{};
   RowsLeftOut left_out_;
   RowsOutsideYears outside_years_;

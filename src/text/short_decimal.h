@@ -15,7 +15,9 @@ namespace quillmap {
 // 10^15, both exact doubles, so their one division is the correctly rounded value of the
 // text, the double std::from_chars gives for it (W. D. Clinger, "How to read floating
 // point numbers accurately", PLDI 1990, the fast path).
-inline std::optional<double> short_decimal(std::string_view text) {
+// Inline at every use, whatever their number: a call costs as much as a short text's
+// digits (the chart's magnitude paid 14 instructions a record for it once it was outlined).
+[[gnu::always_inline]] inline std::optional<double> short_decimal(std::string_view text) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* at = text.data();
