@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "astronomy/calendar.h"
@@ -9,6 +10,7 @@
 #include "designations/object_names.h"
 #include "text/decimal_digits.h"
 #include "text/digit_shape.h"
+#include "text/short_decimal.h"
 #include "text/typographic_signs.h"
 #include "text/words.h"
 
@@ -84,20 +86,23 @@ struct PositionForm {
   std::size_t ra_length;
   std::size_t dec_offset;
   std::size_t shift;
+  // Each coordinate "dd dd dd" with any decimals of its seconds after them, its
+  // declination after a sign: read at its places (read_fixed_sexagesimal).
+  bool sexagesimal = false;
 };
 
 // The ephemeris service's forms, from column 19.
 constexpr std::array<PositionForm, 4> kPositionForms = {{
-    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0},     // sexagesimal, the service's default
-    {"dd dd dd.dd sdd dd dd.d", 19, 11, 12, 3},  // to 0.01 s and 0.1"
-    {"dd dd.d sdd dd", 19, 7, 8, 0},             // to 0.1 min and 1'
-    {"  Dd.dddd  sDd.ddd  ", 19, 9, 11, 0},      // decimal hours and degrees
+    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0, true},     // sexagesimal, the service's default
+    {"dd dd dd.dd sdd dd dd.d", 19, 11, 12, 3, true},  // to 0.01 s and 0.1"
+    {"dd dd.d sdd dd", 19, 7, 8, 0},                   // to 0.1 min and 1'
+    {"  Dd.dddd  sDd.ddd  ", 19, 9, 11, 0},            // decimal hours and degrees
 }};
 
 // The confirmation pages' forms: sexagesimal from column 19, as the ephemeris
 // service's default, or decimal hours in columns 18-24 and degrees in 26-32.
 constexpr std::array<PositionForm, 2> kConfirmationForms = {{
-    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0},
+    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0, true},
     {"Dd.dddd sdd.ddd", 18, 7, 8, 0},
 }};
 
@@ -105,21 +110,43 @@ constexpr std::array<PositionForm, 2> kConfirmationForms = {{
 constexpr std::size_t kConfirmationElongation = 40;  // to 44
 constexpr std::size_t kConfirmationMagnitude = 47;   // to 50
 
-// True for `c` standing where `mark` of a layout is. Stars, the service's mark for a
-// value it cannot print, stand for digits, signs and points.
-bool fits_mark(char c, char mark) {
-  switch (mark) {
-    case 'd':
-      return is_decimal_digit(c) || c == '*';
-    case 'D':
-      return is_decimal_digit(c) || c == '*' || c == ' ';
-    case 's':
-      return c == '+' || c == '-' || c == ' ' || c == '*';
-    case '.':
-      return c == '.' || c == '*';
-    default:
-      return c == mark;
+// Where a layout has 'd' a byte fits that is a digit, 'D' a digit or a blank, 's' '+',
+// '-' or a blank, '.' a point; stars, the service's mark for a value it cannot print,
+// stand for digits, signs and points; any other mark stands for itself. The marks
+// that each byte fits, one bit a mark of kMarks, and the bit of each mark: a layout is
+// matched by two look-ups a byte.
+constexpr std::string_view kMarks = "dDs. ";
+constexpr std::array<std::uint8_t, 256> kFittedMarks = [] {
+  std::array<std::uint8_t, 256> fitted{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool star = c == '*';
+    const bool blank = c == ' ';
+    const bool sign = c == '+' || c == '-';
+    fitted[c] = static_cast<std::uint8_t>(
+        (digit || star ? 1 : 0) | (digit || star || blank ? 2 : 0) |
+        (sign || blank || star ? 4 : 0) | (c == '.' || star ? 8 : 0) | (blank ? 16 : 0));
   }
+  return fitted;
+}();
+constexpr std::array<std::uint8_t, 256> kMarkBits = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (std::size_t m = 0; m < kMarks.size(); ++m) {
+    bits[static_cast<unsigned char>(kMarks[m])] = static_cast<std::uint8_t>(1u << m);
+  }
+  return bits;
+}();
+
+// True for `text` fitting `layout` (of the same length), mark for mark.
+bool fits_layout(const char* text, std::string_view layout) {
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const std::uint8_t bit = kMarkBits[static_cast<unsigned char>(layout[i])];
+    if (bit == 0 ? text[i] != layout[i]
+                 : (kFittedMarks[static_cast<unsigned char>(text[i])] & bit) == 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The form of a position the service could not print: stars in columns 19-38.
@@ -143,11 +170,7 @@ const PositionForm* position_form(std::string_view line, const std::array<Positi
     const std::size_t end = begin + form.layout.size();
     if (line.size() < end || (line.size() > end && line[end] != ' ')) continue;
     if (form.start > 18 && line[begin - 1] != ' ') continue;
-    bool fits = true;
-    for (std::size_t i = 0; i < form.layout.size() && fits; ++i) {
-      fits = fits_mark(line[begin + i], form.layout[i]);
-    }
-    if (fits) return &form;
+    if (fits_layout(line.data() + begin, form.layout)) return &form;
   }
   return nullptr;
 }
@@ -210,10 +233,40 @@ std::optional<double> coordinate_value(std::string_view text,
   }
 }
 
+// The value of `text` laid out "dd dd dd", any decimals of the seconds after it, read
+// at its places, the same as parse_sexagesimal gives for its three words; nothing
+// where a byte is no digit (a star), which the general way reads.
+std::optional<double> read_fixed_sexagesimal(std::string_view text) {
+  const int units = fixed_digits_value<2>(text.substr(0, 2));
+  const int minutes = fixed_digits_value<2>(text.substr(3, 2));
+  const std::optional<double> seconds = short_decimal(text.substr(6));
+  if (units < 0 || minutes < 0 || !seconds || !is_decimal_digit(text[6])) return std::nullopt;
+  if (minutes >= 60 || *seconds >= 60.0) return std::nullopt;
+  return static_cast<double>(units) + static_cast<double>(minutes) / 60.0 + *seconds / 3600.0;
+}
+
+// The position of a line laid out in a form read at its places (PositionForm::
+// sexagesimal), its digits all digits and its sign a sign or a blank; false for any
+// other, which read_position reads by its words.
+bool read_fixed_position(std::string_view line, const PositionForm& form, TableRow& row) {
+  const std::string_view ra_text = line.substr(form.start - 1, form.ra_length);
+  const std::string_view signed_dec =
+      line.substr(form.start - 1 + form.dec_offset, form.layout.size() - form.dec_offset);
+  const char sign = signed_dec.front();
+  if (sign != '+' && sign != '-' && sign != ' ') return false;
+  const std::optional<double> ra = read_fixed_sexagesimal(ra_text);
+  const std::optional<double> dec = read_fixed_sexagesimal(signed_dec.substr(1));
+  if (!ra || !dec) return false;
+  if (*ra < 24.0) row.ra_hours = ra;
+  if (*dec <= 90.0) row.dec_degrees = sign == '-' ? -*dec : *dec;
+  return true;
+}
+
 // The position of a line laid out in `form`; a value that cannot be read, or lies
 // off the sky, is left empty.
 void read_position(std::string_view line, const PositionForm& form, TableRow& row,
                    std::vector<std::string_view>& words) {
+  if (form.sexagesimal && read_fixed_position(line, form, row)) return;
   const std::string_view ra_text = line.substr(form.start - 1, form.ra_length);
   const std::string_view dec_text =
       line.substr(form.start - 1 + form.dec_offset, form.layout.size() - form.dec_offset);
@@ -271,6 +324,29 @@ std::string_view first_word(std::string_view text) {
   std::size_t end = 0;
   while (end < text.size() && !is_blank(text[end])) ++end;
   return text.substr(0, end);
+}
+
+// True when `text` holds a byte that is no printable ASCII: a control byte, DEL, or one
+// above 127 (a typographic sign's, a Latin-1 letter). Eight bytes at a time: a byte is
+// one when its high bit is set, when its low seven bits plus 0x60 leave the high bit
+// clear (below 0x20), or when they plus 1 set it (0x7F); no sum carries into the next.
+bool holds_unusual_byte(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x80 * kOnes;
+  const auto unusual = [](std::uint64_t word) {
+    const std::uint64_t low = word & ~kHigh;
+    return ((word | ~(low + 0x60 * kOnes) | (low + kOnes)) & kHigh) != 0;
+  };
+  const char* at = text.data();
+  std::size_t left = text.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if (unusual(word)) return true;
+  }
+  std::uint64_t word = 0x41 * kOnes;  // the bytes after the end: 'A's
+  std::memcpy(&word, at, left);
+  return unusual(word);
 }
 
 bool holds_digit(std::string_view text) {
@@ -402,12 +478,16 @@ bool MpcTable::read_row() {
 void MpcTable::take_line(std::string_view line) {
   if (*html_) {
     page_text_.split_line(line, table_text_, outside_text_);
-    note_page_text(outside_text_);
+    if (!outside_text_.empty()) note_page_text(outside_text_);
   } else {
     // A line of text is noted once it is known to be no row (read_row).
     table_text_.assign(line);
   }
-  if (has_typographic_signs(table_text_)) table_text_ = fold_typographic_signs(table_text_);
+  // A line of printable ASCII, a row's as the services write it, is looked at no further.
+  unusual_bytes_ = holds_unusual_byte(table_text_);
+  if (unusual_bytes_ && has_typographic_signs(table_text_)) {
+    table_text_ = fold_typographic_signs(table_text_);
+  }
 }
 
 void MpcTable::begin_table(std::optional<std::string_view> heading, bool confirmation) {
@@ -482,9 +562,11 @@ void MpcTable::finish_page() {
 }
 
 void MpcTable::read_row_fields(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < ' ' || byte == 127) fail_at_line(kDoesNotFit);
+  if (unusual_bytes_) {
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < ' ' || byte == 127) fail_at_line(kDoesNotFit);
+    }
   }
   const RowLayout layout = confirmation_ ? RowLayout::kConfirmation : RowLayout::kEphemeris;
   if (confirmation_ ? !has_confirmation_date(text) : !has_row_date(text)) {
