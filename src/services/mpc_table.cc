@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "astronomy/calendar.h"
 #include "base/failure_and_stop.h"
 #include "designations/object_names.h"
@@ -52,19 +56,28 @@ bool blank_at(std::string_view line, std::size_t column) {
   return column > line.size() || line[column - 1] == ' ';
 }
 
-// The digits of the 1-based columns first..last, or -1 when one is not a digit.
-int digits_at(std::string_view line, std::size_t first, std::size_t last) {
-  if (line.size() < last) return -1;
-  return decimal_digits_value(line.substr(first - 1, last - first + 1));
+// The value of the two digits at `at`, or -1 when one is not a digit.
+int two_digits_at(const char* at) {
+  const unsigned tens = static_cast<unsigned char>(at[0]) - unsigned{'0'};
+  const unsigned units = static_cast<unsigned char>(at[1]) - unsigned{'0'};
+  return tens <= 9 && units <= 9 ? static_cast<int>(tens * 10 + units) : -1;
 }
 
 // True for a line that begins "YYYY MM DD": a row, or the start of one, in a table.
-bool begins_with_date(std::string_view line) { return begins_with_digit_shape(line, "dddd dd dd"); }
+// Read on every line of a table, as has_row_date on every row: their digits tested
+// four and two at a time.
+bool begins_with_date(std::string_view line) {
+  const char* const at = line.data();
+  return line.size() >= 10 && four_digits_value(at) >= 0 && at[4] == ' ' &&
+         two_digits_at(at + 5) >= 0 && at[7] == ' ' && two_digits_at(at + 8) >= 0;
+}
 
 // True for "YYYY MM DD hhmmss" in columns 1-17 and a blank in 18: a row of the
 // ephemeris service.
 bool has_row_date(std::string_view line) {
-  return begins_with_digit_shape(line, "dddd dd dd dddddd ");
+  const char* const at = line.data();
+  return line.size() >= 18 && begins_with_date(line) && at[10] == ' ' &&
+         four_digits_value(at + 11) >= 0 && two_digits_at(at + 15) >= 0 && at[17] == ' ';
 }
 
 // True for "YYYY MM DD hhmm" or "YYYY MM DD hh  " in columns 1-15, a blank in 16 and a
@@ -282,6 +295,13 @@ void read_position(std::string_view line, const PositionForm& form, TableRow& ro
 // The number the MPC printed as `text`, or none where it printed none (blanks, stars,
 // "N/A"); a LineFailure naming the field for a damaged one ("14e.6").
 std::optional<double> printed_number(std::string_view text, const char* name) {
+  // A plain short number between blanks, the usual field, read at once.
+  std::size_t first = 0, end = text.size();
+  while (first < end && is_blank(text[first])) ++first;
+  while (end > first && is_blank(text[end - 1])) --end;
+  if (const std::optional<double> value = short_decimal(text.substr(first, end - first))) {
+    return value;
+  }
   if (const std::optional<double> value = parse_decimal(text)) return value;
   const std::string_view printed = trim_blanks(text);
   if (printed.empty() || printed.find_first_not_of('*') == std::string_view::npos ||
@@ -339,6 +359,15 @@ bool holds_unusual_byte(std::string_view text) {
   };
   const char* at = text.data();
   std::size_t left = text.size();
+#if defined(__SSE2__)
+  // Sixteen at a time: as signed bytes, those above 127 are below ' ' too.
+  for (; left >= 16; at += 16, left -= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i below = _mm_cmplt_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i del = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127));
+    if (_mm_movemask_epi8(_mm_or_si128(below, del)) != 0) return true;
+  }
+#endif
   for (; left >= 8; at += 8, left -= 8) {
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
@@ -575,16 +604,18 @@ void MpcTable::read_row_fields(std::string_view text) {
   }
   TableRow& row = row_;
   row = TableRow{};
-  row.year = digits_at(text, 1, 4);
-  row.month = digits_at(text, 6, 7);
-  row.day = digits_at(text, 9, 10);
-  row.hour = digits_at(text, 12, 13);
+  // The digits of the date, tested above.
+  const char* const date = text.data();
+  row.year = four_digits_value(date);
+  row.month = two_digits_at(date + 5);
+  row.day = two_digits_at(date + 8);
+  row.hour = two_digits_at(date + 11);
   // The confirmation pages leave the minutes of their hourly steps blank, and print
   // no seconds.
   const bool minutes = !confirmation_ || text[13] != ' ';
   if (!calendar_hour(row.year, row.month, row.day, row.hour) ||
-      (minutes && digits_at(text, 14, 15) >= 60) ||
-      (!confirmation_ && digits_at(text, 16, 17) >= 60)) {
+      (minutes && two_digits_at(date + 13) >= 60) ||
+      (!confirmation_ && two_digits_at(date + 15) >= 60)) {
     fail_at_line(kNoDate);
   }
   const PositionForm* const form = row_form(text, layout);
