@@ -1,6 +1,8 @@
 #include "services/miriade_rows.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "astronomy/calendar.h"
 #include "text/decimal_digits.h"
@@ -16,8 +18,9 @@ constexpr int kMaxExponent = 20;
 }  // namespace
 
 bool plain_julian_date(std::string_view text, std::string& plain) {
-  const std::size_t mark = text.find_first_of("eE");
-  if (mark == std::string_view::npos) {
+  std::size_t mark = 0;
+  while (mark < text.size() && text[mark] != 'e' && text[mark] != 'E') ++mark;
+  if (mark == text.size()) {
     plain.assign(text);
     return true;
   }
@@ -36,31 +39,29 @@ bool plain_julian_date(std::string_view text, std::string& plain) {
   }
   if (exponent > kMaxExponent) return false;
   if (negative) exponent = -exponent;
-  // The digits of the mantissa and where its point stands among them.
-  std::string digits;
+  // The digits of the mantissa, gathered in `plain` itself, and where its point stands
+  // among them.
+  plain.clear();
   std::size_t point = std::string::npos;
   for (const char c : mantissa) {
     if (c == '.' && point == std::string::npos) {
-      point = digits.size();
+      point = plain.size();
     } else if (is_decimal_digit(c)) {
-      digits += c;
+      plain += c;
     } else {
       return false;
     }
   }
-  if (digits.empty()) return false;
-  if (point == std::string::npos) point = digits.size();
+  if (plain.empty()) return false;
+  if (point == std::string::npos) point = plain.size();
   long at = static_cast<long>(point) + exponent;
   if (at <= 0) {
-    digits.insert(0, static_cast<std::size_t>(1 - at), '0');
+    plain.insert(0, static_cast<std::size_t>(1 - at), '0');
     at = 1;
   }
-  if (static_cast<std::size_t>(at) > digits.size()) digits.append(at - digits.size(), '0');
-  plain.assign(digits, 0, static_cast<std::size_t>(at));
-  if (static_cast<std::size_t>(at) < digits.size()) {
-    plain += '.';
-    plain.append(digits, static_cast<std::size_t>(at));
-  }
+  const auto place = static_cast<std::size_t>(at);
+  if (place > plain.size()) plain.append(place - plain.size(), '0');
+  if (place < plain.size()) plain.insert(place, 1, '.');
   return true;
 }
 
@@ -120,23 +121,45 @@ void MiriadeRowCells::start_cell() {
   kept_ = count_ < cell_of_field_.size() ? cell_of_field_[count_] : nullptr;
   ++count_;
   if (kept_ != nullptr) {
-    kept_->text.clear();
+    kept_->size = 0;
     kept_->too_long = false;
   }
 }
 
 void MiriadeRowCells::add_to_cell(std::string_view text) {
-  if (kept_->text.size() + text.size() > kMaxCellBytes) {
+  if (kept_->size + text.size() > kMaxCellBytes) {
     kept_->too_long = true;
   } else {
-    kept_->text += text;
+    std::memcpy(kept_->bytes + kept_->size, text.data(), text.size());
+    kept_->size += text.size();
   }
 }
 
+namespace {
+
+// True for a byte above 127 in `text`: every typographic sign begins with one.
+bool holds_high_byte(std::string_view text) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & kHigh) != 0) return true;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) > 127) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // A cell copied from a page may carry U+2212 and the like where Miriade wrote '-': its
-// text is read with them folded (fold_typographic_signs).
+// text is read with them folded (fold_typographic_signs); a cell of ASCII, as Miriade
+// writes them, as it stands.
 std::string_view MiriadeRowCells::text_of(const Cell& cell) {
-  return with_typographic_signs_folded(cell.text, folded_);
+  if (!holds_high_byte(cell.text())) return cell.text();
+  return with_typographic_signs_folded(cell.text(), folded_);
 }
 
 std::optional<double> MiriadeRowCells::value(std::size_t index) {
@@ -156,7 +179,7 @@ std::optional<double> MiriadeRowCells::angle(std::size_t index, AngleCells cells
 JulianDateReading MiriadeRowCells::read(TableRow& row) {
   row = TableRow{};
   if (date_.too_long) return JulianDateReading::kUnreadable;
-  const JulianDateReading date = read_miriade_date(trim_blanks(date_.text), row, plain_date_);
+  const JulianDateReading date = read_miriade_date(trim_blanks(date_.text()), row, plain_date_);
   if (date != JulianDateReading::kRead) return date;
   row.ra_hours = angle(layout_.ra, layout_.ra_cells);
   if (row.ra_hours && layout_.ra_cells == AngleCells::kDegrees) *row.ra_hours /= 15.0;

@@ -20,6 +20,12 @@ namespace {
 constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxMessageBytes = 4096;
 
+// True for the name of a row's elements, TR or TD: compared byte by byte, as each
+// element of every row asks.
+bool is_row_element(std::string_view name, char second) {
+  return name.size() == 2 && name[0] == 'T' && name[1] == second;
+}
+
 }  // namespace
 
 class MiriadeTable::Parser final : public MiriadeXmlHandler {
@@ -106,13 +112,21 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     }
     if (in_cell_) return fail_row("an element <" + std::string(name) + "> inside a cell");
     if (in_row_) {
-      if (name != "TD") return fail_row("an element <" + std::string(name) + "> inside a row");
+      if (!is_row_element(name, 'D')) {
+        return fail_row("an element <" + std::string(name) + "> inside a row");
+      }
       in_cell_ = true;
-      if (reading_rows_) cells_->start_cell();
+      if (reading_rows_) {
+        cells_->start_cell();
+        // The text of a cell the row reads, and only that, is handed on.
+        if (cells_->keeping()) feed_.want_text(true);
+      }
       return;
     }
     if (in_rows_) {
-      if (name != "TR") return fail_here("an element <" + std::string(name) + "> among the rows");
+      if (!is_row_element(name, 'R')) {
+        return fail_here("an element <" + std::string(name) + "> among the rows");
+      }
       in_row_ = true;
       row_line_ = feed_.line();
       if (reading_rows_) cells_->start_row();
@@ -146,6 +160,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
           "the table's rows are encoded as " + std::string(name) + ", not written out in TABLEDATA";
     } else if (name == "TABLEDATA" && in_table_) {
       start_rows();
+      feed_.want_text(false);
     }
     if (reason) fail(std::move(*reason), false, feed_.line());
   }
@@ -155,7 +170,10 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     --depth_;
     if (in_cell_) {
       in_cell_ = false;
-      if (reading_rows_) cells_->end_cell();
+      if (reading_rows_) {
+        if (cells_->keeping()) feed_.want_text(false);
+        cells_->end_cell();
+      }
       return;
     }
     if (in_row_) {
@@ -165,6 +183,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     }
     if (in_rows_) {  // </TABLEDATA>
       in_rows_ = false;
+      feed_.want_text(true);
       return;
     }
     if (name == "GROUP") {

@@ -21,6 +21,20 @@ std::string_view local_xml_name(std::string_view name) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+namespace {
+
+// The local name of the name expat gives, found in one pass over its bytes.
+std::string_view local_name_of(const char* name) {
+  const char* local = name;
+  const char* at = name;
+  for (; *at != '\0'; ++at) {
+    if (*at == ':') local = at + 1;
+  }
+  return {local, static_cast<std::size_t>(at - local)};
+}
+
+}  // namespace
+
 std::string_view xml_attribute(const char** attributes, std::string_view name) {
   for (const char** a = attributes; *a != nullptr; a += 2) {
     if (name == *a) return a[1];
@@ -38,8 +52,6 @@ MiriadeXmlFeed::MiriadeXmlFeed(InputFile& file, std::string peeked, MiriadeXmlHa
   XML_SetUserData(expat_->parser, this);
   XML_SetElementHandler(expat_->parser, &MiriadeXmlFeed::on_start, &MiriadeXmlFeed::on_end);
   XML_SetCharacterDataHandler(expat_->parser, &MiriadeXmlFeed::on_text);
-  // Comments, declarations and the like: only to know where the last token ended.
-  XML_SetDefaultHandlerExpand(expat_->parser, &MiriadeXmlFeed::on_other);
 }
 
 MiriadeXmlFeed::~MiriadeXmlFeed() {
@@ -48,33 +60,23 @@ MiriadeXmlFeed::~MiriadeXmlFeed() {
 }
 
 void MiriadeXmlFeed::on_start(void* user_data, const char* name, const char** attributes) {
-  auto& feed = *static_cast<MiriadeXmlFeed*>(user_data);
-  feed.note_event();
-  feed.handler_.start_element(local_xml_name(name), attributes);
+  static_cast<MiriadeXmlFeed*>(user_data)->handler_.start_element(local_name_of(name), attributes);
 }
 
 void MiriadeXmlFeed::on_end(void* user_data, const char* name) {
-  auto& feed = *static_cast<MiriadeXmlFeed*>(user_data);
-  feed.note_event();
-  feed.handler_.end_element(local_xml_name(name));
+  static_cast<MiriadeXmlFeed*>(user_data)->handler_.end_element(local_name_of(name));
 }
 
 void MiriadeXmlFeed::on_text(void* user_data, const char* text, int length) {
-  auto& feed = *static_cast<MiriadeXmlFeed*>(user_data);
-  feed.note_event();
-  feed.handler_.character_data(std::string_view(text, static_cast<std::size_t>(length)));
-}
-
-void MiriadeXmlFeed::on_other(void* user_data, const char*, int) {
-  static_cast<MiriadeXmlFeed*>(user_data)->note_event();
-}
-
-void MiriadeXmlFeed::note_event() {
-  const XML_Index at = XML_GetCurrentByteIndex(expat_->parser);
-  if (at >= 0) last_event_byte_ = static_cast<std::uint64_t>(at);
+  static_cast<MiriadeXmlFeed*>(user_data)->handler_.character_data(
+      std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 void MiriadeXmlFeed::stop() { XML_StopParser(expat_->parser, XML_FALSE); }
+
+void MiriadeXmlFeed::want_text(bool wanted) {
+  XML_SetCharacterDataHandler(expat_->parser, wanted ? &MiriadeXmlFeed::on_text : nullptr);
+}
 
 bool MiriadeXmlFeed::run() {
   XML_Parser const parser = expat_->parser;
@@ -102,6 +104,11 @@ bool MiriadeXmlFeed::run() {
       return false;
     }
     if (last) return true;
+    // After a parse, expat's position is just past its last event: where the token it
+    // could not finish begins. It has none (-1) after a parse that made no progress,
+    // whose token is the one before.
+    const XML_Index at = XML_GetCurrentByteIndex(parser);
+    if (at >= 0) last_event_byte_ = static_cast<std::uint64_t>(at);
   }
 }
 

@@ -24,8 +24,10 @@ class MiriadeXmlHandler {
 };
 
 // The bytes of an answer fed to expat: the bytes already read first, then the file in
-// blocks read straight into expat's own buffer, each event handed to the handler.
-// Memory stays bounded: a token longer than kMaxTokenBytes is refused.
+// blocks read straight into expat's own buffer, each event handed to the handler; text
+// only while the handler wants it (want_text), so that expat makes no call for the text
+// a reader passes over. Memory stays bounded: a token longer than kMaxTokenBytes is
+// refused.
 class MiriadeXmlFeed {
  public:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -42,6 +44,8 @@ class MiriadeXmlFeed {
   bool run();
   // From a handler: ends the parse at this event.
   void stop();
+  // Whether character_data is called for the text that follows (at first it is).
+  void want_text(bool wanted);
 
   // The line of the event being handled, or where expat found the XML malformed.
   std::uint64_t line() const;
@@ -57,13 +61,11 @@ class MiriadeXmlFeed {
   MiriadeXmlHandler& handler_;
   Expat* expat_;
   std::uint64_t fed_bytes_ = 0;
-  std::uint64_t last_event_byte_ = 0;
+  std::uint64_t last_event_byte_ = 0;  // where the token not yet parsed begins
 
   static void on_start(void* user_data, const char* name, const char** attributes);
   static void on_end(void* user_data, const char* name);
   static void on_text(void* user_data, const char* text, int length);
-  static void on_other(void* user_data, const char* text, int length);
-  void note_event();
 };
 
 // `name` without its prefix: "vot:TABLE" is "TABLE".
