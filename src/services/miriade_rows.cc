@@ -1,11 +1,14 @@
 #include "services/miriade_rows.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "astronomy/calendar.h"
 #include "text/decimal_digits.h"
+#include "text/short_decimal.h"
 #include "text/typographic_signs.h"
 
 namespace quillmap {
@@ -19,7 +22,7 @@ constexpr int kMaxExponent = 20;
 
 bool plain_julian_date(std::string_view text, std::string& plain) {
   std::size_t mark = 0;
-  while (mark < text.size() && text[mark] != 'e' && text[mark] != 'E') ++mark;
+  while (mark < text.size() && (text[mark] | 0x20) != 'e') ++mark;  // 'e' or 'E'
   if (mark == text.size()) {
     plain.assign(text);
     return true;
@@ -146,10 +149,35 @@ bool holds_high_byte(std::string_view text) {
     std::memcpy(&word, text.data() + at, sizeof word);
     if ((word & kHigh) != 0) return true;
   }
-  for (; at < text.size(); ++at) {
-    if (static_cast<unsigned char>(text[at]) > 127) return true;
+  std::uint64_t word = 0;  // the bytes after the end: zeros
+  std::memcpy(&word, text.data() + at, text.size() - at);
+  return (word & kHigh) != 0;
+}
+
+// The value of a plain decimal (parse_decimal), a short one between blanks read at once.
+std::optional<double> decimal_value(std::string_view text) {
+  std::size_t first = 0, end = text.size();
+  while (first < end && is_blank(text[first])) ++first;
+  while (end > first && is_blank(text[end - 1])) --end;
+  if (const std::optional<double> value = short_decimal(text.substr(first, end - first))) {
+    return value;
   }
-  return false;
+  return parse_decimal(text);
+}
+
+// The blank-separated words of `text` (split_words), into `words`: at most four, enough
+// to tell three from more. Their number.
+std::size_t first_words(std::string_view text, std::array<std::string_view, 4>& words) {
+  std::size_t count = 0;
+  std::size_t at = 0;
+  while (count < words.size()) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at == text.size()) break;
+    const std::size_t begin = at;
+    while (at < text.size() && !is_blank(text[at])) ++at;
+    words[count++] = text.substr(begin, at - begin);
+  }
+  return count;
 }
 
 }  // namespace
@@ -165,15 +193,16 @@ std::string_view MiriadeRowCells::text_of(const Cell& cell) {
 std::optional<double> MiriadeRowCells::value(std::size_t index) {
   const Cell& cell = *cell_of_field_[index];
   if (cell.too_long) return std::nullopt;
-  return parse_decimal(text_of(cell));
+  return decimal_value(text_of(cell));
 }
 
 std::optional<double> MiriadeRowCells::angle(std::size_t index, AngleCells cells) {
   const Cell& cell = *cell_of_field_[index];
   if (cell.too_long) return std::nullopt;
-  if (cells != AngleCells::kSexagesimal) return parse_decimal(text_of(cell));
-  split_words(text_of(cell), words_);
-  return parse_sexagesimal(words_);
+  if (cells != AngleCells::kSexagesimal) return decimal_value(text_of(cell));
+  std::array<std::string_view, 4> words;
+  const std::size_t count = first_words(text_of(cell), words);
+  return parse_sexagesimal(std::span<const std::string_view>(words.data(), count));
 }
 
 JulianDateReading MiriadeRowCells::read(TableRow& row) {

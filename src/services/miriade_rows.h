@@ -58,7 +58,6 @@ class MiriadeRowCells {
   Cell date_, ra_, dec_, magnitude_, elongation_;
   Cell* kept_ = nullptr;
   std::size_t count_ = 0;
-  std::vector<std::string_view> words_;
   std::string plain_date_;
   std::string folded_;  // a cell's text with its typographic signs folded
 };
