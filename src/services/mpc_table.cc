@@ -162,6 +162,25 @@ bool fits_layout(const char* text, std::string_view layout) {
   return true;
 }
 
+// True for columns 19-38 holding the service's default form "dd dd dd.d sdd dd dd" in
+// digits, after a blank and followed by a blank or the end: the position of nearly
+// every row, told without the layouts' look-ups (the first form of either layout, so
+// position_form gives it as they would; a star is left to them).
+bool holds_usual_position(std::string_view line) {
+  if (line.size() < 38 || (line.size() > 38 && line[38] != ' ')) return false;
+  const char* const p = line.data() + 18;
+  // A byte is a digit when it less '0' is at most 9 as an unsigned number.
+  const auto not_digit = [p](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(p[i]) - unsigned{'0'}) > 9;
+  };
+  const bool other = not_digit(0) | not_digit(1) | not_digit(3) | not_digit(4) | not_digit(6) |
+                     not_digit(7) | not_digit(9) | not_digit(12) | not_digit(13) | not_digit(15) |
+                     not_digit(16) | not_digit(18) | not_digit(19);
+  const char sign = p[11];
+  return !other && p[-1] == ' ' && p[2] == ' ' && p[5] == ' ' && p[8] == '.' && p[10] == ' ' &&
+         p[14] == ' ' && p[17] == ' ' && (sign == '+' || sign == '-' || sign == ' ');
+}
+
 // The form of a position the service could not print: stars in columns 19-38.
 constexpr PositionForm kStars = {"                    ", 19, 10, 11, 0};
 
@@ -177,6 +196,7 @@ bool holds_stars(std::string_view line) {
 // (past column 18) and followed by a blank or the end.
 template <std::size_t N>
 const PositionForm* position_form(std::string_view line, const std::array<PositionForm, N>& forms) {
+  if (forms[0].start == 19 && holds_usual_position(line)) return &forms[0];
   if (holds_stars(line)) return &kStars;
   for (const PositionForm& form : forms) {
     const std::size_t begin = form.start - 1;
@@ -250,12 +270,28 @@ std::optional<double> coordinate_value(std::string_view text,
 // at its places, the same as parse_sexagesimal gives for its three words; nothing
 // where a byte is no digit (a star), which the general way reads.
 std::optional<double> read_fixed_sexagesimal(std::string_view text) {
-  const int units = fixed_digits_value<2>(text.substr(0, 2));
-  const int minutes = fixed_digits_value<2>(text.substr(3, 2));
-  const std::optional<double> seconds = short_decimal(text.substr(6));
-  if (units < 0 || minutes < 0 || !seconds || !is_decimal_digit(text[6])) return std::nullopt;
-  if (minutes >= 60 || *seconds >= 60.0) return std::nullopt;
-  return static_cast<double>(units) + static_cast<double>(minutes) / 60.0 + *seconds / 3600.0;
+  const int units = two_digits_at(text.data());
+  const int minutes = two_digits_at(text.data() + 3);
+  int whole_seconds = two_digits_at(text.data() + 6);
+  if (units < 0 || minutes < 0 || whole_seconds < 0) return std::nullopt;
+  // The seconds as short_decimal reads them: their digits as one whole number over the
+  // power of ten of their decimals.
+  std::uint64_t digits = static_cast<std::uint64_t>(whole_seconds);
+  std::size_t decimals = 0;
+  if (text.size() > 8) {
+    if (text[8] != '.' || text.size() > 8 + 1 + 6) return std::nullopt;
+    for (std::size_t i = 9; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) return std::nullopt;
+      digits = digits * 10 + digit;
+      ++decimals;
+    }
+    if (decimals == 0) return std::nullopt;
+  }
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  const double seconds = static_cast<double>(digits) / kPowers[decimals];
+  if (minutes >= 60 || seconds >= 60.0) return std::nullopt;
+  return static_cast<double>(units) + static_cast<double>(minutes) / 60.0 + seconds / 3600.0;
 }
 
 // The position of a line laid out in a form read at its places (PositionForm::
@@ -618,7 +654,10 @@ void MpcTable::read_row_fields(std::string_view text) {
       (!confirmation_ && two_digits_at(date + 15) >= 60)) {
     fail_at_line(kNoDate);
   }
-  const PositionForm* const form = row_form(text, layout);
+  // The date is the layout's, told above.
+  const PositionForm* const form = layout == RowLayout::kEphemeris
+                                       ? position_form(text, kPositionForms)
+                                       : position_form(text, kConfirmationForms);
   if (!form)
     fail_at_line(text.size() <= 18 + kPositionForms[1].layout.size() ? kCutShort : kDoesNotFit);
   read_position(text, *form, row, words_);
