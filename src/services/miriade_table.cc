@@ -165,7 +165,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     if (reason) fail(std::move(*reason), false, feed_.line());
   }
 
-  void end_element(std::string_view name) override {
+  void end_element(const char* written_name) override {
     if (failure_) return;
     --depth_;
     if (in_cell_) {
@@ -186,6 +186,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
       feed_.want_text(true);
       return;
     }
+    const std::string_view name = local_xml_name_of(written_name);
     if (name == "GROUP") {
       header_.end_group();
     } else if (name == "INFO" && in_error_) {

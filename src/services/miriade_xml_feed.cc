@@ -21,10 +21,7 @@ std::string_view local_xml_name(std::string_view name) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-namespace {
-
-// The local name of the name expat gives, found in one pass over its bytes.
-std::string_view local_name_of(const char* name) {
+std::string_view local_xml_name_of(const char* name) {
   const char* local = name;
   const char* at = name;
   for (; *at != '\0'; ++at) {
@@ -32,8 +29,6 @@ std::string_view local_name_of(const char* name) {
   }
   return {local, static_cast<std::size_t>(at - local)};
 }
-
-}  // namespace
 
 std::string_view xml_attribute(const char** attributes, std::string_view name) {
   for (const char** a = attributes; *a != nullptr; a += 2) {
@@ -60,11 +55,12 @@ MiriadeXmlFeed::~MiriadeXmlFeed() {
 }
 
 void MiriadeXmlFeed::on_start(void* user_data, const char* name, const char** attributes) {
-  static_cast<MiriadeXmlFeed*>(user_data)->handler_.start_element(local_name_of(name), attributes);
+  static_cast<MiriadeXmlFeed*>(user_data)->handler_.start_element(local_xml_name_of(name),
+                                                                  attributes);
 }
 
 void MiriadeXmlFeed::on_end(void* user_data, const char* name) {
-  static_cast<MiriadeXmlFeed*>(user_data)->handler_.end_element(local_name_of(name));
+  static_cast<MiriadeXmlFeed*>(user_data)->handler_.end_element(name);
 }
 
 void MiriadeXmlFeed::on_text(void* user_data, const char* text, int length) {

@@ -10,13 +10,15 @@
 
 namespace quillmap {
 
-// What a Miriade answer's parse tells, one event at a time. Names are local: any prefix
-// ("vot:") is dropped, bound to a namespace or not; attributes are as written, in pairs
-// of name and value ended by a null.
+// What a Miriade answer's parse tells, one event at a time. A start's name is local:
+// any prefix ("vot:") is dropped, bound to a namespace or not; attributes are as
+// written, in pairs of name and value ended by a null. An end's name is given as
+// written, prefix and all (local_xml_name_of): expat has matched it to its start, so a
+// handler that knows which element is open needs not read it.
 class MiriadeXmlHandler {
  public:
   virtual void start_element(std::string_view name, const char** attributes) = 0;
-  virtual void end_element(std::string_view name) = 0;
+  virtual void end_element(const char* written_name) = 0;
   virtual void character_data(std::string_view text) = 0;
 
  protected:
@@ -70,6 +72,8 @@ class MiriadeXmlFeed {
 
 // `name` without its prefix: "vot:TABLE" is "TABLE".
 std::string_view local_xml_name(std::string_view name);
+// The same of a name as expat gives it, found in one pass over its bytes.
+std::string_view local_xml_name_of(const char* name);
 
 // The value of the attribute `name` of a start tag, or "".
 std::string_view xml_attribute(const char** attributes, std::string_view name);
