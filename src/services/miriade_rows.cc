@@ -126,33 +126,53 @@ void MiriadeRowCells::start_cell() {
   if (kept_ != nullptr) {
     kept_->size = 0;
     kept_->too_long = false;
-  }
-}
-
-void MiriadeRowCells::add_to_cell(std::string_view text) {
-  if (kept_->size + text.size() > kMaxCellBytes) {
-    kept_->too_long = true;
-  } else {
-    std::memcpy(kept_->bytes + kept_->size, text.data(), text.size());
-    kept_->size += text.size();
+    kept_->high_byte = false;
   }
 }
 
 namespace {
 
-// True for a byte above 127 in `text`: every typographic sign begins with one.
-bool holds_high_byte(std::string_view text) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if ((word & kHigh) != 0) return true;
-  }
-  std::uint64_t word = 0;  // the bytes after the end: zeros
-  std::memcpy(&word, text.data() + at, text.size() - at);
-  return (word & kHigh) != 0;
+// Copies the `Bytes` bytes at `from` to `to` as one word, or'ed into `seen`.
+template <std::size_t Bytes>
+void copy_word(const char* from, char* to, std::uint64_t& seen) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, from, Bytes);
+  std::memcpy(to, &word, Bytes);
+  seen |= word;
 }
+
+}  // namespace
+
+// A cell's text is a few bytes: copied a word at a time (the last word, or the two
+// halves of a short text, overlapping), every byte read once and within the text,
+// noting whether one is above 127.
+void MiriadeRowCells::add_to_cell(std::string_view text) {
+  Cell& cell = *kept_;
+  const std::size_t size = text.size();
+  if (cell.size + size > kMaxCellBytes) {
+    cell.too_long = true;
+    return;
+  }
+  const char* const from = text.data();
+  char* const to = cell.bytes + cell.size;
+  std::uint64_t seen = 0;
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 <= size; at += 8) copy_word<8>(from + at, to + at, seen);
+    copy_word<8>(from + size - 8, to + size - 8, seen);
+  } else if (size >= 4) {
+    copy_word<4>(from, to, seen);
+    copy_word<4>(from + size - 4, to + size - 4, seen);
+  } else {
+    for (std::size_t at = 0; at < size; ++at) {
+      to[at] = from[at];
+      seen |= static_cast<unsigned char>(from[at]);
+    }
+  }
+  cell.size += size;
+  if ((seen & 0x8080808080808080u) != 0) cell.high_byte = true;
+}
+
+namespace {
 
 // The value of a plain decimal (parse_decimal), a short one between blanks read at once.
 std::optional<double> decimal_value(std::string_view text) {
@@ -186,7 +206,7 @@ std::size_t first_words(std::string_view text, std::array<std::string_view, 4>& 
 // text is read with them folded (fold_typographic_signs); a cell of ASCII, as Miriade
 // writes them, as it stands.
 std::string_view MiriadeRowCells::text_of(const Cell& cell) {
-  if (!holds_high_byte(cell.text())) return cell.text();
+  if (!cell.high_byte) return cell.text();
   return with_typographic_signs_folded(cell.text(), folded_);
 }
 

@@ -46,6 +46,7 @@ class MiriadeRowCells {
     char bytes[kMaxCellBytes];
     std::size_t size = 0;
     bool too_long = false;
+    bool high_byte = false;  // a byte above 127 was copied: a typographic sign may be there
     std::string_view text() const { return {bytes, size}; }
   };
   void add_to_cell(std::string_view text);

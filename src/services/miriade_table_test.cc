@@ -966,4 +966,43 @@ TEST(MiriadeTable, ReadsCellsPastedWithTypographicMinusSigns) {
 }
 
 }  // namespace
+// A cell's text may reach the reader in pieces of any length: cut by the file's blocks,
+// by a character reference or a CDATA section. Each is kept whole, a sign in any piece.
+TEST(MiriadeTable, ReadsACellWhoseTextComesInPieces) {
+  const struct {
+    const char* what;
+    std::string row;
+    std::string line;
+  } cases[] = {
+      {"plain", kRow1, kLine1},
+      {"character references",
+       row("&#32;2458516.4295727&#49;542", "01&#32;37&#x20;&#32;2.87184", "&#43;43 35 17.4235"),
+       kLine1},
+      {"CDATA sections",
+       row("<![CDATA[ 2458516.]]>42957271542", "01 37<![CDATA[  2]]>.87184",
+           "+43<![CDATA[ 35 17.4235]]>"),
+       kLine1},
+      {"a minus sign",
+       row("2451545.04166203704", "23 59 59.999",
+           "\xE2\x88\x92"
+           "00 29 09.0",
+           " \xE2\x88\x92"
+           "1.5",
+           "180.0"),
+       kLine2},
+      {"a minus sign by its reference",
+       row("2451545.04166203704", "23 59 59.999", "&#x2212;00 29 09.0", " &#8722;1.5", "180.0"),
+       kLine2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t block : {1u, 2u, 3u, 5u, 7u, 8u, 9u, 13u, 4096u}) {
+      SCOPED_TRACE("blocks of " + std::to_string(block));
+      const TableReading reading = read_answer(answer({c.row}), block);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, Lines{c.line});
+    }
+  }
+}
+
 }  // namespace quillmap
