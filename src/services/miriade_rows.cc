@@ -20,9 +20,24 @@ constexpr int kMaxExponent = 20;
 
 }  // namespace
 
+namespace {
+
+// Where the exponent's mark ('e' or 'E') of `text` stands, or its size: the first of
+// either, each sought by memchr.
+std::size_t exponent_mark(std::string_view text) {
+  std::size_t mark = text.size();
+  for (const char letter : {'e', 'E'}) {
+    if (const void* found = std::memchr(text.data(), letter, mark)) {
+      mark = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    }
+  }
+  return mark;
+}
+
+}  // namespace
+
 bool plain_julian_date(std::string_view text, std::string& plain) {
-  std::size_t mark = 0;
-  while (mark < text.size() && (text[mark] | 0x20) != 'e') ++mark;  // 'e' or 'E'
+  const std::size_t mark = exponent_mark(text);
   if (mark == text.size()) {
     plain.assign(text);
     return true;
@@ -107,6 +122,8 @@ JulianDateReading read_miriade_date(std::string_view text, TableRow& row, std::s
   if (text.size() > 4 && text[4] == '-') {
     return read_iso_date(text, row) ? JulianDateReading::kRead : JulianDateReading::kUnreadable;
   }
+  // A plain decimal, as Miriade wrote it before, is read where it stands.
+  if (exponent_mark(text) == text.size()) return read_julian_date(text, row);
   if (!plain_julian_date(text, plain)) return JulianDateReading::kUnreadable;
   return read_julian_date(plain, row);
 }
