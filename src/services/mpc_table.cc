@@ -169,15 +169,17 @@ bool fits_layout(const char* text, std::string_view layout) {
 bool holds_usual_position(std::string_view line) {
   if (line.size() < 38 || (line.size() > 38 && line[38] != ' ')) return false;
   const char* const p = line.data() + 18;
-  // A byte is a digit when it less '0' is at most 9 as an unsigned number.
+  // A byte is a digit when it less '0' is at most 9 as an unsigned number; 1 for one
+  // that is not, the thirteen or'ed with no branch.
   const auto not_digit = [p](std::size_t i) {
-    return static_cast<unsigned>(static_cast<unsigned char>(p[i]) - unsigned{'0'}) > 9;
+    return static_cast<unsigned>(
+        static_cast<unsigned>(static_cast<unsigned char>(p[i]) - unsigned{'0'}) > 9);
   };
-  const bool other = not_digit(0) | not_digit(1) | not_digit(3) | not_digit(4) | not_digit(6) |
-                     not_digit(7) | not_digit(9) | not_digit(12) | not_digit(13) | not_digit(15) |
-                     not_digit(16) | not_digit(18) | not_digit(19);
+  const unsigned other = not_digit(0) | not_digit(1) | not_digit(3) | not_digit(4) | not_digit(6) |
+                         not_digit(7) | not_digit(9) | not_digit(12) | not_digit(13) |
+                         not_digit(15) | not_digit(16) | not_digit(18) | not_digit(19);
   const char sign = p[11];
-  return !other && p[-1] == ' ' && p[2] == ' ' && p[5] == ' ' && p[8] == '.' && p[10] == ' ' &&
+  return other == 0 && p[-1] == ' ' && p[2] == ' ' && p[5] == ' ' && p[8] == '.' && p[10] == ' ' &&
          p[14] == ' ' && p[17] == ' ' && (sign == '+' || sign == '-' || sign == ' ');
 }
 
