@@ -202,6 +202,51 @@ std::optional<double> decimal_value(std::string_view text) {
   return parse_decimal(text);
 }
 
+// parse_sexagesimal of the words of `text`, read in one pass where they are three words
+// of digits as Miriade writes them ("+43 35 17.4235", "01 37  2.87184"): the same
+// whole numbers, seconds (their digits over the power of ten of their decimals, as
+// short_decimal reads them) and sums. False for any other text, or a value out of its
+// range, which the general way reads.
+bool read_plain_sexagesimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const auto digits_into = [&at, end](std::uint64_t& number) {
+    const char* const first = at;
+    for (; at != end && static_cast<unsigned>(*at - '0') <= 9; ++at) {
+      number = number * 10 + static_cast<unsigned>(*at - '0');
+    }
+    return static_cast<std::size_t>(at - first);
+  };
+  while (at != end && *at == ' ') ++at;
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '+' || *at == '-')) ++at;
+  std::uint64_t parts[3] = {0, 0, 0};
+  std::size_t decimals = 0;
+  for (std::size_t part = 0; part < 3; ++part) {
+    if (part > 0) {
+      if (at == end || *at != ' ') return false;
+      while (at != end && *at == ' ') ++at;
+    }
+    std::size_t count = digits_into(parts[part]);
+    if (part == 2 && at != end && *at == '.') {
+      ++at;
+      decimals = digits_into(parts[2]);
+      count += decimals;
+    }
+    if (count == 0 || count > (part == 2 ? 15u : 9u)) return false;
+  }
+  while (at != end && *at == ' ') ++at;
+  if (at != end || parts[1] >= 60) return false;
+  const double seconds = static_cast<double>(parts[2]) / kPowers[decimals];
+  if (seconds >= 60.0) return false;
+  const double magnitude =
+      static_cast<double>(parts[0]) + static_cast<double>(parts[1]) / 60.0 + seconds / 3600.0;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // The blank-separated words of `text` (split_words), into `words`: at most four, enough
 // to tell three from more. Their number.
 std::size_t first_words(std::string_view text, std::array<std::string_view, 4>& words) {
@@ -237,8 +282,10 @@ std::optional<double> MiriadeRowCells::angle(std::size_t index, AngleCells cells
   const Cell& cell = *cell_of_field_[index];
   if (cell.too_long) return std::nullopt;
   if (cells != AngleCells::kSexagesimal) return decimal_value(text_of(cell));
+  const std::string_view text = text_of(cell);
+  if (double value = 0.0; read_plain_sexagesimal(text, value)) return value;
   std::array<std::string_view, 4> words;
-  const std::size_t count = first_words(text_of(cell), words);
+  const std::size_t count = first_words(text, words);
   return parse_sexagesimal(std::span<const std::string_view>(words.data(), count));
 }
 
