@@ -11,12 +11,14 @@
 #   Miriade VOTable 1.4          the answer as Miriade writes it today (vot: prefix,
 #                                a cell to a line)
 #   Miriade VOTable 1.3          the older answer, a row to a line
-# expat salts its hash tables anew on every run, which moves a Miriade count by up to
-# 1.5%: each Miriade count is the least of three runs. Each catalog must hold a record
-# for every row. The peak resident size of each road is measured at both sizes.
+# Each Miriade answer is also parsed by expat alone (bench/expat_floor_tool.cc, no
+# handler), the floor of its road. expat salts its hash tables anew on every run, which
+# moves a Miriade count by up to 1.5%: each Miriade count is the least of three runs.
+# Each catalog must hold a record for every row. The peak resident size of each road is
+# measured at both sizes.
 
 # The tools the roads need besides those instructions.sh builds.
-answer_roads_targets=(answer_rows_tool)
+answer_roads_targets=(answer_rows_tool expat_floor_tool)
 
 declare -A answer_roads_answer=(
   [mpc_links]=data/astroquery/mpc/1994XG_ephemeris_500-a-t.html
@@ -31,25 +33,37 @@ declare -A answer_roads_label=(
   [miriade13]="Miriade VOTable 1.3 row"
 )
 answer_roads=(mpc_links mpc_plain miriade14 miriade13)
-declare -A answer_roads_counts answer_roads_peaks
+declare -A answer_roads_counts answer_roads_floors answer_roads_peaks
+
+# The least of three counts of one run: answer_roads_least PROGRAM [ARGUMENT...].
+answer_roads_least() {
+  local least="" counted run
+  for run in 1 2 3; do
+    counted=$(count "$@")
+    [[ -n $least ]] && ((least <= counted)) || least=$counted
+  done
+  echo "$least"
+}
 
 # Counts every road at SIZE rows: answer_roads_count SIZE.
 answer_roads_count() {
-  local size=$1 road service file runs run counted least
+  local size=$1 road service file
   for road in "${answer_roads[@]}"; do
     service=${road%%[0-9_]*}
-    [[ $service == mpc ]] && runs=1 || runs=3
     file=ANSWER.${road}
     "$release_dir/bench/answer_rows_tool" "$service" "$repo/${answer_roads_answer[$road]}" \
       "$size" "$scratch/$file" || die "answer_rows_tool $road"
-    least=""
-    for ((run = 0; run < runs; ++run)); do
-      counted=$(count "$release" --listing="$file")
-      [[ -n $least ]] && ((least <= counted)) || least=$counted
-    done
-    answer_roads_counts[$road,$size]=$least
+    if [[ $service == mpc ]]; then
+      answer_roads_counts[$road,$size]=$(count "$release" --listing="$file")
+    else
+      answer_roads_counts[$road,$size]=$(answer_roads_least "$release" --listing="$file")
+    fi
     (($(stat -c %s "$scratch/BENCH.VXC") == size * 102)) ||
       die "$size rows of $road: the catalog is not a record a row"
+    if [[ $service == miriade ]]; then
+      answer_roads_floors[$road,$size]=$(answer_roads_least \
+        "$release_dir/bench/expat_floor_tool" "$file")
+    fi
     answer_roads_peaks[$road,$size]=$(cd "$scratch" && printf 'BENCH\nC\n' >"$scratch/answers" &&
       "$measure" --stdin "$scratch/answers" --stdout /dev/null -- "$release" --listing="$file" |
       awk '{ print $4 }')
@@ -62,6 +76,9 @@ answer_roads_rows() {
   for road in "${answer_roads[@]}"; do
     echo "| ${answer_roads_label[$road]} | Release |" \
       "$(per_line "${answer_roads_counts[$road,$small]}" "${answer_roads_counts[$road,$large]}") |"
+    [[ -n ${answer_roads_floors[$road,$small]:-} ]] || continue
+    echo "| ${answer_roads_label[$road]}, expat alone | Release |" \
+      "$(per_line "${answer_roads_floors[$road,$small]}" "${answer_roads_floors[$road,$large]}") |"
   done
 }
 
