@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <cstring>
 #include <utility>
 #include <variant>
 
@@ -20,10 +21,13 @@ namespace {
 constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxMessageBytes = 4096;
 
-// True for the name of a row's elements, TR or TD: compared byte by byte, as each
-// element of every row asks.
-bool is_row_element(std::string_view name, char second) {
-  return name.size() == 2 && name[0] == 'T' && name[1] == second;
+// True for `written`, a name as expat gives it, whose local name is TR or TD (`second`
+// 'R' or 'D'): it ends in them, after a ':' or nothing. Asked of every element of every
+// row, before the local name is found.
+bool is_row_element(const char* written, char second) {
+  const std::size_t size = std::strlen(written);
+  return size >= 2 && written[size - 2] == 'T' && written[size - 1] == second &&
+         (size == 2 || written[size - 3] == ':');
 }
 
 }  // namespace
@@ -104,17 +108,12 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
                              : "not a Miriade answer: no XML element");
   }
 
-  void start_element(std::string_view name, const char** attributes) override {
+  // The elements of the rows, the most of an answer, are told first, inline; every
+  // other event, out of line.
+  void start_element(const char* written_name, const char** attributes) override {
     if (failure_) return;
-    if (++depth_ > kMaxDepth) {
-      return fail_here("XML nested deeper than " + std::to_string(kMaxDepth) +
-                       " elements at line " + std::to_string(feed_.line()));
-    }
-    if (in_cell_) return fail_row("an element <" + std::string(name) + "> inside a cell");
-    if (in_row_) {
-      if (!is_row_element(name, 'D')) {
-        return fail_row("an element <" + std::string(name) + "> inside a row");
-      }
+    if (++depth_ > kMaxDepth) return fail_too_deep();
+    if (in_row_ && !in_cell_ && is_row_element(written_name, 'D')) {
       in_cell_ = true;
       if (reading_rows_) {
         cells_->start_cell();
@@ -123,15 +122,24 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
       }
       return;
     }
-    if (in_rows_) {
-      if (!is_row_element(name, 'R')) {
-        return fail_here("an element <" + std::string(name) + "> among the rows");
-      }
+    if (in_rows_ && !in_row_ && is_row_element(written_name, 'R')) {
       in_row_ = true;
       row_line_ = feed_.line();
       if (reading_rows_) cells_->start_row();
       return;
     }
+    start_other_element(local_xml_name_of(written_name), attributes);
+  }
+
+  [[gnu::noinline]] void fail_too_deep() {
+    fail_here("XML nested deeper than " + std::to_string(kMaxDepth) + " elements at line " +
+              std::to_string(feed_.line()));
+  }
+
+  [[gnu::noinline]] void start_other_element(std::string_view name, const char** attributes) {
+    if (in_cell_) return fail_row("an element <" + std::string(name) + "> inside a cell");
+    if (in_row_) return fail_row("an element <" + std::string(name) + "> inside a row");
+    if (in_rows_) return fail_here("an element <" + std::string(name) + "> among the rows");
     std::optional<std::string> reason;
     if (depth_ == 1) {
       if (name != "VOTABLE") {
@@ -181,6 +189,10 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
       if (reading_rows_) end_row();
       return;
     }
+    end_other_element(written_name);
+  }
+
+  [[gnu::noinline]] void end_other_element(const char* written_name) {
     if (in_rows_) {  // </TABLEDATA>
       in_rows_ = false;
       feed_.want_text(true);

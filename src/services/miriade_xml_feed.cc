@@ -55,8 +55,7 @@ MiriadeXmlFeed::~MiriadeXmlFeed() {
 }
 
 void MiriadeXmlFeed::on_start(void* user_data, const char* name, const char** attributes) {
-  static_cast<MiriadeXmlFeed*>(user_data)->handler_.start_element(local_xml_name_of(name),
-                                                                  attributes);
+  static_cast<MiriadeXmlFeed*>(user_data)->handler_.start_element(name, attributes);
 }
 
 void MiriadeXmlFeed::on_end(void* user_data, const char* name) {

@@ -10,14 +10,14 @@
 
 namespace quillmap {
 
-// What a Miriade answer's parse tells, one event at a time. A start's name is local:
-// any prefix ("vot:") is dropped, bound to a namespace or not; attributes are as
-// written, in pairs of name and value ended by a null. An end's name is given as
-// written, prefix and all (local_xml_name_of): expat has matched it to its start, so a
-// handler that knows which element is open needs not read it.
+// What a Miriade answer's parse tells, one event at a time. Names are given as written,
+// prefix and all ("vot:TD"): the answer's elements are matched by their local names
+// (local_xml_name_of), any prefix dropped, bound to a namespace or not, which a handler
+// finds only where it must (expat has matched an end to its start). Attributes are as
+// written, in pairs of name and value ended by a null.
 class MiriadeXmlHandler {
  public:
-  virtual void start_element(std::string_view name, const char** attributes) = 0;
+  virtual void start_element(const char* written_name, const char** attributes) = 0;
   virtual void end_element(const char* written_name) = 0;
   virtual void character_data(std::string_view text) = 0;
 
