@@ -32,7 +32,7 @@ bool is_row_element(const char* written, char second) {
 
 }  // namespace
 
-class MiriadeTable::Parser final : public MiriadeXmlHandler {
+class MiriadeTable::Parser final {
  public:
   Parser(InputFile& file, std::string peeked, std::optional<std::string> object)
       : feed_(file, std::move(peeked), *this), object_(std::move(object)) {}
@@ -57,6 +57,9 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   std::uint64_t line_number() const { return line_; }
 
  private:
+  // The feed calls the handlers of its events below.
+  friend class MiriadeXmlFeed;
+
   [[noreturn]] void throw_failure() {
     const HeldFailure failure = *failure_;
     line_ = failure.line;
@@ -110,7 +113,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
 
   // The elements of the rows, the most of an answer, are told first, inline; every
   // other event, out of line.
-  void start_element(const char* written_name, const char** attributes) override {
+  void start_element(const char* written_name, const char** attributes) {
     if (failure_) return;
     if (++depth_ > kMaxDepth) return fail_too_deep();
     if (in_row_ && !in_cell_ && is_row_element(written_name, 'D')) {
@@ -173,7 +176,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     if (reason) fail(std::move(*reason), false, feed_.line());
   }
 
-  void end_element(const char* written_name) override {
+  void end_element(const char* written_name) {
     if (failure_) return;
     --depth_;
     if (in_cell_) {
@@ -212,7 +215,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     }
   }
 
-  void character_data(std::string_view text) override {
+  void character_data(std::string_view text) {
     if (failure_) return;
     if (in_cell_) {
       if (reading_rows_) cells_->add_text(text);

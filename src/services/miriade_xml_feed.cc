@@ -37,16 +37,16 @@ std::string_view xml_attribute(const char** attributes, std::string_view name) {
   return {};
 }
 
-MiriadeXmlFeed::MiriadeXmlFeed(InputFile& file, std::string peeked, MiriadeXmlHandler& handler)
-    : file_(file), peeked_(std::move(peeked)), handler_(handler), expat_(new Expat{nullptr}) {
+MiriadeXmlFeed::MiriadeXmlFeed(InputFile& file, std::string peeked, Events events)
+    : file_(file), peeked_(std::move(peeked)), expat_(new Expat{nullptr}), events_(events) {
   expat_->parser = XML_ParserCreate(nullptr);
   if (expat_->parser == nullptr) {
     delete expat_;
     throw Failure("not enough memory");
   }
-  XML_SetUserData(expat_->parser, this);
-  XML_SetElementHandler(expat_->parser, &MiriadeXmlFeed::on_start, &MiriadeXmlFeed::on_end);
-  XML_SetCharacterDataHandler(expat_->parser, &MiriadeXmlFeed::on_text);
+  XML_SetUserData(expat_->parser, events_.handler);
+  XML_SetElementHandler(expat_->parser, events_.start, events_.end);
+  XML_SetCharacterDataHandler(expat_->parser, events_.text);
 }
 
 MiriadeXmlFeed::~MiriadeXmlFeed() {
@@ -54,23 +54,10 @@ MiriadeXmlFeed::~MiriadeXmlFeed() {
   delete expat_;
 }
 
-void MiriadeXmlFeed::on_start(void* user_data, const char* name, const char** attributes) {
-  static_cast<MiriadeXmlFeed*>(user_data)->handler_.start_element(name, attributes);
-}
-
-void MiriadeXmlFeed::on_end(void* user_data, const char* name) {
-  static_cast<MiriadeXmlFeed*>(user_data)->handler_.end_element(name);
-}
-
-void MiriadeXmlFeed::on_text(void* user_data, const char* text, int length) {
-  static_cast<MiriadeXmlFeed*>(user_data)->handler_.character_data(
-      std::string_view(text, static_cast<std::size_t>(length)));
-}
-
 void MiriadeXmlFeed::stop() { XML_StopParser(expat_->parser, XML_FALSE); }
 
 void MiriadeXmlFeed::want_text(bool wanted) {
-  XML_SetCharacterDataHandler(expat_->parser, wanted ? &MiriadeXmlFeed::on_text : nullptr);
+  XML_SetCharacterDataHandler(expat_->parser, wanted ? events_.text : nullptr);
 }
 
 bool MiriadeXmlFeed::run() {
