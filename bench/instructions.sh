@@ -12,6 +12,8 @@
 #                             (horizons_csv_tool --text)
 #   the three Horizons tables' peak resident size at SMALL and at LARGE rows
 #   --chart                   Release, the cost a record adds (between LARGE and 2 LARGE lines)
+#   MPC page, Miriade VOTable  Release, real answers' rows repeated (bench/answer_roads.sh),
+#                             with each road's peak resident size
 #   500 lines piped           the whole run, against the floor (bench/floor_tool.cc)
 #
 # Usage: bench/instructions.sh [--quick] [RELEASE_BUILD_DIR [DEFAULT_BUILD_DIR]]
@@ -48,12 +50,14 @@ progress() { echo "instructions: $*" >&2; }
 die() { echo "instructions: FAILED: $*" >&2; exit 1; }
 # shellcheck source=bench/common.sh
 source "$repo/bench/common.sh"
+# shellcheck source=bench/answer_roads.sh
+source "$repo/bench/answer_roads.sh"
 command -v valgrind >/dev/null || die "valgrind is not installed"
 
 mkdir -p "$release_dir"
 release_dir=$(cd "$release_dir" && pwd)
 build_bench_targets "$release_dir" quillmap generate_listing_tool floor_tool horizons_csv_tool \
-  json_answer_tool measure_tool
+  json_answer_tool measure_tool "${answer_roads_targets[@]}"
 
 release=$release_dir/quillmap
 generate=$release_dir/bench/generate_listing_tool
@@ -125,6 +129,8 @@ for size in $small $large; do
     counts[chart,$size]=$(count "$release" --chart=BENCH.svg)
     cmp -s "$scratch/BENCH.VXC" "$scratch/PLAIN.VXC" || die "$size lines: --chart changed the catalog"
   fi
+  progress "$size rows of the MPC page and Miriade"
+  answer_roads_count "$size"
 done
 # The chart's layout costs more for a short listing of this track, which jumps over
 # the whole sky, than for a long one: its cost a record is taken between LARGE lines
@@ -163,6 +169,7 @@ chart_per_line=$(awk -v s="${counts[chart,$large]}" -v l="${counts[chart,double]
   'BEGIN { printf "%.0f", (l - s) / n }')
 echo "| \`--chart\`, added a record ($large to $((2 * large)) lines) | Release |" \
   "$((chart_per_line - plain_per_line)) |"
+answer_roads_rows
 echo
 awk -v j="${counts[json,$large]}" -v c="${counts[horizons,$large]}" -v b="$json_bytes" \
   -v n="$large" 'BEGIN {
@@ -179,3 +186,4 @@ for table in CSV JSON HZT; do
 done
 awk -v q="$whole_run" -v f="$floor_run" \
   'BEGIN { printf "500 lines piped: Quillmap %d instructions, the floor %d: %.2fx\n", q, f, q / f }'
+answer_roads_peak_lines

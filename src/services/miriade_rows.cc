@@ -1,9 +1,14 @@
 #include "services/miriade_rows.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "astronomy/calendar.h"
 #include "text/decimal_digits.h"
+#include "text/short_decimal.h"
 #include "text/typographic_signs.h"
 
 namespace quillmap {
@@ -15,9 +20,25 @@ constexpr int kMaxExponent = 20;
 
 }  // namespace
 
+namespace {
+
+// Where the exponent's mark ('e' or 'E') of `text` stands, or its size: the first of
+// either, each sought by memchr.
+std::size_t exponent_mark(std::string_view text) {
+  std::size_t mark = text.size();
+  for (const char letter : {'e', 'E'}) {
+    if (const void* found = std::memchr(text.data(), letter, mark)) {
+      mark = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    }
+  }
+  return mark;
+}
+
+}  // namespace
+
 bool plain_julian_date(std::string_view text, std::string& plain) {
-  const std::size_t mark = text.find_first_of("eE");
-  if (mark == std::string_view::npos) {
+  const std::size_t mark = exponent_mark(text);
+  if (mark == text.size()) {
     plain.assign(text);
     return true;
   }
@@ -36,31 +57,29 @@ bool plain_julian_date(std::string_view text, std::string& plain) {
   }
   if (exponent > kMaxExponent) return false;
   if (negative) exponent = -exponent;
-  // The digits of the mantissa and where its point stands among them.
-  std::string digits;
+  // The digits of the mantissa, gathered in `plain` itself, and where its point stands
+  // among them.
+  plain.clear();
   std::size_t point = std::string::npos;
   for (const char c : mantissa) {
     if (c == '.' && point == std::string::npos) {
-      point = digits.size();
+      point = plain.size();
     } else if (is_decimal_digit(c)) {
-      digits += c;
+      plain += c;
     } else {
       return false;
     }
   }
-  if (digits.empty()) return false;
-  if (point == std::string::npos) point = digits.size();
+  if (plain.empty()) return false;
+  if (point == std::string::npos) point = plain.size();
   long at = static_cast<long>(point) + exponent;
   if (at <= 0) {
-    digits.insert(0, static_cast<std::size_t>(1 - at), '0');
+    plain.insert(0, static_cast<std::size_t>(1 - at), '0');
     at = 1;
   }
-  if (static_cast<std::size_t>(at) > digits.size()) digits.append(at - digits.size(), '0');
-  plain.assign(digits, 0, static_cast<std::size_t>(at));
-  if (static_cast<std::size_t>(at) < digits.size()) {
-    plain += '.';
-    plain.append(digits, static_cast<std::size_t>(at));
-  }
+  const auto place = static_cast<std::size_t>(at);
+  if (place > plain.size()) plain.append(place - plain.size(), '0');
+  if (place < plain.size()) plain.insert(place, 1, '.');
   return true;
 }
 
@@ -103,6 +122,8 @@ JulianDateReading read_miriade_date(std::string_view text, TableRow& row, std::s
   if (text.size() > 4 && text[4] == '-') {
     return read_iso_date(text, row) ? JulianDateReading::kRead : JulianDateReading::kUnreadable;
   }
+  // A plain decimal, as Miriade wrote it before, is read where it stands.
+  if (exponent_mark(text) == text.size()) return read_julian_date(text, row);
   if (!plain_julian_date(text, plain)) return JulianDateReading::kUnreadable;
   return read_julian_date(plain, row);
 }
@@ -120,43 +141,158 @@ void MiriadeRowCells::start_cell() {
   kept_ = count_ < cell_of_field_.size() ? cell_of_field_[count_] : nullptr;
   ++count_;
   if (kept_ != nullptr) {
-    kept_->text.clear();
+    kept_->size = 0;
     kept_->too_long = false;
+    kept_->high_byte = false;
   }
 }
 
-void MiriadeRowCells::add_to_cell(std::string_view text) {
-  if (kept_->text.size() + text.size() > kMaxCellBytes) {
-    kept_->too_long = true;
-  } else {
-    kept_->text += text;
-  }
+namespace {
+
+// Copies the `Bytes` bytes at `from` to `to` as one word, or'ed into `seen`.
+template <std::size_t Bytes>
+void copy_word(const char* from, char* to, std::uint64_t& seen) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, from, Bytes);
+  std::memcpy(to, &word, Bytes);
+  seen |= word;
 }
+
+}  // namespace
+
+// A cell's text is a few bytes: copied a word at a time (the last word, or the two
+// halves of a short text, overlapping), every byte read once and within the text,
+// noting whether one is above 127.
+void MiriadeRowCells::add_to_cell(std::string_view text) {
+  Cell& cell = *kept_;
+  const std::size_t size = text.size();
+  if (cell.size + size > kMaxCellBytes) {
+    cell.too_long = true;
+    return;
+  }
+  const char* const from = text.data();
+  char* const to = cell.bytes + cell.size;
+  std::uint64_t seen = 0;
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 <= size; at += 8) copy_word<8>(from + at, to + at, seen);
+    copy_word<8>(from + size - 8, to + size - 8, seen);
+  } else if (size >= 4) {
+    copy_word<4>(from, to, seen);
+    copy_word<4>(from + size - 4, to + size - 4, seen);
+  } else {
+    for (std::size_t at = 0; at < size; ++at) {
+      to[at] = from[at];
+      seen |= static_cast<unsigned char>(from[at]);
+    }
+  }
+  cell.size += size;
+  if ((seen & 0x8080808080808080u) != 0) cell.high_byte = true;
+}
+
+namespace {
+
+// The value of a plain decimal (parse_decimal), a short one between blanks read at once.
+std::optional<double> decimal_value(std::string_view text) {
+  std::size_t first = 0, end = text.size();
+  while (first < end && is_blank(text[first])) ++first;
+  while (end > first && is_blank(text[end - 1])) --end;
+  if (const std::optional<double> value = short_decimal(text.substr(first, end - first))) {
+    return value;
+  }
+  return parse_decimal(text);
+}
+
+// parse_sexagesimal of the words of `text`, read in one pass where they are three words
+// of digits as Miriade writes them ("+43 35 17.4235", "01 37  2.87184"): the same
+// whole numbers, seconds (their digits over the power of ten of their decimals, as
+// short_decimal reads them) and sums. False for any other text, or a value out of its
+// range, which the general way reads.
+bool read_plain_sexagesimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const auto digits_into = [&at, end](std::uint64_t& number) {
+    const char* const first = at;
+    for (; at != end && static_cast<unsigned>(*at - '0') <= 9; ++at) {
+      number = number * 10 + static_cast<unsigned>(*at - '0');
+    }
+    return static_cast<std::size_t>(at - first);
+  };
+  while (at != end && *at == ' ') ++at;
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '+' || *at == '-')) ++at;
+  std::uint64_t parts[3] = {0, 0, 0};
+  std::size_t decimals = 0;
+  for (std::size_t part = 0; part < 3; ++part) {
+    if (part > 0) {
+      if (at == end || *at != ' ') return false;
+      while (at != end && *at == ' ') ++at;
+    }
+    std::size_t count = digits_into(parts[part]);
+    if (part == 2 && at != end && *at == '.') {
+      ++at;
+      decimals = digits_into(parts[2]);
+      count += decimals;
+    }
+    if (count == 0 || count > (part == 2 ? 15u : 9u)) return false;
+  }
+  while (at != end && *at == ' ') ++at;
+  if (at != end || parts[1] >= 60) return false;
+  const double seconds = static_cast<double>(parts[2]) / kPowers[decimals];
+  if (seconds >= 60.0) return false;
+  const double magnitude =
+      static_cast<double>(parts[0]) + static_cast<double>(parts[1]) / 60.0 + seconds / 3600.0;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The blank-separated words of `text` (split_words), into `words`: at most four, enough
+// to tell three from more. Their number.
+std::size_t first_words(std::string_view text, std::array<std::string_view, 4>& words) {
+  std::size_t count = 0;
+  std::size_t at = 0;
+  while (count < words.size()) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    if (at == text.size()) break;
+    const std::size_t begin = at;
+    while (at < text.size() && !is_blank(text[at])) ++at;
+    words[count++] = text.substr(begin, at - begin);
+  }
+  return count;
+}
+
+}  // namespace
 
 // A cell copied from a page may carry U+2212 and the like where Miriade wrote '-': its
-// text is read with them folded (fold_typographic_signs).
+// text is read with them folded (fold_typographic_signs); a cell of ASCII, as Miriade
+// writes them, as it stands.
 std::string_view MiriadeRowCells::text_of(const Cell& cell) {
-  return with_typographic_signs_folded(cell.text, folded_);
+  if (!cell.high_byte) return cell.text();
+  return with_typographic_signs_folded(cell.text(), folded_);
 }
 
 std::optional<double> MiriadeRowCells::value(std::size_t index) {
   const Cell& cell = *cell_of_field_[index];
   if (cell.too_long) return std::nullopt;
-  return parse_decimal(text_of(cell));
+  return decimal_value(text_of(cell));
 }
 
 std::optional<double> MiriadeRowCells::angle(std::size_t index, AngleCells cells) {
   const Cell& cell = *cell_of_field_[index];
   if (cell.too_long) return std::nullopt;
-  if (cells != AngleCells::kSexagesimal) return parse_decimal(text_of(cell));
-  split_words(text_of(cell), words_);
-  return parse_sexagesimal(words_);
+  if (cells != AngleCells::kSexagesimal) return decimal_value(text_of(cell));
+  const std::string_view text = text_of(cell);
+  if (double value = 0.0; read_plain_sexagesimal(text, value)) return value;
+  std::array<std::string_view, 4> words;
+  const std::size_t count = first_words(text, words);
+  return parse_sexagesimal(std::span<const std::string_view>(words.data(), count));
 }
 
 JulianDateReading MiriadeRowCells::read(TableRow& row) {
   row = TableRow{};
   if (date_.too_long) return JulianDateReading::kUnreadable;
-  const JulianDateReading date = read_miriade_date(trim_blanks(date_.text), row, plain_date_);
+  const JulianDateReading date = read_miriade_date(trim_blanks(date_.text()), row, plain_date_);
   if (date != JulianDateReading::kRead) return date;
   row.ra_hours = angle(layout_.ra, layout_.ra_cells);
   if (row.ra_hours && layout_.ra_cells == AngleCells::kDegrees) *row.ra_hours /= 15.0;

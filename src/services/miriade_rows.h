@@ -30,6 +30,8 @@ class MiriadeRowCells {
     if (kept_ != nullptr) add_to_cell(text);
   }
   void end_cell() { kept_ = nullptr; }
+  // True inside a cell whose text is kept.
+  bool keeping() const { return kept_ != nullptr; }
   // The cells of the row so far.
   std::size_t count() const { return count_; }
 
@@ -39,9 +41,13 @@ class MiriadeRowCells {
   JulianDateReading read(TableRow& row);
 
  private:
+  // Its text in place, so that no row allocates.
   struct Cell {
-    std::string text;
+    char bytes[kMaxCellBytes];
+    std::size_t size = 0;
     bool too_long = false;
+    bool high_byte = false;  // a byte above 127 was copied: a typographic sign may be there
+    std::string_view text() const { return {bytes, size}; }
   };
   void add_to_cell(std::string_view text);
   std::optional<double> value(std::size_t index);
@@ -53,7 +59,6 @@ class MiriadeRowCells {
   Cell date_, ra_, dec_, magnitude_, elongation_;
   Cell* kept_ = nullptr;
   std::size_t count_ = 0;
-  std::vector<std::string_view> words_;
   std::string plain_date_;
   std::string folded_;  // a cell's text with its typographic signs folded
 };
@@ -61,7 +66,7 @@ class MiriadeRowCells {
 // A Julian date written with an exponent, as Miriade writes it today
 // ("2.461025113368e6"), written out as the same plain decimal ("2461025.113368"), digit
 // for digit, into `plain`; a plain decimal is given as it stands. False for any other
-// text.
+// text (`plain` then holds nothing of use). No allocation once `plain` has room.
 bool plain_julian_date(std::string_view text, std::string& plain);
 
 // A row's date from a cell that Miriade writes either as a Julian date (plain or with

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <cstring>
 #include <utility>
 #include <variant>
 
@@ -20,9 +21,18 @@ namespace {
 constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxMessageBytes = 4096;
 
+// True for `written`, a name as expat gives it, whose local name is TR or TD (`second`
+// 'R' or 'D'): it ends in them, after a ':' or nothing. Asked of every element of every
+// row, before the local name is found.
+bool is_row_element(const char* written, char second) {
+  const std::size_t size = std::strlen(written);
+  return size >= 2 && written[size - 2] == 'T' && written[size - 1] == second &&
+         (size == 2 || written[size - 3] == ':');
+}
+
 }  // namespace
 
-class MiriadeTable::Parser final : public MiriadeXmlHandler {
+class MiriadeTable::Parser final {
  public:
   Parser(InputFile& file, std::string peeked, std::optional<std::string> object)
       : feed_(file, std::move(peeked), *this), object_(std::move(object)) {}
@@ -47,6 +57,9 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
   std::uint64_t line_number() const { return line_; }
 
  private:
+  // The feed calls the handlers of its events below.
+  friend class MiriadeXmlFeed;
+
   [[noreturn]] void throw_failure() {
     const HeldFailure failure = *failure_;
     line_ = failure.line;
@@ -98,26 +111,38 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
                              : "not a Miriade answer: no XML element");
   }
 
-  void start_element(std::string_view name, const char** attributes) override {
+  // The elements of the rows, the most of an answer, are told first, inline; every
+  // other event, out of line.
+  void start_element(const char* written_name, const char** attributes) {
     if (failure_) return;
-    if (++depth_ > kMaxDepth) {
-      return fail_here("XML nested deeper than " + std::to_string(kMaxDepth) +
-                       " elements at line " + std::to_string(feed_.line()));
-    }
-    if (in_cell_) return fail_row("an element <" + std::string(name) + "> inside a cell");
-    if (in_row_) {
-      if (name != "TD") return fail_row("an element <" + std::string(name) + "> inside a row");
+    if (++depth_ > kMaxDepth) return fail_too_deep();
+    if (in_row_ && !in_cell_ && is_row_element(written_name, 'D')) {
       in_cell_ = true;
-      if (reading_rows_) cells_->start_cell();
+      if (reading_rows_) {
+        cells_->start_cell();
+        // The text of a cell the row reads, and only that, is handed on.
+        if (cells_->keeping()) feed_.want_text(true);
+      }
       return;
     }
-    if (in_rows_) {
-      if (name != "TR") return fail_here("an element <" + std::string(name) + "> among the rows");
+    if (in_rows_ && !in_row_ && is_row_element(written_name, 'R')) {
       in_row_ = true;
       row_line_ = feed_.line();
       if (reading_rows_) cells_->start_row();
       return;
     }
+    start_other_element(local_xml_name_of(written_name), attributes);
+  }
+
+  [[gnu::noinline]] void fail_too_deep() {
+    fail_here("XML nested deeper than " + std::to_string(kMaxDepth) + " elements at line " +
+              std::to_string(feed_.line()));
+  }
+
+  [[gnu::noinline]] void start_other_element(std::string_view name, const char** attributes) {
+    if (in_cell_) return fail_row("an element <" + std::string(name) + "> inside a cell");
+    if (in_row_) return fail_row("an element <" + std::string(name) + "> inside a row");
+    if (in_rows_) return fail_here("an element <" + std::string(name) + "> among the rows");
     std::optional<std::string> reason;
     if (depth_ == 1) {
       if (name != "VOTABLE") {
@@ -146,16 +171,20 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
           "the table's rows are encoded as " + std::string(name) + ", not written out in TABLEDATA";
     } else if (name == "TABLEDATA" && in_table_) {
       start_rows();
+      feed_.want_text(false);
     }
     if (reason) fail(std::move(*reason), false, feed_.line());
   }
 
-  void end_element(std::string_view name) override {
+  void end_element(const char* written_name) {
     if (failure_) return;
     --depth_;
     if (in_cell_) {
       in_cell_ = false;
-      if (reading_rows_) cells_->end_cell();
+      if (reading_rows_) {
+        if (cells_->keeping()) feed_.want_text(false);
+        cells_->end_cell();
+      }
       return;
     }
     if (in_row_) {
@@ -163,10 +192,16 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
       if (reading_rows_) end_row();
       return;
     }
+    end_other_element(written_name);
+  }
+
+  [[gnu::noinline]] void end_other_element(const char* written_name) {
     if (in_rows_) {  // </TABLEDATA>
       in_rows_ = false;
+      feed_.want_text(true);
       return;
     }
+    const std::string_view name = local_xml_name_of(written_name);
     if (name == "GROUP") {
       header_.end_group();
     } else if (name == "INFO" && in_error_) {
@@ -180,7 +215,7 @@ class MiriadeTable::Parser final : public MiriadeXmlHandler {
     }
   }
 
-  void character_data(std::string_view text) override {
+  void character_data(std::string_view text) {
     if (failure_) return;
     if (in_cell_) {
       if (reading_rows_) cells_->add_text(text);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -966,4 +968,82 @@ TEST(MiriadeTable, ReadsCellsPastedWithTypographicMinusSigns) {
 }
 
 }  // namespace
+// A cell's text may reach the reader in pieces of any length: cut by the file's blocks,
+// by a character reference or a CDATA section. Each is kept whole, a sign in any piece.
+TEST(MiriadeTable, ReadsACellWhoseTextComesInPieces) {
+  const struct {
+    const char* what;
+    std::string row;
+    std::string line;
+  } cases[] = {
+      {"plain", kRow1, kLine1},
+      {"character references",
+       row("&#32;2458516.4295727&#49;542", "01&#32;37&#x20;&#32;2.87184", "&#43;43 35 17.4235"),
+       kLine1},
+      {"CDATA sections",
+       row("<![CDATA[ 2458516.]]>42957271542", "01 37<![CDATA[  2]]>.87184",
+           "+43<![CDATA[ 35 17.4235]]>"),
+       kLine1},
+      {"a minus sign",
+       row("2451545.04166203704", "23 59 59.999",
+           "\xE2\x88\x92"
+           "00 29 09.0",
+           " \xE2\x88\x92"
+           "1.5",
+           "180.0"),
+       kLine2},
+      {"a minus sign by its reference",
+       row("2451545.04166203704", "23 59 59.999", "&#x2212;00 29 09.0", " &#8722;1.5", "180.0"),
+       kLine2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::size_t block : {1u, 2u, 3u, 5u, 7u, 8u, 9u, 13u, 4096u}) {
+      SCOPED_TRACE("blocks of " + std::to_string(block));
+      const TableReading reading = read_answer(answer({c.row}), block);
+      EXPECT_EQ(reading.failure, "");
+      EXPECT_EQ(reading.lines, Lines{c.line});
+    }
+  }
+}
+
+// Each sexagesimal cell is the double parse_sexagesimal makes of its words, to the bit,
+// however Miriade pads it: the catalog's records copy what the lookup read.
+TEST(MiriadeTable, ReadsEachSexagesimalCellAsItsWordsRead) {
+  std::vector<std::string> ras = {
+      "01 37  2.87184",    " 01 37 02.87184 ",       "1 2 .5", "1 2 3.", "0 0 0",
+      "23 59 59.99999999", "12  5   7.0000000000001"};
+  std::vector<std::string> decs = {"+43 35 17.4235", "-00 00 00", "-02 42 24.9255", "00 00 00.5",
+                                   "+89 59 59.999",  "-7 3 9",    " -12 30 00.25 "};
+  for (int n = 0; n < 400; ++n) {
+    char ra[32], dec[32];
+    std::snprintf(ra, sizeof ra, "%02d %02d %*d.%0*d", n % 24, (n * 7) % 60, 1 + n % 2,
+                  (n * 13) % 60, 1 + n % 9, (n * 7919) % 1000000000);
+    std::snprintf(dec, sizeof dec, "%c%02d %02d %02d.%0*d", "+- "[n % 3], (n * 3) % 90,
+                  (n * 11) % 60, (n * 17) % 60, 1 + n % 6, (n * 104729) % 1000000);
+    ras.push_back(ra);
+    decs.push_back(dec);
+  }
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < ras.size(); ++i) {
+    rows.push_back(row("2451545.04166203704", ras[i], decs[i % decs.size()]));
+  }
+  const TableReading reading = read_answer(answer(rows), 65536);
+  ASSERT_EQ(reading.failure, "");
+  ASSERT_EQ(reading.rows.size(), rows.size());
+  std::vector<std::string_view> words;
+  for (std::size_t i = 0; i < ras.size(); ++i) {
+    const std::string& dec_text = decs[i % decs.size()];
+    SCOPED_TRACE(ras[i] + " / " + dec_text);
+    split_words(ras[i], words);
+    const std::optional<double> ra = parse_sexagesimal(words);
+    split_words(dec_text, words);
+    const std::optional<double> dec = parse_sexagesimal(words);
+    ASSERT_TRUE(ra && dec && reading.rows[i].ra_hours && reading.rows[i].dec_degrees);
+    EXPECT_EQ(*reading.rows[i].ra_hours, *ra);
+    EXPECT_EQ(*reading.rows[i].dec_degrees, *dec);
+    EXPECT_EQ(std::signbit(*reading.rows[i].dec_degrees), std::signbit(*dec));
+  }
+}
+
 }  // namespace quillmap

@@ -21,6 +21,15 @@ std::string_view local_xml_name(std::string_view name) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+std::string_view local_xml_name_of(const char* name) {
+  const char* local = name;
+  const char* at = name;
+  for (; *at != '\0'; ++at) {
+    if (*at == ':') local = at + 1;
+  }
+  return {local, static_cast<std::size_t>(at - local)};
+}
+
 std::string_view xml_attribute(const char** attributes, std::string_view name) {
   for (const char** a = attributes; *a != nullptr; a += 2) {
     if (name == *a) return a[1];
@@ -28,18 +37,16 @@ std::string_view xml_attribute(const char** attributes, std::string_view name) {
   return {};
 }
 
-MiriadeXmlFeed::MiriadeXmlFeed(InputFile& file, std::string peeked, MiriadeXmlHandler& handler)
-    : file_(file), peeked_(std::move(peeked)), handler_(handler), expat_(new Expat{nullptr}) {
+MiriadeXmlFeed::MiriadeXmlFeed(InputFile& file, std::string peeked, Events events)
+    : file_(file), peeked_(std::move(peeked)), expat_(new Expat{nullptr}), events_(events) {
   expat_->parser = XML_ParserCreate(nullptr);
   if (expat_->parser == nullptr) {
     delete expat_;
     throw Failure("not enough memory");
   }
-  XML_SetUserData(expat_->parser, this);
-  XML_SetElementHandler(expat_->parser, &MiriadeXmlFeed::on_start, &MiriadeXmlFeed::on_end);
-  XML_SetCharacterDataHandler(expat_->parser, &MiriadeXmlFeed::on_text);
-  // Comments, declarations and the like: only to know where the last token ended.
-  XML_SetDefaultHandlerExpand(expat_->parser, &MiriadeXmlFeed::on_other);
+  XML_SetUserData(expat_->parser, events_.handler);
+  XML_SetElementHandler(expat_->parser, events_.start, events_.end);
+  XML_SetCharacterDataHandler(expat_->parser, events_.text);
 }
 
 MiriadeXmlFeed::~MiriadeXmlFeed() {
@@ -47,34 +54,11 @@ MiriadeXmlFeed::~MiriadeXmlFeed() {
   delete expat_;
 }
 
-void MiriadeXmlFeed::on_start(void* user_data, const char* name, const char** attributes) {
-  auto& feed = *static_cast<MiriadeXmlFeed*>(user_data);
-  feed.note_event();
-  feed.handler_.start_element(local_xml_name(name), attributes);
-}
-
-void MiriadeXmlFeed::on_end(void* user_data, const char* name) {
-  auto& feed = *static_cast<MiriadeXmlFeed*>(user_data);
-  feed.note_event();
-  feed.handler_.end_element(local_xml_name(name));
-}
-
-void MiriadeXmlFeed::on_text(void* user_data, const char* text, int length) {
-  auto& feed = *static_cast<MiriadeXmlFeed*>(user_data);
-  feed.note_event();
-  feed.handler_.character_data(std::string_view(text, static_cast<std::size_t>(length)));
-}
-
-void MiriadeXmlFeed::on_other(void* user_data, const char*, int) {
-  static_cast<MiriadeXmlFeed*>(user_data)->note_event();
-}
-
-void MiriadeXmlFeed::note_event() {
-  const XML_Index at = XML_GetCurrentByteIndex(expat_->parser);
-  if (at >= 0) last_event_byte_ = static_cast<std::uint64_t>(at);
-}
-
 void MiriadeXmlFeed::stop() { XML_StopParser(expat_->parser, XML_FALSE); }
+
+void MiriadeXmlFeed::want_text(bool wanted) {
+  XML_SetCharacterDataHandler(expat_->parser, wanted ? events_.text : nullptr);
+}
 
 bool MiriadeXmlFeed::run() {
   XML_Parser const parser = expat_->parser;
@@ -102,6 +86,11 @@ bool MiriadeXmlFeed::run() {
       return false;
     }
     if (last) return true;
+    // After a parse, expat's position is just past its last event: where the token it
+    // could not finish begins. It has none (-1) after a parse that made no progress,
+    // whose token is the one before.
+    const XML_Index at = XML_GetCurrentByteIndex(parser);
+    if (at >= 0) last_event_byte_ = static_cast<std::uint64_t>(at);
   }
 }
 

@@ -10,6 +10,9 @@ namespace quillmap {
 
 namespace {
 
+// The bytes of a tag's name read: more than the longest name that matters.
+constexpr std::size_t kMaxTagName = 8;
+
 // The byte an entity's name (between '&' and ';') stands for, or -1.
 int entity_byte(std::string_view name) {
   if (name == "amp") return '&';
@@ -37,7 +40,38 @@ int entity_byte(std::string_view name) {
   return value > 255 ? '?' : static_cast<int>(value);
 }
 
+// The name of the tag whose text (between '<' and '>') is `inside`, as read_tag reads
+// it byte by byte: the first run of bytes that are not blank, its first kMaxTagName
+// bytes.
+std::string_view tag_name_in(std::string_view inside) {
+  std::size_t first = 0;
+  while (first < inside.size() && is_blank(inside[first])) ++first;
+  std::size_t last = first;
+  while (last < inside.size() && !is_blank(inside[last]) && last - first < kMaxTagName) ++last;
+  return inside.substr(first, last - first);
+}
+
+// True for `name` (as written) being `lower` (small letters) in any case.
+bool is_tag(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (ascii_lower(name[i]) != lower[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void MpcPageText::end_tag(std::string_view name) {
+  if (name.size() > 4) return;
+  if (is_tag(name, "pre")) in_pre_ = true;
+  if (is_tag(name, "/pre")) in_pre_ = false;
+  if (is_tag(name, "b")) {
+    in_bold_ = true;
+    if (!in_pre_) bold_.clear();  // a row in bold is no object's name
+  }
+  if (is_tag(name, "/b")) in_bold_ = false;
+}
 
 void append_decoded(std::string_view text, std::string& out) {
   constexpr std::size_t kLongestName = 10;
@@ -73,16 +107,27 @@ std::string decode_entities(std::string_view text) {
 void MpcPageText::split_line(std::string_view line, std::string& table, std::string& page) {
   table.clear();
   page.clear();
-  std::size_t i = 0;
-  if (in_tag_) i = read_tag(line, 0);
-  while (i < line.size()) {
-    if (line[i] == '<') {
-      i = read_tag(line, i);
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* at = begin;
+  if (in_tag_) at = begin + read_tag(line, 0);
+  while (at != end) {
+    if (*at == '<') {
+      // A tag closed on its line, the usual case, is told from its name at once.
+      const char* const close = static_cast<const char*>(
+          std::memchr(at + 1, '>', static_cast<std::size_t>(end - at - 1)));
+      if (close == nullptr) {
+        at = begin + read_tag(line, static_cast<std::size_t>(at - begin));
+        continue;
+      }
+      end_tag(tag_name_in(std::string_view(at + 1, static_cast<std::size_t>(close - at - 1))));
+      at = close + 1;
       continue;
     }
-    const std::size_t next = std::min(line.find('<', i), line.size());
-    take_run(line.substr(i, next - i), in_pre_ ? table : page);
-    i = next;
+    const void* const found = std::memchr(at, '<', static_cast<std::size_t>(end - at));
+    const char* const next = found ? static_cast<const char*>(found) : end;
+    take_run(std::string_view(at, static_cast<std::size_t>(next - at)), in_pre_ ? table : page);
+    at = next;
   }
   if (in_bold_ && !in_pre_ && bold_.size() < kMaxBoldBytes) bold_ += ' ';
 }
@@ -107,13 +152,7 @@ std::size_t MpcPageText::read_tag(std::string_view line, std::size_t i) {
     const char c = line[i];
     if (c == '>') {
       in_tag_ = false;
-      if (tag_name_ == "pre") in_pre_ = true;
-      if (tag_name_ == "/pre") in_pre_ = false;
-      if (tag_name_ == "b") {
-        in_bold_ = true;
-        if (!in_pre_) bold_.clear();  // a row in bold is no object's name
-      }
-      if (tag_name_ == "/b") in_bold_ = false;
+      end_tag(tag_name_);
       return i + 1;
     }
     if (tag_name_done_) {
@@ -123,7 +162,7 @@ std::size_t MpcPageText::read_tag(std::string_view line, std::size_t i) {
       i = close - 1;
       continue;
     }
-    if (is_blank(c) || tag_name_.size() >= 8) {
+    if (is_blank(c) || tag_name_.size() >= kMaxTagName) {
       tag_name_done_ = !tag_name_.empty() || !is_blank(c);
     } else {
       tag_name_ += ascii_lower(c);

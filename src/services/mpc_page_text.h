@@ -28,8 +28,10 @@ class MpcPageText {
 
  private:
   // Reads the tag that starts at `line[i]` ('<'), or goes on with one begun on an
-  // earlier line; returns the index after it.
+  // earlier line, byte by byte; returns the index after it.
   std::size_t read_tag(std::string_view line, std::size_t i);
+  // What the end of a tag named `name` (its bytes as written) does to the state.
+  void end_tag(std::string_view name);
   // Appends `run` (text between tags) to `out`, decoded, and to the bold text.
   void take_run(std::string_view run, std::string& out);
 

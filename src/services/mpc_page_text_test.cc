@@ -57,6 +57,27 @@ TEST(MpcPageText, SplitsEachLineAtItsPreAndTakesTheTagsOff) {
   EXPECT_EQ(lines, expected);
 }
 
+TEST(MpcPageText, TellsAPreByItsNameAloneWhetherTheTagEndsOnItsLineOrLater) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"blanks and attributes", {"< Pre\tclass=x>in</PRE >out"}, {"in|out"}},
+      {"names that begin like it", {"<prefix>a<pre/>b<pr>c<pre>d"}, {"d|abc"}},
+      {"a long name", {"<preeeeeeeeeee>a</pre>b"}, {"|ab"}},
+      {"a closing tag with a blank inside", {"<pre>a</ pre>b"}, {"ab|"}},
+      {"a name cut by the line end", {"a<pre", ">b</pre", " x=1>c"}, {"|a", "b|", "|c"}},
+      {"a name after blanks on the next line", {"a<", "  pre>b"}, {"|a", "b|"}},
+      {"a tag of no name", {"<>a< >b<pre>c"}, {"c|ab"}},
+      {"an entity beside a tag", {"<pre>&lt;<a href=\"x&amp;y\">&amp;</a>&gt;"}, {"<&>|"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(split(c.lines), c.expected);
+  }
+}
+
 TEST(MpcPageText, KeepsTheLastBoldTextOutsideThePre) {
   std::string bold;
   split({"<b>   2P/Encke</b>", "<p><b>(433)", "Eros</b>", "<pre><b>inside</b></pre>"}, &bold);

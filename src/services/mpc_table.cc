@@ -2,13 +2,19 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "astronomy/calendar.h"
 #include "base/failure_and_stop.h"
 #include "designations/object_names.h"
 #include "text/decimal_digits.h"
 #include "text/digit_shape.h"
+#include "text/short_decimal.h"
 #include "text/typographic_signs.h"
 #include "text/words.h"
 
@@ -50,19 +56,28 @@ bool blank_at(std::string_view line, std::size_t column) {
   return column > line.size() || line[column - 1] == ' ';
 }
 
-// The digits of the 1-based columns first..last, or -1 when one is not a digit.
-int digits_at(std::string_view line, std::size_t first, std::size_t last) {
-  if (line.size() < last) return -1;
-  return decimal_digits_value(line.substr(first - 1, last - first + 1));
+// The value of the two digits at `at`, or -1 when one is not a digit.
+int two_digits_at(const char* at) {
+  const unsigned tens = static_cast<unsigned char>(at[0]) - unsigned{'0'};
+  const unsigned units = static_cast<unsigned char>(at[1]) - unsigned{'0'};
+  return tens <= 9 && units <= 9 ? static_cast<int>(tens * 10 + units) : -1;
 }
 
 // True for a line that begins "YYYY MM DD": a row, or the start of one, in a table.
-bool begins_with_date(std::string_view line) { return begins_with_digit_shape(line, "dddd dd dd"); }
+// Read on every line of a table, as has_row_date on every row: their digits tested
+// four and two at a time.
+bool begins_with_date(std::string_view line) {
+  const char* const at = line.data();
+  return line.size() >= 10 && four_digits_value(at) >= 0 && at[4] == ' ' &&
+         two_digits_at(at + 5) >= 0 && at[7] == ' ' && two_digits_at(at + 8) >= 0;
+}
 
 // True for "YYYY MM DD hhmmss" in columns 1-17 and a blank in 18: a row of the
 // ephemeris service.
 bool has_row_date(std::string_view line) {
-  return begins_with_digit_shape(line, "dddd dd dd dddddd ");
+  const char* const at = line.data();
+  return line.size() >= 18 && begins_with_date(line) && at[10] == ' ' &&
+         four_digits_value(at + 11) >= 0 && two_digits_at(at + 15) >= 0 && at[17] == ' ';
 }
 
 // True for "YYYY MM DD hhmm" or "YYYY MM DD hh  " in columns 1-15, a blank in 16 and a
@@ -84,20 +99,23 @@ struct PositionForm {
   std::size_t ra_length;
   std::size_t dec_offset;
   std::size_t shift;
+  // Each coordinate "dd dd dd" with any decimals of its seconds after them, its
+  // declination after a sign: read at its places (read_fixed_sexagesimal).
+  bool sexagesimal = false;
 };
 
 // The ephemeris service's forms, from column 19.
 constexpr std::array<PositionForm, 4> kPositionForms = {{
-    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0},     // sexagesimal, the service's default
-    {"dd dd dd.dd sdd dd dd.d", 19, 11, 12, 3},  // to 0.01 s and 0.1"
-    {"dd dd.d sdd dd", 19, 7, 8, 0},             // to 0.1 min and 1'
-    {"  Dd.dddd  sDd.ddd  ", 19, 9, 11, 0},      // decimal hours and degrees
+    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0, true},     // sexagesimal, the service's default
+    {"dd dd dd.dd sdd dd dd.d", 19, 11, 12, 3, true},  // to 0.01 s and 0.1"
+    {"dd dd.d sdd dd", 19, 7, 8, 0},                   // to 0.1 min and 1'
+    {"  Dd.dddd  sDd.ddd  ", 19, 9, 11, 0},            // decimal hours and degrees
 }};
 
 // The confirmation pages' forms: sexagesimal from column 19, as the ephemeris
 // service's default, or decimal hours in columns 18-24 and degrees in 26-32.
 constexpr std::array<PositionForm, 2> kConfirmationForms = {{
-    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0},
+    {"dd dd dd.d sdd dd dd", 19, 10, 11, 0, true},
     {"Dd.dddd sdd.ddd", 18, 7, 8, 0},
 }};
 
@@ -105,21 +123,64 @@ constexpr std::array<PositionForm, 2> kConfirmationForms = {{
 constexpr std::size_t kConfirmationElongation = 40;  // to 44
 constexpr std::size_t kConfirmationMagnitude = 47;   // to 50
 
-// True for `c` standing where `mark` of a layout is. Stars, the service's mark for a
-// value it cannot print, stand for digits, signs and points.
-bool fits_mark(char c, char mark) {
-  switch (mark) {
-    case 'd':
-      return is_decimal_digit(c) || c == '*';
-    case 'D':
-      return is_decimal_digit(c) || c == '*' || c == ' ';
-    case 's':
-      return c == '+' || c == '-' || c == ' ' || c == '*';
-    case '.':
-      return c == '.' || c == '*';
-    default:
-      return c == mark;
+// Where a layout has 'd' a byte fits that is a digit, 'D' a digit or a blank, 's' '+',
+// '-' or a blank, '.' a point; stars, the service's mark for a value it cannot print,
+// stand for digits, signs and points; any other mark stands for itself. The marks
+// that each byte fits, one bit a mark of kMarks, and the bit of each mark: a layout is
+// matched by two look-ups a byte.
+constexpr std::string_view kMarks = "dDs. ";
+constexpr std::array<std::uint8_t, 256> kFittedMarks = [] {
+  std::array<std::uint8_t, 256> fitted{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool star = c == '*';
+    const bool blank = c == ' ';
+    const bool sign = c == '+' || c == '-';
+    fitted[c] = static_cast<std::uint8_t>(
+        (digit || star ? 1 : 0) | (digit || star || blank ? 2 : 0) |
+        (sign || blank || star ? 4 : 0) | (c == '.' || star ? 8 : 0) | (blank ? 16 : 0));
   }
+  return fitted;
+}();
+constexpr std::array<std::uint8_t, 256> kMarkBits = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (std::size_t m = 0; m < kMarks.size(); ++m) {
+    bits[static_cast<unsigned char>(kMarks[m])] = static_cast<std::uint8_t>(1u << m);
+  }
+  return bits;
+}();
+
+// True for `text` fitting `layout` (of the same length), mark for mark.
+bool fits_layout(const char* text, std::string_view layout) {
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const std::uint8_t bit = kMarkBits[static_cast<unsigned char>(layout[i])];
+    if (bit == 0 ? text[i] != layout[i]
+                 : (kFittedMarks[static_cast<unsigned char>(text[i])] & bit) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True for columns 19-38 holding the service's default form "dd dd dd.d sdd dd dd" in
+// digits, after a blank and followed by a blank or the end: the position of nearly
+// every row, told without the layouts' look-ups (the first form of either layout, so
+// position_form gives it as they would; a star is left to them).
+bool holds_usual_position(std::string_view line) {
+  if (line.size() < 38 || (line.size() > 38 && line[38] != ' ')) return false;
+  const char* const p = line.data() + 18;
+  // A byte is a digit when it less '0' is at most 9 as an unsigned number; 1 for one
+  // that is not, the thirteen or'ed with no branch.
+  const auto not_digit = [p](std::size_t i) {
+    return static_cast<unsigned>(
+        static_cast<unsigned>(static_cast<unsigned char>(p[i]) - unsigned{'0'}) > 9);
+  };
+  const unsigned other = not_digit(0) | not_digit(1) | not_digit(3) | not_digit(4) | not_digit(6) |
+                         not_digit(7) | not_digit(9) | not_digit(12) | not_digit(13) |
+                         not_digit(15) | not_digit(16) | not_digit(18) | not_digit(19);
+  const char sign = p[11];
+  return other == 0 && p[-1] == ' ' && p[2] == ' ' && p[5] == ' ' && p[8] == '.' && p[10] == ' ' &&
+         p[14] == ' ' && p[17] == ' ' && (sign == '+' || sign == '-' || sign == ' ');
 }
 
 // The form of a position the service could not print: stars in columns 19-38.
@@ -137,17 +198,14 @@ bool holds_stars(std::string_view line) {
 // (past column 18) and followed by a blank or the end.
 template <std::size_t N>
 const PositionForm* position_form(std::string_view line, const std::array<PositionForm, N>& forms) {
+  if (forms[0].start == 19 && holds_usual_position(line)) return &forms[0];
   if (holds_stars(line)) return &kStars;
   for (const PositionForm& form : forms) {
     const std::size_t begin = form.start - 1;
     const std::size_t end = begin + form.layout.size();
     if (line.size() < end || (line.size() > end && line[end] != ' ')) continue;
     if (form.start > 18 && line[begin - 1] != ' ') continue;
-    bool fits = true;
-    for (std::size_t i = 0; i < form.layout.size() && fits; ++i) {
-      fits = fits_mark(line[begin + i], form.layout[i]);
-    }
-    if (fits) return &form;
+    if (fits_layout(line.data() + begin, form.layout)) return &form;
   }
   return nullptr;
 }
@@ -210,10 +268,56 @@ std::optional<double> coordinate_value(std::string_view text,
   }
 }
 
+// The value of `text` laid out "dd dd dd", any decimals of the seconds after it, read
+// at its places, the same as parse_sexagesimal gives for its three words; nothing
+// where a byte is no digit (a star), which the general way reads.
+std::optional<double> read_fixed_sexagesimal(std::string_view text) {
+  const int units = two_digits_at(text.data());
+  const int minutes = two_digits_at(text.data() + 3);
+  int whole_seconds = two_digits_at(text.data() + 6);
+  if (units < 0 || minutes < 0 || whole_seconds < 0) return std::nullopt;
+  // The seconds as short_decimal reads them: their digits as one whole number over the
+  // power of ten of their decimals.
+  std::uint64_t digits = static_cast<std::uint64_t>(whole_seconds);
+  std::size_t decimals = 0;
+  if (text.size() > 8) {
+    if (text[8] != '.' || text.size() > 8 + 1 + 6) return std::nullopt;
+    for (std::size_t i = 9; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) return std::nullopt;
+      digits = digits * 10 + digit;
+      ++decimals;
+    }
+    if (decimals == 0) return std::nullopt;
+  }
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  const double seconds = static_cast<double>(digits) / kPowers[decimals];
+  if (minutes >= 60 || seconds >= 60.0) return std::nullopt;
+  return static_cast<double>(units) + static_cast<double>(minutes) / 60.0 + seconds / 3600.0;
+}
+
+// The position of a line laid out in a form read at its places (PositionForm::
+// sexagesimal), its digits all digits and its sign a sign or a blank; false for any
+// other, which read_position reads by its words.
+bool read_fixed_position(std::string_view line, const PositionForm& form, TableRow& row) {
+  const std::string_view ra_text = line.substr(form.start - 1, form.ra_length);
+  const std::string_view signed_dec =
+      line.substr(form.start - 1 + form.dec_offset, form.layout.size() - form.dec_offset);
+  const char sign = signed_dec.front();
+  if (sign != '+' && sign != '-' && sign != ' ') return false;
+  const std::optional<double> ra = read_fixed_sexagesimal(ra_text);
+  const std::optional<double> dec = read_fixed_sexagesimal(signed_dec.substr(1));
+  if (!ra || !dec) return false;
+  if (*ra < 24.0) row.ra_hours = ra;
+  if (*dec <= 90.0) row.dec_degrees = sign == '-' ? -*dec : *dec;
+  return true;
+}
+
 // The position of a line laid out in `form`; a value that cannot be read, or lies
 // off the sky, is left empty.
 void read_position(std::string_view line, const PositionForm& form, TableRow& row,
                    std::vector<std::string_view>& words) {
+  if (form.sexagesimal && read_fixed_position(line, form, row)) return;
   const std::string_view ra_text = line.substr(form.start - 1, form.ra_length);
   const std::string_view dec_text =
       line.substr(form.start - 1 + form.dec_offset, form.layout.size() - form.dec_offset);
@@ -229,6 +333,13 @@ void read_position(std::string_view line, const PositionForm& form, TableRow& ro
 // The number the MPC printed as `text`, or none where it printed none (blanks, stars,
 // "N/A"); a LineFailure naming the field for a damaged one ("14e.6").
 std::optional<double> printed_number(std::string_view text, const char* name) {
+  // A plain short number between blanks, the usual field, read at once.
+  std::size_t first = 0, end = text.size();
+  while (first < end && is_blank(text[first])) ++first;
+  while (end > first && is_blank(text[end - 1])) --end;
+  if (const std::optional<double> value = short_decimal(text.substr(first, end - first))) {
+    return value;
+  }
   if (const std::optional<double> value = parse_decimal(text)) return value;
   const std::string_view printed = trim_blanks(text);
   if (printed.empty() || printed.find_first_not_of('*') == std::string_view::npos ||
@@ -271,6 +382,38 @@ std::string_view first_word(std::string_view text) {
   std::size_t end = 0;
   while (end < text.size() && !is_blank(text[end])) ++end;
   return text.substr(0, end);
+}
+
+// True when `text` holds a byte that is no printable ASCII: a control byte, DEL, or one
+// above 127 (a typographic sign's, a Latin-1 letter). Eight bytes at a time: a byte is
+// one when its high bit is set, when its low seven bits plus 0x60 leave the high bit
+// clear (below 0x20), or when they plus 1 set it (0x7F); no sum carries into the next.
+bool holds_unusual_byte(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x80 * kOnes;
+  const auto unusual = [](std::uint64_t word) {
+    const std::uint64_t low = word & ~kHigh;
+    return ((word | ~(low + 0x60 * kOnes) | (low + kOnes)) & kHigh) != 0;
+  };
+  const char* at = text.data();
+  std::size_t left = text.size();
+#if defined(__SSE2__)
+  // Sixteen at a time: as signed bytes, those above 127 are below ' ' too.
+  for (; left >= 16; at += 16, left -= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i below = _mm_cmplt_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i del = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127));
+    if (_mm_movemask_epi8(_mm_or_si128(below, del)) != 0) return true;
+  }
+#endif
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if (unusual(word)) return true;
+  }
+  std::uint64_t word = 0x41 * kOnes;  // the bytes after the end: 'A's
+  std::memcpy(&word, at, left);
+  return unusual(word);
 }
 
 bool holds_digit(std::string_view text) {
@@ -402,12 +545,16 @@ bool MpcTable::read_row() {
 void MpcTable::take_line(std::string_view line) {
   if (*html_) {
     page_text_.split_line(line, table_text_, outside_text_);
-    note_page_text(outside_text_);
+    if (!outside_text_.empty()) note_page_text(outside_text_);
   } else {
     // A line of text is noted once it is known to be no row (read_row).
     table_text_.assign(line);
   }
-  if (has_typographic_signs(table_text_)) table_text_ = fold_typographic_signs(table_text_);
+  // A line of printable ASCII, a row's as the services write it, is looked at no further.
+  unusual_bytes_ = holds_unusual_byte(table_text_);
+  if (unusual_bytes_ && has_typographic_signs(table_text_)) {
+    table_text_ = fold_typographic_signs(table_text_);
+  }
 }
 
 void MpcTable::begin_table(std::optional<std::string_view> heading, bool confirmation) {
@@ -482,9 +629,11 @@ void MpcTable::finish_page() {
 }
 
 void MpcTable::read_row_fields(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < ' ' || byte == 127) fail_at_line(kDoesNotFit);
+  if (unusual_bytes_) {
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < ' ' || byte == 127) fail_at_line(kDoesNotFit);
+    }
   }
   const RowLayout layout = confirmation_ ? RowLayout::kConfirmation : RowLayout::kEphemeris;
   if (confirmation_ ? !has_confirmation_date(text) : !has_row_date(text)) {
@@ -493,19 +642,24 @@ void MpcTable::read_row_fields(std::string_view text) {
   }
   TableRow& row = row_;
   row = TableRow{};
-  row.year = digits_at(text, 1, 4);
-  row.month = digits_at(text, 6, 7);
-  row.day = digits_at(text, 9, 10);
-  row.hour = digits_at(text, 12, 13);
+  // The digits of the date, tested above.
+  const char* const date = text.data();
+  row.year = four_digits_value(date);
+  row.month = two_digits_at(date + 5);
+  row.day = two_digits_at(date + 8);
+  row.hour = two_digits_at(date + 11);
   // The confirmation pages leave the minutes of their hourly steps blank, and print
   // no seconds.
   const bool minutes = !confirmation_ || text[13] != ' ';
   if (!calendar_hour(row.year, row.month, row.day, row.hour) ||
-      (minutes && digits_at(text, 14, 15) >= 60) ||
-      (!confirmation_ && digits_at(text, 16, 17) >= 60)) {
+      (minutes && two_digits_at(date + 13) >= 60) ||
+      (!confirmation_ && two_digits_at(date + 15) >= 60)) {
     fail_at_line(kNoDate);
   }
-  const PositionForm* const form = row_form(text, layout);
+  // The date is the layout's, told above.
+  const PositionForm* const form = layout == RowLayout::kEphemeris
+                                       ? position_form(text, kPositionForms)
+                                       : position_form(text, kConfirmationForms);
   if (!form)
     fail_at_line(text.size() <= 18 + kPositionForms[1].layout.size() ? kCutShort : kDoesNotFit);
   read_position(text, *form, row, words_);

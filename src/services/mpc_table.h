@@ -116,6 +116,7 @@ class MpcTable : public TableReader {
   MpcPageText page_text_;
   bool title_seen_ = false;
   std::string table_text_;
+  bool unusual_bytes_ = false;  // table_text_ holds a byte that is no printable ASCII
   std::string outside_text_;
   std::string designation_;  // the first word of the last table line that is no row
   std::string message_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -347,6 +348,9 @@ TEST(MpcTable, APositionThatCannotBeReadIsLeftEmpty) {
       {"the last tenth of a minute", "23 59.9 -05 59", 23.9983, -5.9833},
       {"decimal degrees at the north pole", "  23.1069  +90.000  ", 23.1069, 90.0},
       {"decimal degrees at the south pole", "  23.1069  -90.000  ", 23.1069, -90.0},
+      {"a blank for the sign", "23 06 24.8  05 08 06", 23.1069, 5.135},
+      {"a star among the seconds", "23 06 2*.8 -05 08 0*", none, none},
+      {"a star for the sign", "23 06 24.8 *05 08 06", 23.1069, none},
   };
   const std::string row = kRows[0];
   for (const auto& c : cases) {
@@ -487,6 +491,66 @@ TEST(IsMpcRow, TellsEachRowFormFromOtherLines) {
   EXPECT_EQ(reading.left_out.count, 1u);
 }
 
+// Each coordinate is the double parse_sexagesimal makes of its three words, to the bit,
+// in both forms to the second and every sign: the catalog's records copy what the
+// lookup read.
+TEST(MpcTable, ReadsEachSexagesimalPositionAsItsWordsRead) {
+  struct Case {
+    std::string ra_words[3], dec_words[3];
+    char sign;
+  };
+  std::vector<Case> cases;
+  const char* const units[] = {"00", "04", "12", "23"};
+  const char* const minutes[] = {"00", "07", "49", "59"};
+  const char signs[] = {'+', '-', ' '};
+  int n = 0;
+  for (const char* unit : units) {
+    for (const char* minute : minutes) {
+      for (int tenths = 0; tenths < 600; tenths += 13, ++n) {
+        char seconds[8], hundredths[8], dec_seconds[8], dec_tenths[8];
+        std::snprintf(seconds, sizeof seconds, "%02d.%d", tenths / 10, tenths % 10);
+        std::snprintf(hundredths, sizeof hundredths, "%02d.%02d", tenths / 10, (n * 7) % 100);
+        std::snprintf(dec_seconds, sizeof dec_seconds, "%02d", (tenths + n) % 60);
+        std::snprintf(dec_tenths, sizeof dec_tenths, "%02d.%d", (tenths + n) % 60, n % 10);
+        const char* const dec_unit = n % 4 == 0 ? "00" : n % 4 == 1 ? "89" : unit;
+        const char sign = signs[n % 3];
+        cases.push_back({{unit, minute, seconds}, {dec_unit, minute, dec_seconds}, sign});
+        cases.push_back({{unit, minute, hundredths}, {dec_unit, minute, dec_tenths}, sign});
+      }
+    }
+  }
+  Lines rows;
+  for (const Case& c : cases) {
+    const std::string position = c.ra_words[0] + " " + c.ra_words[1] + " " + c.ra_words[2] + " " +
+                                 c.sign + c.dec_words[0] + " " + c.dec_words[1] + " " +
+                                 c.dec_words[2];
+    // A wider form moves the columns after it as far.
+    rows.push_back(kRows[0].substr(0, 18) + position + kRows[0].substr(38));
+  }
+  // A table of each form (its rows' columns told by its heading).
+  for (const std::size_t form : {0u, 1u}) {
+    Lines form_rows;
+    for (std::size_t i = form; i < rows.size(); i += 2) form_rows.push_back(rows[i]);
+    const TableReading reading = read_table(pasted(form_rows));
+    ASSERT_EQ(reading.failure, "");
+    ASSERT_EQ(reading.rows.size(), form_rows.size());
+    for (std::size_t i = 0; i < form_rows.size(); ++i) {
+      SCOPED_TRACE(form_rows[i]);
+      const Case& c = cases[2 * i + form];
+      const std::string_view ra_words[] = {c.ra_words[0], c.ra_words[1], c.ra_words[2]};
+      const std::string_view dec_words[] = {c.dec_words[0], c.dec_words[1], c.dec_words[2]};
+      const std::optional<double> ra = parse_sexagesimal(ra_words);
+      const std::optional<double> dec = parse_sexagesimal(dec_words);
+      const TableRow& row = reading.rows[i];
+      ASSERT_TRUE(ra && dec && row.ra_hours && row.dec_degrees);
+      EXPECT_EQ(*row.ra_hours, *ra);
+      EXPECT_EQ(*row.dec_degrees, c.sign == '-' ? -*dec : *dec);
+      EXPECT_EQ(std::signbit(*row.dec_degrees), c.sign == '-');
+      expect_value(row.magnitude, 22.6);
+    }
+  }
+}
+
 TEST(MpcTable, ARowThatDoesNotFitTheTableFailsOnItsLine) {
   const std::string row = kRows[1];
   const struct {
@@ -514,6 +578,24 @@ TEST(MpcTable, ARowThatDoesNotFitTheTableFailsOnItsLine) {
     EXPECT_TRUE(reading.line_failure);
     EXPECT_EQ(reading.failure, c.failure);
     EXPECT_EQ(reading.failure_line, 5u);
+  }
+  // A control byte or DEL anywhere after the date, in a page as in a pasted table.
+  for (std::size_t column = 11; column <= row.size(); ++column) {
+    for (const char byte : {'\x01', '\x1F', '\x7F'}) {
+      SCOPED_TRACE("byte " + std::to_string(static_cast<int>(byte)) + " in column " +
+                   std::to_string(column));
+      std::string damaged = row;
+      if (column == row.size()) {
+        damaged += byte;
+      } else {
+        damaged[column] = byte;
+      }
+      for (const std::string& text : {pasted({kRows[0], damaged}), page({kRows[0], damaged})}) {
+        const TableReading reading = read_table(text);
+        EXPECT_EQ(reading.rows.size(), 1u);
+        EXPECT_EQ(reading.failure, "row that does not fit the MPC table");
+      }
+    }
   }
   // The leap day is a date.
   const TableReading leap = read_table(pasted({"2016 02 29" + row.substr(10)}));
