@@ -1,5 +1,7 @@
 #include "orbit/elements_ephemeris.h"
 
+#include <utility>
+
 #include "orbit/astrometric_place.h"
 #include "orbit/elements_state.h"
 #include "orbit/integrated_orbit.h"
@@ -9,10 +11,13 @@
 
 namespace quillmap {
 
-ElementsEphemeris::ElementsEphemeris(const OrbitalElements& elements)
+ElementsEphemeris::ElementsEphemeris(const OrbitalElements& elements, bool earth_oblateness)
     : elements_(elements), bodies_(std::make_unique<PlanetPositions>()) {
+  ExtraForces::EarthPosition earth;
+  if (earth_oblateness) earth = [bodies = bodies_.get()](double t) { return bodies->earth_at(t); };
   orbit_ = std::make_unique<IntegratedOrbit>(heliocentric_state_at_epoch(elements_),
-                                             elements_.epoch_jd_tdb - kJ2000, *bodies_);
+                                             elements_.epoch_jd_tdb - kJ2000, *bodies_,
+                                             ExtraForces(elements_, std::move(earth)));
 }
 
 ElementsEphemeris::~ElementsEphemeris() = default;

@@ -38,6 +38,7 @@ void PerturbedMotion::operator()(const StateVector& x, StateVector& dxdt, double
     az += gm * (dz * direct - rp[2] * indirect);
   }
   dxdt = {x[3], x[4], x[5], ax, ay, az};
+  forces_->add_to(x, t, dxdt);
 }
 
 }  // namespace quillmap
