@@ -104,6 +104,23 @@ class NamedValues {
   const json* list_;
 };
 
+// The orbit's non-gravitational terms from "model_pars": A1, A2, A3 (au/d^2), DT (d),
+// and the law's ALN, R0, NM, NN, NK where they differ from the standard one; zeros for
+// a solution without them.
+NongravitationalParameters nongravitational_of(const NamedValues& pars) {
+  NongravitationalParameters p;
+  const struct {
+    const char* name;
+    double* value;
+  } fields[] = {{"A1", &p.a1},      {"A2", &p.a2},     {"A3", &p.a3},
+                {"DT", &p.dt_days}, {"ALN", &p.alpha}, {"R0", &p.r0_au},
+                {"NM", &p.m},       {"NN", &p.n},      {"NK", &p.k}};
+  for (const auto& field : fields) {
+    if (const std::optional<double> value = pars.number(field.name)) *field.value = *value;
+  }
+  return p;
+}
+
 void check_shape(std::string_view text) {
   if (text.size() > kMaxSbdbAnswerBytes) {
     throw Failure("SBDB answer larger than " + std::to_string(kMaxSbdbAnswerBytes >> 20) +
@@ -189,6 +206,8 @@ NamedElements read_sbdb_elements(std::string_view text) {
     elements.perihelion_distance_au = form.perihelion_distance_au;
     elements.perihelion_time_jd_tdb = form.perihelion_time_jd;
   }
+  elements.nongravitational =
+      nongravitational_of(NamedValues(member(*orbit, "model_pars", &json::is_array)));
   if (const std::optional<std::string> fault = elements_fault(elements)) {
     throw Failure("SBDB answer: " + *fault);
   }

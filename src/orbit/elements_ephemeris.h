@@ -30,9 +30,11 @@ struct ObservedPlace {
 // instants in increasing order, it carries the integration on from the last one, so a
 // long run of rows costs little more than the span it covers; an earlier instant is
 // right too, but starts the integration again from the epoch. Throws `Failure` for
-// elements that are no orbit (see `heliocentric_state_at_epoch`). The orbit feels the
-// Sun's relativistic term and the elements' non-gravitational terms (`ExtraForces`),
-// and the Earth's J2 when `earth_oblateness` is true (off by default).
+// elements that are no orbit (see `heliocentric_state_at_epoch`) or that put the body
+// inside a planet at their epoch, and, at the row that reaches it, for an orbit that
+// strikes the Sun or the Earth. The orbit feels the Sun's relativistic term and the
+// elements' non-gravitational terms (`ExtraForces`), and the Earth's J2 when
+// `earth_oblateness` is true (off by default).
 class ElementsEphemeris {
  public:
   explicit ElementsEphemeris(const OrbitalElements& elements, bool earth_oblateness = false);

@@ -179,17 +179,16 @@ TEST(ElementsEphemeris, RefusesElementsThatAreNoOrbit) {
   EXPECT_THROW(ElementsEphemeris{e}, Failure);
 }
 
-// An orbit that no run could carry to its rows: a circle a millionth of an au round the
-// Sun (a period of 30 seconds; q above 0 is all the elements ask) would take the
-// integrator hours to reach the next day. The work is bounded, so it is a Failure with
-// its reason, after a few seconds.
+// An orbit that no run could carry to its rows: a circle grazing the Sun (a period of
+// three hours) carried 20 years would take the integrator minutes. The work is bounded,
+// so it is a Failure with its reason, after a few seconds.
 TEST(ElementsEphemeris, AnOrbitThatCannotBeCarriedToItsRowsIsAFailure) {
   OrbitalElements e = ceres_from_mpc_line();
-  e.perihelion_distance_au = 1e-6;
+  e.perihelion_distance_au = 0.005;
   e.eccentricity = 0;
   ElementsEphemeris ephemeris(e);
   try {
-    ephemeris.place_at(hour_of(2020, 6, 1, 0));
+    ephemeris.place_at(hour_of(2040, 6, 1, 0));
     ADD_FAILURE() << "integrated after all";
   } catch (const Failure& failure) {
     EXPECT_EQ(std::string(failure.what()),

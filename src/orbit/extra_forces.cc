@@ -1,9 +1,15 @@
 #include "orbit/extra_forces.h"
 
+#include <erfa.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <string>
 #include <utility>
 
+#include "base/failure_and_stop.h"
 #include "orbit/conic_motion.h"
 #include "orbit/solar_system_constants.h"
 
@@ -17,7 +23,20 @@ constexpr double kLight2 = kLightAuPerDay * kLightAuPerDay;
 // radius of its gravity field (Folkner et al., IPN Progress Report 42-196, 2014).
 constexpr double kEarthGm = kSunGm / 332946.0487;
 constexpr double kEarthJ2 = 1.0826253e-3;
-constexpr double kEarthRadiusAu = 6378.1363 / 149597870.700;
+constexpr double kAuKm = 149597870.700;
+constexpr double kEarthRadiusAu = 6378.1363 / kAuKm;
+
+// "2029-04-13 21:46 TDB" for t, days of TDB since J2000.0.
+std::string tdb_date(double t) {
+  int year = 0, month = 0, day = 0;
+  double fraction = 0;
+  if (eraJd2cal(kJ2000, t, &year, &month, &day, &fraction) != 0) return "an instant out of range";
+  const long minutes = std::lround(fraction * 1440);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02ld:%02ld TDB", year, month, day,
+                std::min(minutes, 1439L) / 60, std::min(minutes, 1439L) % 60);
+  return text;
+}
 
 }  // namespace
 
@@ -66,8 +85,8 @@ Vector3 earth_oblateness_acceleration(const Vector3& g) {
   return {scale * g[0] * (1 - 5 * z2), scale * g[1] * (1 - 5 * z2), scale * g[2] * (3 - 5 * z2)};
 }
 
-ExtraForces::ExtraForces(const OrbitalElements& elements, EarthPosition earth_for_j2)
-    : earth_(std::move(earth_for_j2)) {
+ExtraForces::ExtraForces(const OrbitalElements& elements, EarthPosition earth, bool earth_j2)
+    : earth_(std::move(earth)), earth_j2_(earth_j2 && earth_) {
   if (elements.nongravitational && elements.nongravitational->any()) {
     nongravitational_ = elements.nongravitational;
   }
@@ -83,17 +102,27 @@ const ExtraForces& ExtraForces::none() {
 }
 
 void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) const {
-  Vector3 a{};
-  if (relativity_) a = solar_relativistic_acceleration(position_of(x), velocity_of(x));
+  if (!relativity_) return;
+  const Vector3 r = position_of(x);
+  if (dot(r, r) < kSunRadiusAu * kSunRadiusAu) {
+    throw Failure("the orbit strikes the Sun at " + tdb_date(t));
+  }
+  Vector3 a = solar_relativistic_acceleration(r, velocity_of(x));
   if (nongravitational_) {
     const Vector3 ng = nongravitational_acceleration(*nongravitational_, x);
     for (std::size_t i = 0; i < 3; ++i) a[i] += ng[i];
   }
   if (earth_) {
     const Vector3 earth = earth_(t);
-    const Vector3 j2 =
-        earth_oblateness_acceleration({x[0] - earth[0], x[1] - earth[1], x[2] - earth[2]});
-    for (std::size_t i = 0; i < 3; ++i) a[i] += j2[i];
+    const Vector3 geocentric = {x[0] - earth[0], x[1] - earth[1], x[2] - earth[2]};
+    if (dot(geocentric, geocentric) < kEarthRadiusAu * kEarthRadiusAu) {
+      throw Failure("the orbit strikes the Earth at " + tdb_date(t) + ", " +
+                    std::to_string(std::lround(norm(geocentric) * kAuKm)) + " km from its centre");
+    }
+    if (earth_j2_) {
+      const Vector3 j2 = earth_oblateness_acceleration(geocentric);
+      for (std::size_t i = 0; i < 3; ++i) a[i] += j2[i];
+    }
   }
   for (std::size_t i = 0; i < 3; ++i) dxdt[3 + i] += a[i];
 }

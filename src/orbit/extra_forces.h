@@ -36,9 +36,11 @@ Vector3 earth_oblateness_acceleration(const Vector3& geocentric);
 
 // The forces above for one orbit, added to the Newtonian acceleration of `PerturbedMotion`:
 // the Sun's relativistic term always (JPL's orbits are fitted with it), the orbit's
-// non-gravitational terms where its elements give them, the Earth's J2 only when a
-// source of the Earth's heliocentric position is given (off by default: it moves the
-// Apophis flyby by 1.6", and the Earth-Moon tables' own error is larger).
+// non-gravitational terms where its elements give them, the Earth's J2 only when asked
+// (off by default: it moves the Apophis flyby by 1.6", less than the Earth-Moon tables'
+// own error). The same evaluation refuses a body inside the Sun (696,000 km) or, when
+// the Earth's position is given, inside the Earth (6378 km): a point-mass integration
+// would carry it on through, and give rows after the impact.
 class ExtraForces {
  public:
   // The Earth's heliocentric position (au) at t (days of TDB since J2000.0).
@@ -46,19 +48,24 @@ class ExtraForces {
 
   // The Sun's relativistic term alone.
   ExtraForces() = default;
-  // With the terms `elements` carry, and the Earth's J2 when `earth_for_j2` is given.
-  explicit ExtraForces(const OrbitalElements& elements, EarthPosition earth_for_j2 = {});
+  // With the terms `elements` carry; with `earth`, the Earth's impact refused and, when
+  // `earth_j2`, its J2.
+  explicit ExtraForces(const OrbitalElements& elements, EarthPosition earth = {},
+                       bool earth_j2 = false);
 
-  // No extra force at all: the Newtonian motion alone (to measure the terms).
+  // No extra force and no check at all: the Newtonian motion alone (to measure the
+  // terms).
   static const ExtraForces& none();
 
   // Adds the accelerations at the heliocentric state `x` and time `t` to dxdt[3..5].
+  // Throws Failure for a state inside the Sun or the Earth, naming the time (TDB).
   void add_to(const StateVector& x, double t, StateVector& dxdt) const;
 
  private:
   bool relativity_ = true;
   std::optional<NongravitationalParameters> nongravitational_;
   EarthPosition earth_;
+  bool earth_j2_ = false;
 };
 
 }  // namespace quillmap

@@ -5,6 +5,9 @@
 #include <boost/numeric/odeint.hpp>
 #include <cmath>
 #include <numbers>
+#include <string>
+
+#include "base/failure_and_stop.h"
 
 #include "orbit/solar_system_constants.h"
 
@@ -165,10 +168,46 @@ TEST(ExtraForces, AddTheTermsTheElementsCarryAndNothingWhenNone) {
   StateVector none{};
   ExtraForces::none().add_to(x, 0, none);
   EXPECT_EQ(none, StateVector{});
-  // The Earth's J2 when its position is given.
-  StateVector with_earth{};
-  ExtraForces(elements, [](double) { return Vector3{1 - 2.5e-4, 0, 0}; }).add_to(x, 0, with_earth);
-  EXPECT_NEAR(with_earth[3] - dxdt[3], earth_oblateness_acceleration({2.5e-4, 0, 0})[0], 1e-18);
+  // The Earth's J2 when its position is given and J2 asked for.
+  const auto earth = [](double) { return Vector3{1 - 2.5e-4, 0, 0}; };
+  StateVector with_j2{};
+  ExtraForces(elements, earth, true).add_to(x, 0, with_j2);
+  EXPECT_NEAR(with_j2[3] - dxdt[3], earth_oblateness_acceleration({2.5e-4, 0, 0})[0], 1e-18);
+  StateVector without_j2{};
+  ExtraForces(elements, earth).add_to(x, 0, without_j2);
+  EXPECT_EQ(without_j2, dxdt);
+}
+
+// A point mass has no surface: the integration would carry a body through the Sun or the
+// Earth and give rows after the impact. The evaluation refuses it, naming the instant.
+TEST(ExtraForces, RefuseABodyInsideTheSunOrTheEarth) {
+  constexpr double kKm = 1 / 149597870.700;
+  const auto earth = [](double) { return Vector3{1, 0, 0}; };
+  const struct Case {
+    Vector3 position;
+    double t;
+    const char* reason;  // nothing: no refusal
+  } cases[] = {
+      {{600000 * kKm, 0, 0}, 0, "the orbit strikes the Sun at 2000-01-01 12:00 TDB"},
+      {{0, 0, 700000 * kKm}, 0, nullptr},
+      {{1 + 3447 * kKm, 0, 0},
+       10695.40694,
+       "the orbit strikes the Earth at 2029-04-13 21:46 TDB, 3447 km from its centre"},
+      {{1, 0, -6370 * kKm},
+       -0.5,
+       "the orbit strikes the Earth at 2000-01-01 00:00 TDB, 6370 km from its centre"},
+      {{1, 6390 * kKm, 0}, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    const StateVector x = {c.position[0], c.position[1], c.position[2], 0, 0.0172, 0};
+    StateVector dxdt{};
+    try {
+      ExtraForces(OrbitalElements{}, earth).add_to(x, c.t, dxdt);
+      EXPECT_EQ(c.reason, nullptr) << "not refused: " << c.reason;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.reason ? c.reason : "(none)");
+    }
+  }
 }
 
 }  // namespace

@@ -56,6 +56,13 @@ struct OrbitalElements {
   std::optional<NongravitationalParameters> nongravitational;
 };
 
+// The bounds of an orbit about the Sun: beyond the Oort cloud (about 100,000 au) the
+// Galaxy, not the Sun, holds a body; an eccentricity far above any body seen crossing
+// the solar system (the interstellar ones: 1.2, 3.36, 6.1) is a line crossed in days at
+// hundreds of km/s. A perihelion inside the Sun (kSunRadiusAu) is an impact.
+inline constexpr double kMaxPerihelionAu = 1e5;
+inline constexpr double kMaxEccentricity = 100;
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_ORBIT_ORBITAL_ELEMENTS_H_
