@@ -8,6 +8,8 @@
 #include <string>
 
 #include "base/failure_and_stop.h"
+#include "orbit/integrated_orbit.h"
+#include "orbit/planet_positions.h"
 
 #include "orbit/solar_system_constants.h"
 
@@ -207,6 +209,30 @@ TEST(ExtraForces, RefuseABodyInsideTheSunOrTheEarth) {
     } catch (const Failure& failure) {
       EXPECT_EQ(std::string(failure.what()), c.reason ? c.reason : "(none)");
     }
+  }
+}
+
+// A body 50,000 km from the geocentre falling straight at it at 10 km/s: the
+// integration stops at the impact, about 80 minutes on, rather than carrying the point
+// mass through the Earth and out again.
+TEST(ExtraForces, StopAnIntegrationThatStrikesTheEarth) {
+  constexpr double kKm = 1 / 149597870.700;
+  constexpr double kEpoch = 7304.5;  // 2020-01-01 0h TDB
+  PlanetPositions planets;
+  const auto earth = [&](double t) { return planets.earth_at(t); };
+  const Vector3 e0 = earth(kEpoch);
+  const Vector3 e1 = earth(kEpoch + 1e-3);
+  const double speed = 10 * 86400 * kKm;  // au/d
+  const StateVector start = {
+      e0[0] + 50000 * kKm,   e0[1], e0[2], (e1[0] - e0[0]) / 1e-3 - speed, (e1[1] - e0[1]) / 1e-3,
+      (e1[2] - e0[2]) / 1e-3};
+  IntegratedOrbit orbit(start, kEpoch, planets, ExtraForces(OrbitalElements{}, earth));
+  try {
+    orbit.state_at(kEpoch + 1);
+    ADD_FAILURE() << "carried through the Earth";
+  } catch (const Failure& failure) {
+    const std::string reason = failure.what();
+    EXPECT_TRUE(reason.starts_with("the orbit strikes the Earth at 2020-01-01 01:")) << reason;
   }
 }
 

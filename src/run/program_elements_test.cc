@@ -81,7 +81,10 @@ TEST(ProgramElements, TheCometLineGivesTheMpcsPositionsOverFiveDays) {
   dir.write("HB.TXT", kHaleBopp + "\n");
   const ProgramResult result = run_program(dir, "", {.arguments = with(kFiveDays, {"HB", "C"})});
   ASSERT_EQ(result.exit_status, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
+  // The MPC's line has no non-gravitational terms: the run says so, once, at its end.
+  EXPECT_EQ(result.errors,
+            "quillmap: HB.TXT: the comet's orbit is computed without non-gravitational forces: "
+            "these elements give none (JPL's SBDB and Horizons answers give them)\n");
   EXPECT_NE(result.output.find(console_text::kComplete), std::string::npos);
   const std::string catalog = dir.read("HB.VXC");
   ASSERT_EQ(catalog.size(), 5 * kRecordBytes);
