@@ -63,8 +63,14 @@ ElementsEphemeris::ElementsEphemeris(const OrbitalElements& elements, bool earth
   ExtraForces::EarthPosition earth = [bodies = bodies_.get()](double t) {
     return bodies->earth_at(t);
   };
+  // The Earth-Moon barycentre's track serves the planets' pull already: it tells when the
+  // geocentre's own is worth asking for.
+  ExtraForces::EarthPosition barycentre = [bodies = bodies_.get()](double t) {
+    return bodies->planet_at(2, t);
+  };
   orbit_ = std::make_unique<IntegratedOrbit>(
-      state, epoch, *bodies_, ExtraForces(elements_, std::move(earth), earth_oblateness));
+      state, epoch, *bodies_,
+      ExtraForces(elements_, std::move(earth), earth_oblateness, std::move(barycentre)));
 }
 
 ElementsEphemeris::~ElementsEphemeris() = default;

@@ -26,6 +26,12 @@ constexpr double kEarthJ2 = 1.0826253e-3;
 constexpr double kAuKm = 149597870.700;
 constexpr double kEarthRadiusAu = 6378.1363 / kAuKm;
 
+// The shell about the Sun where the Earth's impact and J2 are looked for.
+constexpr double kEarthShellInnerAu = 0.95;
+constexpr double kEarthShellOuterAu = 1.05;
+// Within it, the distance from the rough place where the geocentre is asked for.
+constexpr double kNearEarthAu = 0.01;
+
 // "2029-04-13 21:46 TDB" for t, days of TDB since J2000.0.
 std::string tdb_date(double t) {
   int year = 0, month = 0, day = 0;
@@ -52,7 +58,10 @@ Vector3 solar_relativistic_acceleration(const Vector3& r, const Vector3& v) {
 
 double nongravitational_g(const NongravitationalParameters& p, double r_au) {
   const double x = r_au / p.r0_au;
-  return p.alpha * std::pow(x, -p.m) * std::pow(1 + std::pow(x, p.n), -p.k);
+  // The inverse-square law (m 2, k 0) without a call of pow: it is evaluated at every
+  // step of an asteroid's orbit.
+  const double falloff = p.m == 2 ? 1 / (x * x) : std::pow(x, -p.m);
+  return p.k == 0 ? p.alpha * falloff : p.alpha * falloff * std::pow(1 + std::pow(x, p.n), -p.k);
 }
 
 Vector3 nongravitational_acceleration(const NongravitationalParameters& p,
@@ -85,8 +94,11 @@ Vector3 earth_oblateness_acceleration(const Vector3& g) {
   return {scale * g[0] * (1 - 5 * z2), scale * g[1] * (1 - 5 * z2), scale * g[2] * (3 - 5 * z2)};
 }
 
-ExtraForces::ExtraForces(const OrbitalElements& elements, EarthPosition earth, bool earth_j2)
-    : earth_(std::move(earth)), earth_j2_(earth_j2 && earth_) {
+ExtraForces::ExtraForces(const OrbitalElements& elements, EarthPosition earth, bool earth_j2,
+                         EarthPosition earth_roughly)
+    : earth_(std::move(earth)),
+      earth_j2_(earth_j2 && earth_),
+      earth_roughly_(std::move(earth_roughly)) {
   if (elements.nongravitational && elements.nongravitational->any()) {
     nongravitational_ = elements.nongravitational;
   }
@@ -101,6 +113,13 @@ const ExtraForces& ExtraForces::none() {
   return kNone;
 }
 
+bool ExtraForces::near_earth(const StateVector& x, double t) const {
+  if (!earth_roughly_) return true;
+  const Vector3 e = earth_roughly_(t);
+  const Vector3 d = {x[0] - e[0], x[1] - e[1], x[2] - e[2]};
+  return dot(d, d) < kNearEarthAu * kNearEarthAu;
+}
+
 void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) const {
   if (!relativity_) return;
   const Vector3 r = position_of(x);
@@ -112,7 +131,12 @@ void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) cons
     const Vector3 ng = nongravitational_acceleration(*nongravitational_, x);
     for (std::size_t i = 0; i < 3; ++i) a[i] += ng[i];
   }
-  if (earth_) {
+  // The Earth keeps within 0.983-1.017 au of the Sun: a body outside the shell below is
+  // more than 0.03 au from it, where J2 is a billionth of the Earth's pull, and its
+  // position (interpolated, but not free) is not asked for.
+  const double r2 = dot(r, r);
+  if (earth_ && r2 > kEarthShellInnerAu * kEarthShellInnerAu &&
+      r2 < kEarthShellOuterAu * kEarthShellOuterAu && near_earth(x, t)) {
     const Vector3 earth = earth_(t);
     const Vector3 geocentric = {x[0] - earth[0], x[1] - earth[1], x[2] - earth[2]};
     if (dot(geocentric, geocentric) < kEarthRadiusAu * kEarthRadiusAu) {

@@ -40,7 +40,8 @@ Vector3 earth_oblateness_acceleration(const Vector3& geocentric);
 // (off by default: it moves the Apophis flyby by 1.6", less than the Earth-Moon tables'
 // own error). The same evaluation refuses a body inside the Sun (696,000 km) or, when
 // the Earth's position is given, inside the Earth (6378 km): a point-mass integration
-// would carry it on through, and give rows after the impact.
+// would carry it on through, and give rows after the impact. The Earth's position is
+// asked for only while the body is 0.95-1.05 au from the Sun (and near it, below).
 class ExtraForces {
  public:
   // The Earth's heliocentric position (au) at t (days of TDB since J2000.0).
@@ -48,14 +49,19 @@ class ExtraForces {
 
   // The Sun's relativistic term alone.
   ExtraForces() = default;
-  // With the terms `elements` carry; with `earth`, the Earth's impact refused and, when
-  // `earth_j2`, its J2.
+  // With the terms `elements` carry; with `earth` (the geocentre), the Earth's impact
+  // refused and, when `earth_j2`, its J2. With `earth_roughly` besides, a cheaper place
+  // within 5000 km of the geocentre (the Earth-Moon barycentre), `earth` is asked for
+  // only within 0.01 au of it, where J2 is more than a millionth of the Earth's pull.
   explicit ExtraForces(const OrbitalElements& elements, EarthPosition earth = {},
-                       bool earth_j2 = false);
+                       bool earth_j2 = false, EarthPosition earth_roughly = {});
 
   // No extra force and no check at all: the Newtonian motion alone (to measure the
   // terms).
   static const ExtraForces& none();
+
+  // Whether the body at `x` may be near the Earth at t (see earth_roughly).
+  bool near_earth(const StateVector& x, double t) const;
 
   // Adds the accelerations at the heliocentric state `x` and time `t` to dxdt[3..5].
   // Throws Failure for a state inside the Sun or the Earth, naming the time (TDB).
@@ -66,6 +72,7 @@ class ExtraForces {
   std::optional<NongravitationalParameters> nongravitational_;
   EarthPosition earth_;
   bool earth_j2_ = false;
+  EarthPosition earth_roughly_;
 };
 
 }  // namespace quillmap

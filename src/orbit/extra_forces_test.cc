@@ -200,14 +200,20 @@ TEST(ExtraForces, RefuseABodyInsideTheSunOrTheEarth) {
        "the orbit strikes the Earth at 2000-01-01 00:00 TDB, 6370 km from its centre"},
       {{1, 6390 * kKm, 0}, 0, nullptr},
   };
+  // The same with a rough place of the Earth 4700 km off (the Earth-Moon barycentre),
+  // which only says when the geocentre is worth asking for.
+  const auto barycentre = [](double) { return Vector3{1, 4700 * 1 / 149597870.700, 0}; };
   for (const Case& c : cases) {
     const StateVector x = {c.position[0], c.position[1], c.position[2], 0, 0.0172, 0};
-    StateVector dxdt{};
-    try {
-      ExtraForces(OrbitalElements{}, earth).add_to(x, c.t, dxdt);
-      EXPECT_EQ(c.reason, nullptr) << "not refused: " << c.reason;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(std::string(failure.what()), c.reason ? c.reason : "(none)");
+    for (const ExtraForces& forces : {ExtraForces(OrbitalElements{}, earth),
+                                      ExtraForces(OrbitalElements{}, earth, false, barycentre)}) {
+      StateVector dxdt{};
+      try {
+        forces.add_to(x, c.t, dxdt);
+        EXPECT_EQ(c.reason, nullptr) << "not refused: " << c.reason;
+      } catch (const Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()), c.reason ? c.reason : "(none)");
+      }
     }
   }
 }
