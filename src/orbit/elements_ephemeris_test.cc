@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,44 @@ constexpr double kDegree = std::numbers::pi / 180;
 
 CalendarHour hour_of(int year, int month, int day, int hour) {
   return calendar_hour(year, month, day, hour).value();
+}
+
+// The osculating elements (ecliptic of J2000) of an elliptic heliocentric state (J2000
+// equator) at `epoch_jd`: the inverse of heliocentric_state_at_epoch, for placing a body
+// where a test needs it.
+OrbitalElements elements_of_state(const StateVector& equatorial, double epoch_jd) {
+  const double c = std::cos(kObliquityJ2000), s = std::sin(kObliquityJ2000);
+  const auto ecliptic = [&](double x, double y, double z) {
+    return Vector3{x, c * y + s * z, -s * y + c * z};
+  };
+  const Vector3 r = ecliptic(equatorial[0], equatorial[1], equatorial[2]);
+  const Vector3 v = ecliptic(equatorial[3], equatorial[4], equatorial[5]);
+  const Vector3 h = {r[1] * v[2] - r[2] * v[1], r[2] * v[0] - r[0] * v[2],
+                     r[0] * v[1] - r[1] * v[0]};
+  const double rn = norm(r), hn = norm(h), rv = dot(r, v);
+  const Vector3 vh = {v[1] * h[2] - v[2] * h[1], v[2] * h[0] - v[0] * h[2],
+                      v[0] * h[1] - v[1] * h[0]};
+  const Vector3 ev = {vh[0] / kSunGm - r[0] / rn, vh[1] / kSunGm - r[1] / rn,
+                      vh[2] / kSunGm - r[2] / rn};
+  const double e = norm(ev);
+  const double a = 1 / (2 / rn - dot(v, v) / kSunGm);
+  OrbitalElements elements;
+  elements.designation = "test body";
+  elements.epoch_jd_tdb = epoch_jd;
+  elements.eccentricity = e;
+  elements.perihelion_distance_au = a * (1 - e);
+  elements.inclination_deg = std::acos(h[2] / hn) / kDegree;
+  const double node = std::atan2(h[0], -h[1]);
+  elements.ascending_node_deg = node / kDegree;
+  const Vector3 n = {std::cos(node), std::sin(node), 0};
+  double w = std::acos(std::clamp(dot(n, ev) / e, -1.0, 1.0));
+  if (ev[2] < 0) w = 2 * std::numbers::pi - w;
+  elements.argument_of_perihelion_deg = w / kDegree;
+  double big_e = std::acos(std::clamp((1 - rn / a) / e, -1.0, 1.0));
+  if (rv < 0) big_e = -big_e;
+  const double mean_anomaly = big_e - e * std::sin(big_e);
+  elements.perihelion_time_jd_tdb = epoch_jd - mean_anomaly / std::sqrt(kSunGm / (a * a * a));
+  return elements;
 }
 
 // The angle (arcseconds) between two places given in hours and degrees.
@@ -195,6 +234,60 @@ TEST(ElementsEphemeris, AnOrbitThatCannotBeCarriedToItsRowsIsAFailure) {
               "the orbit cannot be integrated to the rows within 5000000 evaluations of the "
               "planets' pull: its period is too short, or its epoch too far from them");
   }
+}
+
+// A body the elements put inside a planet is refused before anything is computed; one
+// whose orbit strikes the Earth, at the row that reaches the impact (a point mass would
+// be carried through it and out again).
+TEST(ElementsEphemeris, RefusesABodyInsideAPlanetOrStrikingTheEarth) {
+  constexpr double kKm = 1 / 149597870.700;
+  constexpr double kEpochJd = 2458849.5;  // 2020-01-01 0h TDB
+  const double t = kEpochJd - kJ2000;
+  PlanetPositions bodies;
+  const auto at = [&](const Vector3& centre, const Vector3& offset_km, const Vector3& velocity) {
+    return StateVector{centre[0] + offset_km[0] * kKm,
+                       centre[1] + offset_km[1] * kKm,
+                       centre[2] + offset_km[2] * kKm,
+                       velocity[0],
+                       velocity[1],
+                       velocity[2]};
+  };
+  const Vector3 jupiter = bodies.planet_at(4, t);
+  const Vector3 jupiter_later = bodies.planet_at(4, t + 1e-3);
+  const Vector3 earth = bodies.earth_at(t), earth_later = bodies.earth_at(t + 1e-3);
+  const auto rate = [](const Vector3& a, const Vector3& b, double dv_x) {
+    return Vector3{(b[0] - a[0]) / 1e-3 + dv_x, (b[1] - a[1]) / 1e-3, (b[2] - a[2]) / 1e-3};
+  };
+  const double ten_km_s = 10 * 86400 * kKm;
+  const struct Case {
+    const char* what;
+    StateVector state;
+    const char* reason_start;
+  } cases[] = {
+      {"at Jupiter's centre, moving with it",
+       at(jupiter, {1000, 0, 0}, rate(jupiter, jupiter_later, 0)),
+       "the elements put the body inside Jupiter at their epoch"},
+      {"inside the Earth", at(earth, {0, 3000, 0}, rate(earth, earth_later, ten_km_s)),
+       "the elements put the body inside the Earth at their epoch"},
+      {"50000 km out, falling at 10 km/s",
+       at(earth, {50000, 0, 0}, rate(earth, earth_later, -ten_km_s)),
+       "the orbit strikes the Earth at 2020-01-01 01:"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ElementsEphemeris ephemeris(elements_of_state(c.state, kEpochJd));
+      ephemeris.place_at(hour_of(2020, 1, 2, 0));
+      ADD_FAILURE() << c.what << ": computed after all";
+    } catch (const Failure& failure) {
+      EXPECT_TRUE(std::string(failure.what()).starts_with(c.reason_start))
+          << c.what << ": " << failure.what();
+    }
+  }
+  // The same elements as a state again: the test's own inverse holds.
+  const StateVector round_trip = heliocentric_state_at_epoch(
+      elements_of_state(at(earth, {50000, 0, 0}, rate(earth, earth_later, -ten_km_s)), kEpochJd));
+  EXPECT_NEAR(round_trip[0], earth[0] + 50000 * kKm, 1e-9);
+  EXPECT_NEAR(round_trip[1], earth[1], 1e-9);
 }
 
 }  // namespace
