@@ -9,7 +9,8 @@
 # - prints the peak resident size of runs of 1, 10 and 40 years of hourly rows, to show
 #   it does not grow with the rows;
 # - prints the accuracy table (bench/elements_accuracy_tool.cc) with PyEphem's error
-#   beside ours.
+#   beside ours, and the table of JPL's orbits against JPL's answers, with the shift of
+#   each extra force (bench/jpl_orbits_tool.cc).
 #
 # Usage: bench/elements.sh [--quick] [BUILD_DIR]
 #   BUILD_DIR   build directory (default build-bench/), configured as Release with
@@ -47,7 +48,8 @@ source "$repo/bench/common.sh"
 python=/usr/bin/python3
 "$python" -c 'import ephem' 2>/dev/null || die "PyEphem (Debian's python3-ephem) is not installed"
 
-build_bench_targets "$build_dir" measure_tool elements_rows_tool elements_accuracy_tool
+build_bench_targets "$build_dir" measure_tool elements_rows_tool elements_accuracy_tool \
+  jpl_orbits_tool
 
 measure=$build_dir/bench/measure_tool
 ours=$build_dir/bench/elements_rows_tool
@@ -99,3 +101,5 @@ echo "Peak RSS (KiB) at 8766, 87660 and 350640 hourly rows: $rss_row"
 echo
 read -r pyephem_ra pyephem_dec < <("$python" "$theirs" --place)
 "$build_dir/bench/elements_accuracy_tool" "$pyephem_ra" "$pyephem_dec"
+echo
+"$build_dir/bench/jpl_orbits_tool" "$repo"
