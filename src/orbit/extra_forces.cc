@@ -22,7 +22,7 @@ constexpr double kLight2 = kLightAuPerDay * kLightAuPerDay;
 // The Earth: GM from DE430's Sun-to-Earth mass ratio 332946.0487, J2 and the equatorial
 // radius of its gravity field (Folkner et al., IPN Progress Report 42-196, 2014).
 constexpr double kEarthGm = kSunGm / 332946.0487;
-constexpr double kEarthJ2 = 1.0826253e-3;
+constexpr double kEarthJ2 = 1.08262545e-3;
 constexpr double kAuKm = 149597870.700;
 constexpr double kEarthRadiusAu = 6378.1363 / kAuKm;
 
@@ -132,8 +132,8 @@ void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) cons
     for (std::size_t i = 0; i < 3; ++i) a[i] += ng[i];
   }
   // The Earth keeps within 0.983-1.017 au of the Sun: a body outside the shell below is
-  // more than 0.03 au from it, where J2 is a billionth of the Earth's pull, and its
-  // position (interpolated, but not free) is not asked for.
+  // more than 0.03 au from it, where J2 is 2e-9 of the Earth's pull, and its position
+  // (interpolated, but not free) is not asked for.
   const double r2 = dot(r, r);
   if (earth_ && r2 > kEarthShellInnerAu * kEarthShellInnerAu &&
       r2 < kEarthShellOuterAu * kEarthShellOuterAu && near_earth(x, t)) {

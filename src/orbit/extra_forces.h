@@ -2,6 +2,7 @@
 #define QUILLMAP_ORBIT_EXTRA_FORCES_H_
 
 #include <functional>
+#include <optional>
 
 #include "orbit/orbital_elements.h"
 #include "orbit/state_vector.h"
@@ -13,9 +14,10 @@ namespace quillmap {
 // velocities heliocentric, in any one inertial frame (the orbit's J2000 mean equator).
 
 // The Sun's first post-Newtonian (Schwarzschild) term in the harmonic gauge, for a body
-// at `r` with velocity `v` (Moyer, JPL DESCANSO monograph 2, 2003, eq. 4-61 with the
-// Sun alone and beta = gamma = 1): GM/(c^2 r^3) [(4 GM/r - v^2) r + 4 (r.v) v]. It turns
-// Mercury's perihelion 43" a century forwards.
+// at `r` with velocity `v`: the Sun's part of the Einstein-Infeld-Hoffmann equations
+// with beta = gamma = 1 (Moyer, JPL DESCANSO monograph 2, 2003, section 4),
+// GM/(c^2 r^3) [(4 GM/r - v^2) r + 4 (r.v) v]. It turns Mercury's perihelion 43" a
+// century forwards.
 Vector3 solar_relativistic_acceleration(const Vector3& r, const Vector3& v);
 
 // The dimensionless law g(r) of `p` at `r_au` (1 at 1 au for the standard law).
@@ -27,7 +29,7 @@ double nongravitational_g(const NongravitationalParameters& p, double r_au);
 Vector3 nongravitational_acceleration(const NongravitationalParameters& p,
                                       const StateVector& state);
 
-// The pull of the Earth's oblateness (J2, DE430's 1.0826253e-3 on an equatorial radius
+// The pull of the Earth's oblateness (J2, DE430's 1.08262545e-3 on an equatorial radius
 // of 6378.1363 km) on a body at `geocentric` (au, J2000 mean equator): the pole taken as
 // the J2000 one, which precession moves 0.36 degrees by 2029 (0.6% of the term, about
 // 0.01" at the Apophis flyby). The Earth's pull on the Sun's centre that this term adds
@@ -52,7 +54,7 @@ class ExtraForces {
   // With the terms `elements` carry; with `earth` (the geocentre), the Earth's impact
   // refused and, when `earth_j2`, its J2. With `earth_roughly` besides, a cheaper place
   // within 5000 km of the geocentre (the Earth-Moon barycentre), `earth` is asked for
-  // only within 0.01 au of it, where J2 is more than a millionth of the Earth's pull.
+  // only within 0.01 au of it (beyond, J2 is under 2e-8 of the Earth's pull).
   explicit ExtraForces(const OrbitalElements& elements, EarthPosition earth = {},
                        bool earth_j2 = false, EarthPosition earth_roughly = {});
 

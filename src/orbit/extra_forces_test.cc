@@ -145,7 +145,7 @@ TEST(EarthOblatenessAcceleration, PullsInAtTheEquatorAndPushesOutTwiceAsHardAtTh
   // 3/2 J2 GM R^2 / r^4 at 38,000 km in the equator, SI: GM 3.986004418e14 m^3/s^2,
   // R 6378136.3 m.
   constexpr double kR = 6378136.3, kDistance = 38000e3;
-  const double expected = 1.5 * 1.0826253e-3 * 3.986004418e14 * kR * kR / std::pow(kDistance, 4);
+  const double expected = 1.5 * 1.08262545e-3 * 3.986004418e14 * kR * kR / std::pow(kDistance, 4);
   const double r = kDistance / kAuMetres;
   const Vector3 equator = earth_oblateness_acceleration({r, 0, 0});
   EXPECT_NEAR(-equator[0] * kMetresPerSecond2, expected, expected * 1e-4);
