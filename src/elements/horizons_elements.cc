@@ -1,7 +1,9 @@
 #include "elements/horizons_elements.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -125,6 +127,15 @@ class ElementsAnswer {
       law_ = OrbitalElements::MagnitudeLaw::kMinorPlanet;
       absolute_ = *h_;
       slope_ = g_.value_or(kDefaultSlopeG);
+      // JPL fits a minor planet's transverse (Yarkovsky) term on the inverse-square law,
+      // the water-ice law being a comet's: a header that names no law means that one.
+      if (std::none_of(nongravitational_seen_.begin() + kFirstLawField,
+                       nongravitational_seen_.end(), [](bool seen) { return seen; })) {
+        nongravitational_.alpha = 1;
+        nongravitational_.r0_au = 1;
+        nongravitational_.m = 2;
+        nongravitational_.k = 0;
+      }
     } else if (m1_ && k1_) {
       law_ = OrbitalElements::MagnitudeLaw::kComet;
       absolute_ = *m1_;
@@ -246,7 +257,10 @@ class ElementsAnswer {
   double absolute_ = 0;
   double slope_ = 0;
   NongravitationalParameters nongravitational_;
+  // Whether each field of note_nongravitational was seen: A1, A2, A3, DT, then the
+  // law's, from kFirstLawField.
   std::array<bool, 9> nongravitational_seen_{};
+  static constexpr std::ptrdiff_t kFirstLawField = 4;
   std::optional<OrbitalElements> best_;
   double best_distance_ = 0;
   std::uint64_t best_line_ = 0;

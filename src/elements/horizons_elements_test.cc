@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/failure_and_stop.h"
+#include "orbit/extra_forces.h"
 #include "testing/source_test_support.h"
 
 namespace quillmap {
@@ -170,6 +171,15 @@ TEST(HorizonsElements, TheHeaderGivesTheNongravitationalTerms) {
     EXPECT_EQ(e.nongravitational->m, c.m);
     EXPECT_EQ(e.nongravitational->k, c.k);
   }
+  // A minor planet's term with no law named (lines made here): the inverse-square law JPL
+  // fits it on.
+  const OrbitalElements asteroid =
+      read_answer(text_answer("   H= 19.09  G= .24\n   A2= -2.899E-14\n", {text_row("2460310.5")}),
+                  0)
+          .elements;
+  ASSERT_TRUE(asteroid.nongravitational.has_value());
+  EXPECT_EQ(asteroid.nongravitational->a2, -2.899E-14);
+  EXPECT_EQ(nongravitational_g(*asteroid.nongravitational, 2.0), 0.25);
   const OrbitalElements none = read_answer(text_answer("", {text_row("2460310.5")}), 0).elements;
   ASSERT_TRUE(none.nongravitational.has_value());
   EXPECT_FALSE(none.nongravitational->any());
