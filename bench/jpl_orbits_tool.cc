@@ -6,6 +6,8 @@
 
 #include <erfa.h>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -203,24 +205,30 @@ double largest_shift(const OrbitalElements& e, Forces a, Forces b,
   return worst;
 }
 
-// The closest approach to the geocentre between t0 and t1 (days of TDB since J2000.0):
-// a scan by minutes, then by seconds about the least.
-std::pair<double, double> closest_approach(const OrbitalElements& e, Forces forces, double t0,
-                                           double t1) {
-  double best_t = t0, best = 1e300;
-  {
+// The body an approach is to: the geocentre, or a planet (PlanetPositions' index).
+struct Approached {
+  const char* name;  // as SBDB's close-approach data names it
+  int planet;        // -1: the Earth
+};
+constexpr Approached kApproached[] = {{"Earth", -1}, {"Juptr", 4}};
+
+// The least distance (km) from `body` and its instant (days of TDB since J2000.0)
+// within `half_window` days of t: a scan by a thousandth of the window, then finer
+// about the least, each pass an integration of its own in increasing time.
+std::pair<double, double> closest_approach(const OrbitalElements& e, Forces forces,
+                                           const Approached& body, double t, double half_window) {
+  double best_t = t, best = 1e300;
+  double from = t - half_window, to = t + half_window, step = 2 * half_window / 1000;
+  for (int pass = 0; pass < 4; ++pass) {
     Orbit orbit(e, forces);
-    for (double t = t0; t <= t1; t += 1.0 / 1440) {
-      const double km = orbit.geocentric_km(t);
-      if (km < best) best = km, best_t = t;
+    for (double u = from; u <= to; u += step) {
+      const StateVector x = orbit.orbit->state_at(u);
+      const Vector3 b =
+          body.planet < 0 ? orbit.bodies.earth_at(u) : orbit.bodies.planet_at(body.planet, u);
+      const double km = norm({x[0] - b[0], x[1] - b[1], x[2] - b[2]}) * kAuKm;
+      if (km < best) best = km, best_t = u;
     }
-  }
-  Orbit orbit(e, forces);
-  const double from = best_t - 1.0 / 1440;
-  for (int s = 0; s <= 120; ++s) {
-    const double t = from + s / 86400.0;
-    const double km = orbit.geocentric_km(t);
-    if (km < best) best = km, best_t = t;
+    from = best_t - step, to = best_t + step, step /= 100;
   }
   return {best_t, best};
 }
@@ -231,30 +239,66 @@ std::string tdb_text(double t) {
   eraJd2cal(kJ2000, t, &y, &m, &d, &f);
   const int seconds = static_cast<int>(std::lround(f * 86400));
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d TDB", y, m, d, seconds / 3600,
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, seconds / 3600,
                 seconds / 60 % 60, seconds % 60);
   return text;
 }
 
-void apophis(const std::string& root) {
-  const OrbitalElements e =
-      read_sbdb_elements(file_text(root + "/data/astroquery/jplsbdb/apophis.dat")).elements;
-  // 2029-04-13 12h to 2029-04-14 6h TDB.
-  const double t0 = 2462240.0 - kJ2000, t1 = 2462240.75 - kJ2000;
-  std::printf(
-      "\nApophis, SBDB orbit 199 (epoch 2008-09-24, A2), the 2029 flyby; JPL's close "
-      "approach: 37,725 km at 21:46 TDB\n\n| forces | closest (km) | at |\n|---|---:|---|\n");
-  const struct {
-    const char* what;
-    Forces forces;
-  } models[] = {{"all (relativity, A2)", Forces::kAll},
-                {"all and the Earth's J2", Forces::kAllWithJ2},
-                {"relativity, no A2", Forces::kRelativity},
-                {"Newtonian", Forces::kNewtonian}};
-  for (const auto& model : models) {
-    const auto [t, km] = closest_approach(e, model.forces, t0, t1);
-    std::printf("| %s | %.0f | %s |\n", model.what, km, tdb_text(t).c_str());
+// The close approaches SBDB's answer gives for its own orbit ("ca_data": "cd", "jd"
+// TDB, "dist" au, "body") from `first_year` to `last_year`, against ours from the same
+// orbit under `forces`.
+void close_approaches(const std::string& file, const char* what, const char* date_wanted,
+                      const std::vector<std::pair<const char*, Forces>>& models) {
+  const nlohmann::json answer = nlohmann::json::parse(file_text(file));
+  const OrbitalElements e = read_sbdb_elements(file_text(file)).elements;
+  for (const nlohmann::json& approach : answer.at("ca_data")) {
+    const std::string date = approach.at("cd").get<std::string>();
+    if (!date.starts_with(date_wanted)) continue;
+    const std::string body_name = approach.at("body").get<std::string>();
+    const Approached* body = nullptr;
+    for (const Approached& b : kApproached) {
+      if (body_name == b.name) body = &b;
+    }
+    if (!body) continue;
+    const double jd = std::stod(approach.at("jd").get<std::string>());
+    const double au = std::stod(approach.at("dist").get<std::string>());
+    for (const auto& [model, forces] : models) {
+      // Ours is looked for within a day of a deep approach, within 60 days of a far
+      // one (after the 2029 flyby Apophis's orbit is tens of degrees from JPL's).
+      const double half_window = au < 0.01 ? 1 : 60;
+      const auto [t, km] = closest_approach(e, forces, *body, jd - kJ2000, half_window);
+      std::printf("| %s, %s | %s | %s (%s TDB) | %.0f |", what, body_name.c_str(), model,
+                  date.c_str(), tdb_text(jd - kJ2000).c_str(), au * kAuKm);
+      if (std::fabs(t - (jd - kJ2000)) > 0.999 * half_window) {
+        std::printf(" none within %.0f days | | |\n", half_window);
+      } else {
+        std::printf(" %.0f | %+.0f | %+.0f |\n", km, km - au * kAuKm, (t - (jd - kJ2000)) * 86400);
+      }
+    }
   }
+}
+
+void approaches(const std::string& root) {
+  std::printf(
+      "\nClose approaches against SBDB's own for the same orbit (its \"ca_data\"):\n\n"
+      "| orbit, body | forces | JPL's (TDB) | JPL's km | ours km | ours - JPL's km | "
+      "ours - JPL's s |\n|---|---|---|---:|---:|---:|---:|\n");
+  const std::vector<std::pair<const char*, Forces>> all_and_none = {
+      {"all", Forces::kAll},
+      {"all and J2", Forces::kAllWithJ2},
+      {"without A2", Forces::kRelativity},
+      {"Newtonian", Forces::kNewtonian}};
+  const std::string sbdb = root + "/data/astroquery/jplsbdb/";
+  const char* const apophis = "Apophis, orbit 199 (epoch 2008-09-24, A2)";
+  close_approaches(sbdb + "apophis.dat", apophis, "2029-Apr-13", all_and_none);
+  close_approaches(sbdb + "apophis.dat", apophis, "2058-May-26", {{"all", Forces::kAll}});
+  close_approaches(sbdb + "apophis.dat", apophis, "2058-Nov-07", {{"all", Forces::kAll}});
+  const char* const phaethon = "3200 Phaethon, orbit 628 (epoch 2011-11-08, A2)";
+  close_approaches(sbdb + "phaethon.dat", phaethon, "2017-Dec-16",
+                   {{"all", Forces::kAll}, {"Newtonian", Forces::kNewtonian}});
+  close_approaches(sbdb + "phaethon.dat", phaethon, "2093-Dec-14", {{"all", Forces::kAll}});
+  close_approaches(sbdb + "67P.dat", "67P, K154/2 (epoch 2010-10-24, A1-A3, DT)", "2018-Nov-11",
+                   {{"all", Forces::kAll}, {"without A1-A3", Forces::kRelativity}});
 }
 
 }  // namespace
@@ -283,7 +327,7 @@ int main(int argc, char** argv) {
     std::printf("| 3200 Phaethon, SBDB 628 (epoch 2011-11-08, A2), December 2017 | %.2f | %.2f |\n",
                 largest_shift(phaethon, Forces::kAll, Forces::kRelativity, phaethon_days),
                 largest_shift(phaethon, Forces::kRelativity, Forces::kNewtonian, phaethon_days));
-    apophis(root);
+    approaches(root);
   } catch (const Failure& failure) {
     std::fprintf(stderr, "jpl_orbits_tool: %s\n", failure.what());
     return 1;
