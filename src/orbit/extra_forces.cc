@@ -44,6 +44,16 @@ std::string tdb_date(double t) {
   return text;
 }
 
+// When a body at `r` (from a centre, au) moving at `v` (au/d) at t, inside the
+// centre's `radius`, crossed its surface: the straight line back to it (the evaluation
+// that finds it inside comes at most minutes after, a few hundred km within).
+double entry_time(const Vector3& r, const Vector3& v, double t, double radius) {
+  const double distance = norm(r);
+  const double closing = -dot(r, v) / distance;  // au/d, above 0 when falling in
+  if (!(closing > 0)) return t;
+  return t - (radius - distance) / closing;
+}
+
 }  // namespace
 
 Vector3 solar_relativistic_acceleration(const Vector3& r, const Vector3& v) {
@@ -124,7 +134,8 @@ void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) cons
   if (!relativity_) return;
   const Vector3 r = position_of(x);
   if (dot(r, r) < kSunRadiusAu * kSunRadiusAu) {
-    throw Failure("the orbit strikes the Sun at " + tdb_date(t));
+    throw Failure("the orbit strikes the Sun at " +
+                  tdb_date(entry_time(r, velocity_of(x), t, kSunRadiusAu)));
   }
   Vector3 a = solar_relativistic_acceleration(r, velocity_of(x));
   if (nongravitational_) {
@@ -140,8 +151,13 @@ void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) cons
     const Vector3 earth = earth_(t);
     const Vector3 geocentric = {x[0] - earth[0], x[1] - earth[1], x[2] - earth[2]};
     if (dot(geocentric, geocentric) < kEarthRadiusAu * kEarthRadiusAu) {
-      throw Failure("the orbit strikes the Earth at " + tdb_date(t) + ", " +
-                    std::to_string(std::lround(norm(geocentric) * kAuKm)) + " km from its centre");
+      constexpr double h = 1e-4;  // d
+      const Vector3 before = earth_(t - h), after = earth_(t + h);
+      const Vector3 relative = {x[3] - (after[0] - before[0]) / (2 * h),
+                                x[4] - (after[1] - before[1]) / (2 * h),
+                                x[5] - (after[2] - before[2]) / (2 * h)};
+      throw Failure("the orbit strikes the Earth at " +
+                    tdb_date(entry_time(geocentric, relative, t, kEarthRadiusAu)));
     }
     if (earth_j2_) {
       const Vector3 j2 = earth_oblateness_acceleration(geocentric);

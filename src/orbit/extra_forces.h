@@ -66,7 +66,8 @@ class ExtraForces {
   bool near_earth(const StateVector& x, double t) const;
 
   // Adds the accelerations at the heliocentric state `x` and time `t` to dxdt[3..5].
-  // Throws Failure for a state inside the Sun or the Earth, naming the time (TDB).
+  // Throws Failure for a state inside the Sun or the Earth, naming the instant (TDB, to
+  // the minute) it crossed the surface.
   void add_to(const StateVector& x, double t, StateVector& dxdt) const;
 
  private:

@@ -185,26 +185,39 @@ TEST(ExtraForces, AddTheTermsTheElementsCarryAndNothingWhenNone) {
 TEST(ExtraForces, RefuseABodyInsideTheSunOrTheEarth) {
   constexpr double kKm = 1 / 149597870.700;
   const auto earth = [](double) { return Vector3{1, 0, 0}; };
+  const double km_s = 86400 * kKm;  // au/d
+  const Vector3 across = {0, 0.0172, 0};
   const struct Case {
     Vector3 position;
+    Vector3 velocity;
     double t;
     const char* reason;  // nothing: no refusal
   } cases[] = {
-      {{600000 * kKm, 0, 0}, 0, "the orbit strikes the Sun at 2000-01-01 12:00 TDB"},
-      {{0, 0, 700000 * kKm}, 0, nullptr},
+      {{600000 * kKm, 0, 0}, across, 0, "the orbit strikes the Sun at 2000-01-01 12:00 TDB"},
+      // Falling in at 100 km/s, 96,000 km deep: it crossed the surface 16 minutes before.
+      {{600000 * kKm, 0, 0},
+       {-100 * km_s, 0, 0},
+       0,
+       "the orbit strikes the Sun at 2000-01-01 11:44 TDB"},
+      {{0, 0, 700000 * kKm}, across, 0, nullptr},
       {{1 + 3447 * kKm, 0, 0},
+       across,
        10695.40694,
-       "the orbit strikes the Earth at 2029-04-13 21:46 TDB, 3447 km from its centre"},
-      {{1, 0, -6370 * kKm},
-       -0.5,
-       "the orbit strikes the Earth at 2000-01-01 00:00 TDB, 6370 km from its centre"},
-      {{1, 6390 * kKm, 0}, 0, nullptr},
+       "the orbit strikes the Earth at 2029-04-13 21:46 TDB"},
+      // Falling in at 1 km/s, 2378 km deep: 39.6 minutes after it crossed the surface.
+      {{1 + 4000 * kKm, 0, 0},
+       {-1 * km_s, 0, 0},
+       0,
+       "the orbit strikes the Earth at 2000-01-01 11:20 TDB"},
+      {{1, 0, -6370 * kKm}, across, -0.5, "the orbit strikes the Earth at 2000-01-01 00:00 TDB"},
+      {{1, 6390 * kKm, 0}, across, 0, nullptr},
   };
   // The same with a rough place of the Earth 4700 km off (the Earth-Moon barycentre),
   // which only says when the geocentre is worth asking for.
   const auto barycentre = [](double) { return Vector3{1, 4700 * 1 / 149597870.700, 0}; };
   for (const Case& c : cases) {
-    const StateVector x = {c.position[0], c.position[1], c.position[2], 0, 0.0172, 0};
+    const StateVector x = {c.position[0], c.position[1], c.position[2],
+                           c.velocity[0], c.velocity[1], c.velocity[2]};
     for (const ExtraForces& forces : {ExtraForces(OrbitalElements{}, earth),
                                       ExtraForces(OrbitalElements{}, earth, false, barycentre)}) {
       StateVector dxdt{};
