@@ -31,6 +31,7 @@
 #include "orbit/planet_positions.h"
 #include "orbit/solar_system_constants.h"
 #include "orbit/time_scales.h"
+#include "testing/reference_orbits.h"
 
 using namespace quillmap;
 
@@ -82,25 +83,6 @@ struct Orbit {
   PlanetPositions bodies;
   std::unique_ptr<IntegratedOrbit> orbit;
 };
-
-// 1P/Halley's solution JPL#75 (epoch 1968-01-20), as the header of
-// data/horizons/1P_text_hms_extra_precision_flags.txt gives it.
-OrbitalElements halley_jpl75() {
-  OrbitalElements e;
-  e.designation = "1P/Halley";
-  e.epoch_jd_tdb = 2439875.5;
-  e.eccentricity = .9679359956953212;
-  e.perihelion_distance_au = .5748638313743413;
-  e.perihelion_time_jd_tdb = 2446469.9736161465;
-  e.ascending_node_deg = 59.09894720612437;
-  e.argument_of_perihelion_deg = 112.2414314637764;
-  e.inclination_deg = 162.1905300439129;
-  NongravitationalParameters p;
-  p.a1 = 4.887055233121E-10;
-  p.a2 = 1.554720290005E-10;
-  e.nongravitational = p;
-  return e;
-}
 
 // One row of a Horizons observer table in HMS: the hour of UTC and the astrometric RA
 // and Dec (degrees).
