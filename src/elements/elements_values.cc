@@ -60,6 +60,13 @@ std::optional<std::string> mean_anomaly_form_fault(double a, double e,
   return std::nullopt;
 }
 
+void take_inverse_square_law(NongravitationalParameters& p) {
+  p.alpha = 1;
+  p.r0_au = 1;
+  p.m = 2;
+  p.k = 0;
+}
+
 std::optional<std::string> elements_fault(const OrbitalElements& elements) {
   if (!(elements.eccentricity >= 0)) return "eccentricity below 0";
   if (!(elements.perihelion_distance_au > 0)) return "perihelion distance not above 0";

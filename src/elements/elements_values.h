@@ -54,6 +54,10 @@ std::optional<std::string> mean_anomaly_form_fault(double a, double e,
 // orbit/orbital_elements.h).
 std::optional<std::string> elements_fault(const OrbitalElements& elements);
 
+// Sets the law of `p` to the inverse-square one (ALN 1, R0 1 au, NM 2, NK 0) that JPL
+// fits a minor planet's transverse (Yarkovsky) term on, where its answer names none.
+void take_inverse_square_law(NongravitationalParameters& p);
+
 // The slope parameter G of the H, G law where a minor planet's elements give H alone,
 // as the Minor Planet Center assumes it.
 inline constexpr double kDefaultSlopeG = 0.15;

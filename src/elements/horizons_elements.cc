@@ -131,10 +131,7 @@ class ElementsAnswer {
       // the water-ice law being a comet's: a header that names no law means that one.
       if (std::none_of(nongravitational_seen_.begin() + kFirstLawField,
                        nongravitational_seen_.end(), [](bool seen) { return seen; })) {
-        nongravitational_.alpha = 1;
-        nongravitational_.r0_au = 1;
-        nongravitational_.m = 2;
-        nongravitational_.k = 0;
+        take_inverse_square_law(nongravitational_);
       }
     } else if (m1_ && k1_) {
       law_ = OrbitalElements::MagnitudeLaw::kComet;
