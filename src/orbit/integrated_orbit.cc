@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "base/failure_and_stop.h"
 #include "orbit/perturbed_motion.h"
@@ -78,9 +79,15 @@ struct IntegratedOrbit::Run {
 
 IntegratedOrbit::IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb,
                                  PlanetPositions& planets, long evaluation_limit)
+    : IntegratedOrbit(epoch_state, epoch_tdb, planets, ExtraForces(), evaluation_limit) {}
+
+IntegratedOrbit::IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb,
+                                 PlanetPositions& planets, ExtraForces forces,
+                                 long evaluation_limit)
     : epoch_state_(epoch_state),
       epoch_(epoch_tdb),
       planets_(&planets),
+      forces_(std::move(forces)),
       evaluation_limit_(evaluation_limit),
       left_out_(point_masses_at(position_of(epoch_state), epoch_tdb)) {}
 
@@ -92,7 +99,7 @@ void IntegratedOrbit::start_at(double t) {
   const long before = evaluations();
   run_ = std::make_unique<Run>();
   run_->evaluations = before;
-  const CountedMotion motion{PerturbedMotion(*planets_, left_out_), &run_->evaluations,
+  const CountedMotion motion{PerturbedMotion(*planets_, forces_, left_out_), &run_->evaluations,
                              evaluation_limit_};
   StateVector start = epoch_state_;
   double start_time = epoch_;
@@ -116,7 +123,7 @@ StateVector IntegratedOrbit::state_at(double t) {
   if (!run_ || t < (run_->stepped ? run_->stepper.previous_time() : run_->stepper.current_time())) {
     start_at(t);
   }
-  const CountedMotion motion{PerturbedMotion(*planets_, left_out_), &run_->evaluations,
+  const CountedMotion motion{PerturbedMotion(*planets_, forces_, left_out_), &run_->evaluations,
                              evaluation_limit_};
   while (run_->stepper.current_time() < t) {
     step(run_->stepper, motion);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "orbit/extra_forces.h"
 #include "orbit/planet_positions.h"
 #include "orbit/state_vector.h"
 
@@ -27,8 +28,11 @@ class IntegratedOrbit {
   // about 3,600 evaluations a year, a body of Ceres's orbit 440 (measured).
   static constexpr long kEvaluationLimit = 5'000'000;
 
+  // Under the Sun's relativistic term besides (`ExtraForces()`), or under `forces`.
   IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb, PlanetPositions& planets,
                   long evaluation_limit = kEvaluationLimit);
+  IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb, PlanetPositions& planets,
+                  ExtraForces forces, long evaluation_limit = kEvaluationLimit);
   ~IntegratedOrbit();
   IntegratedOrbit(const IntegratedOrbit&) = delete;
   IntegratedOrbit& operator=(const IntegratedOrbit&) = delete;
@@ -46,6 +50,7 @@ class IntegratedOrbit {
   StateVector epoch_state_;
   double epoch_;
   PlanetPositions* planets_;
+  ExtraForces forces_;
   long evaluation_limit_;
   unsigned left_out_;  // the perturbers that are the body itself
   std::unique_ptr<Run> run_;

@@ -118,11 +118,11 @@ TEST(IntegratedOrbit, StopsWithItsReason) {
       {{1e-200, 0, 0, 0, 0, 0},
        10,
        IntegratedOrbit::kEvaluationLimit,
-       "the orbit cannot be integrated: it runs into the Sun or a planet"},
+       "the orbit strikes the Sun at 2020-01-01 00:00 TDB"},
       {{1e-200, 0, 0, 0, 0, 0},
        -10,
        IntegratedOrbit::kEvaluationLimit,
-       "the orbit cannot be integrated: it runs into the Sun or a planet"},
+       "the orbit strikes the Sun at 2020-01-01 00:00 TDB"},
   };
   for (const Case& c : cases) {
     PlanetPositions planets;

@@ -86,6 +86,7 @@ void PerturbedMotion::operator()(const StateVector& x, StateVector& dxdt, double
   // The gravitational sum is complete: forces other than the point masses' pull on
   // (r, v) heliocentric (au, au/d) at t are added to (ax, ay, az) here.
   dxdt = {x[3], x[4], x[5], ax, ay, az};
+  forces_->add_to(x, t, dxdt);
 }
 
 unsigned point_masses_at(const Vector3& x, double t) {
