@@ -11,6 +11,7 @@
 
 #include "base/failure_and_stop.h"
 #include "orbit/conic_motion.h"
+#include "orbit/impact_search.h"
 #include "orbit/solar_system_constants.h"
 
 namespace quillmap {
@@ -23,8 +24,6 @@ constexpr double kLight2 = kLightAuPerDay * kLightAuPerDay;
 // radius of its gravity field (Folkner et al., IPN Progress Report 42-196, 2014).
 constexpr double kEarthGm = kSunGm / 332946.0487;
 constexpr double kEarthJ2 = 1.08262545e-3;
-constexpr double kAuKm = 149597870.700;
-constexpr double kEarthRadiusAu = 6378.1363 / kAuKm;
 
 // The shell about the Sun where the Earth's impact and J2 are looked for.
 constexpr double kEarthShellInnerAu = 0.95;
@@ -42,16 +41,6 @@ std::string tdb_date(double t) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02ld:%02ld TDB", year, month, day,
                 std::min(minutes, 1439L) / 60, std::min(minutes, 1439L) % 60);
   return text;
-}
-
-// When a body at `r` (from a centre, au) moving at `v` (au/d) at t, inside the
-// centre's `radius`, crossed its surface: the straight line back to it (the evaluation
-// that finds it inside comes at most minutes after, a few hundred km within).
-double entry_time(const Vector3& r, const Vector3& v, double t, double radius) {
-  const double distance = norm(r);
-  const double closing = -dot(r, v) / distance;  // au/d, above 0 when falling in
-  if (!(closing > 0)) return t;
-  return t - (radius - distance) / closing;
 }
 
 }  // namespace
@@ -133,10 +122,10 @@ bool ExtraForces::near_earth(const StateVector& x, double t) const {
 void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) const {
   if (!relativity_) return;
   const Vector3 r = position_of(x);
-  if (dot(r, r) < kSunRadiusAu * kSunRadiusAu) {
-    throw Failure("the orbit strikes the Sun at " +
-                  tdb_date(entry_time(r, velocity_of(x), t, kSunRadiusAu)));
-  }
+  const double r2 = dot(r, r);
+  // A trial state inside the Sun: the impact, if the path itself goes there, is found on
+  // it; here nothing may be singular.
+  if (r2 < kSunRadiusAu * kSunRadiusAu) return;
   Vector3 a = solar_relativistic_acceleration(r, velocity_of(x));
   if (nongravitational_) {
     const Vector3 ng = nongravitational_acceleration(*nongravitational_, x);
@@ -145,26 +134,57 @@ void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) cons
   // The Earth keeps within 0.983-1.017 au of the Sun: a body outside the shell below is
   // more than 0.03 au from it, where J2 is 2e-9 of the Earth's pull, and its position
   // (interpolated, but not free) is not asked for.
-  const double r2 = dot(r, r);
-  if (earth_ && r2 > kEarthShellInnerAu * kEarthShellInnerAu &&
+  if (earth_j2_ && r2 > kEarthShellInnerAu * kEarthShellInnerAu &&
       r2 < kEarthShellOuterAu * kEarthShellOuterAu && near_earth(x, t)) {
     const Vector3 earth = earth_(t);
     const Vector3 geocentric = {x[0] - earth[0], x[1] - earth[1], x[2] - earth[2]};
-    if (dot(geocentric, geocentric) < kEarthRadiusAu * kEarthRadiusAu) {
-      constexpr double h = 1e-4;  // d
-      const Vector3 before = earth_(t - h), after = earth_(t + h);
-      const Vector3 relative = {x[3] - (after[0] - before[0]) / (2 * h),
-                                x[4] - (after[1] - before[1]) / (2 * h),
-                                x[5] - (after[2] - before[2]) / (2 * h)};
-      throw Failure("the orbit strikes the Earth at " +
-                    tdb_date(entry_time(geocentric, relative, t, kEarthRadiusAu)));
-    }
-    if (earth_j2_) {
+    if (dot(geocentric, geocentric) >= kEarthRadiusAu * kEarthRadiusAu) {
       const Vector3 j2 = earth_oblateness_acceleration(geocentric);
       for (std::size_t i = 0; i < 3; ++i) a[i] += j2[i];
     }
   }
   for (std::size_t i = 0; i < 3; ++i) dxdt[3 + i] += a[i];
+}
+
+void ExtraForces::check_impact(const Path& path, double from, double to) const {
+  if (!relativity_ || from == to) return;
+  const StateVector start = path(from), end = path(to);
+  const Vector3 r = position_of(start);
+  const Vector3 v = velocity_of(start);
+  // The Sun: the osculating conic's perihelion distance is the least the body can come to
+  // within one step, give or take the planets' pull over it.
+  const Vector3 h = cross(r, v);
+  const double distance = norm(r);
+  const double speed2 = dot(v, v);
+  const double rv = dot(r, v);
+  Vector3 e{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    e[i] = ((speed2 - kSunGm / distance) * r[i] - rv * v[i]) / kSunGm;
+  }
+  const double perihelion = dot(h, h) / kSunGm / (1 + norm(e));
+  if (!(perihelion > 2 * kSunRadiusAu)) {  // or no number, at the Sun's centre
+    const auto entry =
+        first_entry([&](double t) { return position_of(path(t)); }, from, to, kSunRadiusAu);
+    if (entry) throw Failure("the orbit strikes the Sun at " + tdb_date(*entry));
+  }
+  if (!earth_) return;
+  // The Earth: its distance from the Sun is 1 au within 0.017; the body's changes over the
+  // step by no more than the path's length, which its speed at the ends bounds (with room
+  // for the change of speed within a step).
+  const double reach = 1.5 * std::sqrt(std::max(speed2, dot(velocity_of(end), velocity_of(end)))) *
+                       std::fabs(to - from);
+  const double off_shell = std::min(std::fabs(distance - 1), std::fabs(norm(position_of(end)) - 1));
+  if (off_shell - 0.017 - reach > kNearEarthAu) return;
+  const auto relative_to = [&path](const EarthPosition& centre) {
+    return [&path, centre = &centre](double t) {
+      const StateVector x = path(t);
+      const Vector3 c = (*centre)(t);
+      return Vector3{x[0] - c[0], x[1] - c[1], x[2] - c[2]};
+    };
+  };
+  if (earth_roughly_ && !first_entry(relative_to(earth_roughly_), from, to, kNearEarthAu)) return;
+  const auto entry = first_entry(relative_to(earth_), from, to, kEarthRadiusAu);
+  if (entry) throw Failure("the orbit strikes the Earth at " + tdb_date(*entry));
 }
 
 }  // namespace quillmap

@@ -40,10 +40,11 @@ Vector3 earth_oblateness_acceleration(const Vector3& geocentric);
 // the Sun's relativistic term always (JPL's orbits are fitted with it), the orbit's
 // non-gravitational terms where its elements give them, the Earth's J2 only when asked
 // (off by default: it moves the Apophis flyby by 1.6", less than the Earth-Moon tables'
-// own error). The same evaluation refuses a body inside the Sun (696,000 km) or, when
-// the Earth's position is given, inside the Earth (6378 km): a point-mass integration
-// would carry it on through, and give rows after the impact. The Earth's position is
-// asked for only while the body is 0.95-1.05 au from the Sun (and near it, below).
+// own error). None of them is added to a state inside the Sun, nor J2 inside the Earth: an
+// integrator's trial states may fall there, and the force must stay finite. A body that
+// strikes the Sun (696,000 km) or, when the Earth's position is given, the Earth (6378 km)
+// is found on the accepted path (`check_impact`): a point-mass integration would carry it
+// on through, and give rows after the impact.
 class ExtraForces {
  public:
   // The Earth's heliocentric position (au) at t (days of TDB since J2000.0).
@@ -66,9 +67,14 @@ class ExtraForces {
   bool near_earth(const StateVector& x, double t) const;
 
   // Adds the accelerations at the heliocentric state `x` and time `t` to dxdt[3..5].
-  // Throws Failure for a state inside the Sun or the Earth, naming the instant (TDB, to
-  // the minute) it crossed the surface.
   void add_to(const StateVector& x, double t, StateVector& dxdt) const;
+
+  // The heliocentric state (au, au/d) of an accepted stretch of the orbit at t.
+  using Path = std::function<StateVector(double t)>;
+  // Throws Failure if `path` enters the Sun or (its position given) the Earth going from
+  // `from` to `to` (either way round), naming the instant (TDB, to the minute) it reaches
+  // the surface. `none()` checks nothing.
+  void check_impact(const Path& path, double from, double to) const;
 
  private:
   bool relativity_ = true;

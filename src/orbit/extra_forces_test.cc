@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/numeric/odeint.hpp>
 #include <cmath>
 #include <numbers>
@@ -181,77 +182,153 @@ TEST(ExtraForces, AddTheTermsTheElementsCarryAndNothingWhenNone) {
 }
 
 // A point mass has no surface: the integration would carry a body through the Sun or the
-// Earth and give rows after the impact. The evaluation refuses it, naming the instant.
-TEST(ExtraForces, RefuseABodyInsideTheSunOrTheEarth) {
+// Earth and give rows after the impact. The path is searched for the instant it reaches
+// the surface, between its samples too, either way in time; a near miss is no impact.
+TEST(ExtraForces, FindTheInstantAPathEntersTheSunOrTheEarth) {
   constexpr double kKm = 1 / 149597870.700;
-  const auto earth = [](double) { return Vector3{1, 0, 0}; };
   const double km_s = 86400 * kKm;  // au/d
-  const Vector3 across = {0, 0.0172, 0};
+  const Vector3 earth_at = {1, 0, 0};
+  const auto earth = [&](double) { return earth_at; };
+  // A rough place of the Earth 4700 km off (the Earth-Moon barycentre), which only says
+  // when the geocentre is worth asking for.
+  const auto barycentre = [](double) { return Vector3{1, 4700 / 149597870.700, 0}; };
   const struct Case {
-    Vector3 position;
+    const char* what;
+    Vector3 position;  // at t = 0 (2000-01-01 12:00 TDB)
     Vector3 velocity;
-    double t;
-    const char* reason;  // nothing: no refusal
+    double from, to;
+    const char* reason;  // nothing: no impact
   } cases[] = {
-      {{600000 * kKm, 0, 0}, across, 0, "the orbit strikes the Sun at 2000-01-01 12:00 TDB"},
-      // Falling in at 100 km/s, 96,000 km deep: it crossed the surface 16 minutes before.
-      {{600000 * kKm, 0, 0},
+      {"inside the Sun at the start",
+       {600000 * kKm, 0, 0},
+       {0, 0.0172, 0},
+       0,
+       1,
+       "the orbit strikes the Sun at 2000-01-01 12:00 TDB"},
+      // 304,000 km above the surface at 100 km/s: 50 min 40 s.
+      {"falling into the Sun",
+       {1e6 * kKm, 0, 0},
        {-100 * km_s, 0, 0},
        0,
-       "the orbit strikes the Sun at 2000-01-01 11:44 TDB"},
-      {{0, 0, 700000 * kKm}, across, 0, nullptr},
-      {{1 + 3447 * kKm, 0, 0},
-       across,
-       10695.40694,
-       "the orbit strikes the Earth at 2029-04-13 21:46 TDB"},
-      // Falling in at 1 km/s, 2378 km deep: 39.6 minutes after it crossed the surface.
-      {{1 + 4000 * kKm, 0, 0},
+       0.1,
+       "the orbit strikes the Sun at 2000-01-01 12:51 TDB"},
+      {"past the Sun at 700,000 km", {0, -0.01, 700000 * kKm}, {0, 0.1, 0}, 0, 0.2, nullptr},
+      // 13,622 km above the surface at 1 km/s: 3 h 47 min 2 s.
+      {"falling into the Earth",
+       {1 + 20000 * kKm, 0, 0},
        {-1 * km_s, 0, 0},
        0,
-       "the orbit strikes the Earth at 2000-01-01 11:20 TDB"},
-      {{1, 0, -6370 * kKm}, across, -0.5, "the orbit strikes the Earth at 2000-01-01 00:00 TDB"},
-      {{1, 6390 * kKm, 0}, across, 0, nullptr},
+       0.5,
+       "the orbit strikes the Earth at 2000-01-01 15:47 TDB"},
+      {"the same path back in time",
+       {1 + 20000 * kKm, 0, 0},
+       {1 * km_s, 0, 0},
+       0,
+       -0.5,
+       "the orbit strikes the Earth at 2000-01-01 08:13 TDB"},
+      // Closest at 0.3 d (19:12), between the samples at 0.25 and 0.375 d: 322 km
+      // before it, at 30 km/s, it is 6378 km from the geocentre.
+      {"grazing the Earth at 6370 km",
+       {1 - 0.3 * 30 * km_s, 6370 * kKm, 0},
+       {30 * km_s, 0, 0},
+       0,
+       1,
+       "the orbit strikes the Earth at 2000-01-01 19:12 TDB"},
+      {"past the Earth at 6390 km",
+       {1 - 0.3 * 30 * km_s, 6390 * kKm, 0},
+       {30 * km_s, 0, 0},
+       0,
+       1,
+       nullptr},
   };
-  // The same with a rough place of the Earth 4700 km off (the Earth-Moon barycentre),
-  // which only says when the geocentre is worth asking for.
-  const auto barycentre = [](double) { return Vector3{1, 4700 * 1 / 149597870.700, 0}; };
   for (const Case& c : cases) {
-    const StateVector x = {c.position[0], c.position[1], c.position[2],
-                           c.velocity[0], c.velocity[1], c.velocity[2]};
+    const ExtraForces::Path path = [&](double t) {
+      return StateVector{c.position[0] + c.velocity[0] * t,
+                         c.position[1] + c.velocity[1] * t,
+                         c.position[2] + c.velocity[2] * t,
+                         c.velocity[0],
+                         c.velocity[1],
+                         c.velocity[2]};
+    };
     for (const ExtraForces& forces : {ExtraForces(OrbitalElements{}, earth),
                                       ExtraForces(OrbitalElements{}, earth, false, barycentre)}) {
-      StateVector dxdt{};
       try {
-        forces.add_to(x, c.t, dxdt);
-        EXPECT_EQ(c.reason, nullptr) << "not refused: " << c.reason;
+        forces.check_impact(path, c.from, c.to);
+        EXPECT_EQ(c.reason, nullptr) << c.what << ": not refused";
       } catch (const Failure& failure) {
-        EXPECT_EQ(std::string(failure.what()), c.reason ? c.reason : "(none)");
+        EXPECT_EQ(std::string(failure.what()), c.reason ? c.reason : "(none)") << c.what;
       }
+    }
+    // The Newtonian motion alone checks nothing; without the Earth's place, only the Sun.
+    EXPECT_NO_THROW(ExtraForces::none().check_impact(path, c.from, c.to)) << c.what;
+    if (c.reason && std::string(c.reason).find("Earth") != std::string::npos) {
+      EXPECT_NO_THROW(ExtraForces().check_impact(path, c.from, c.to)) << c.what;
     }
   }
 }
 
-// A body 50,000 km from the geocentre falling straight at it at 10 km/s: the
-// integration stops at the impact, about 80 minutes on, rather than carrying the point
-// mass through the Earth and out again.
-TEST(ExtraForces, StopAnIntegrationThatStrikesTheEarth) {
+// Inside the Sun or the Earth no term is added (a trial state may fall there; the force
+// must stay finite), the Earth's J2 included.
+TEST(ExtraForces, AddNothingInsideTheSunNorJ2InsideTheEarth) {
+  constexpr double kKm = 1 / 149597870.700;
+  const auto earth = [](double) { return Vector3{1, 0, 0}; };
+  for (const StateVector& x : {StateVector{0, 0, 0, 0, 0, 0}, StateVector{1e-200, 0, 0, 0, 0, 0},
+                               StateVector{600000 * kKm, 0, 0, 0, 0.0172, 0}}) {
+    StateVector dxdt{};
+    ExtraForces().add_to(x, 0, dxdt);
+    EXPECT_EQ(dxdt, StateVector{});
+  }
+  StateVector at_centre{};
+  ExtraForces(OrbitalElements{}, earth, true).add_to({1, 0, 0, 0, 0.0172, 0}, 0, at_centre);
+  StateVector relativity_only{};
+  ExtraForces().add_to({1, 0, 0, 0, 0.0172, 0}, 0, relativity_only);
+  EXPECT_EQ(at_centre, relativity_only);
+}
+
+// A body 50,000 km from the geocentre falling at 10 km/s strikes it 66.7 minutes on (the
+// two-body fall, which the Sun's tide moves by seconds here): the integration stops
+// there, not where a trial state of the stepper's first step (half a day long) falls
+// inside the Earth hours on. Passes at 7,150 and 8,000 km, 78 minutes on, are no impact:
+// the orbit goes on.
+TEST(ExtraForces, StopAnIntegrationThatStrikesTheEarthAndNoOtherOne) {
   constexpr double kKm = 1 / 149597870.700;
   constexpr double kEpoch = 7304.5;  // 2020-01-01 0h TDB
   PlanetPositions planets;
   const ExtraForces::EarthPosition earth = [&](double t) { return planets.earth_at(t, 0); };
   const Vector3 e0 = earth(kEpoch);
   const Vector3 e1 = earth(kEpoch + 1e-3);
-  const double speed = 10 * 86400 * kKm;  // au/d
-  const StateVector start = {
-      e0[0] + 50000 * kKm,   e0[1], e0[2], (e1[0] - e0[0]) / 1e-3 - speed, (e1[1] - e0[1]) / 1e-3,
-      (e1[2] - e0[2]) / 1e-3};
-  IntegratedOrbit orbit(start, kEpoch, planets, ExtraForces(OrbitalElements{}, earth));
-  try {
-    orbit.state_at(kEpoch + 1);
-    ADD_FAILURE() << "carried through the Earth";
-  } catch (const Failure& failure) {
-    const std::string reason = failure.what();
-    EXPECT_TRUE(reason.starts_with("the orbit strikes the Earth at 2020-01-01 01:")) << reason;
+  const double km_s = 86400 * kKm;  // au/d
+  const struct Case {
+    double across;       // km/s, the rest of the 10 km/s falling
+    double least_km;     // the least geocentric distance on the path
+    const char* reason;  // nothing: no impact
+  } cases[] = {
+      {0, 0, "the orbit strikes the Earth at 2020-01-01 01:07 TDB"},
+      {2.0, 7151, nullptr},
+      {2.1686, 8003, nullptr},
+  };
+  for (const Case& c : cases) {
+    const double falling = std::sqrt(100 - c.across * c.across);
+    const StateVector start = {e0[0] + 50000 * kKm,
+                               e0[1],
+                               e0[2],
+                               (e1[0] - e0[0]) / 1e-3 - falling * km_s,
+                               (e1[1] - e0[1]) / 1e-3 + c.across * km_s,
+                               (e1[2] - e0[2]) / 1e-3};
+    IntegratedOrbit orbit(start, kEpoch, planets, ExtraForces(OrbitalElements{}, earth));
+    try {
+      double least = 1;
+      for (int minute = 0; minute <= 1440; ++minute) {
+        const double t = kEpoch + minute / 1440.0;
+        const StateVector x = orbit.state_at(t);
+        const Vector3 e = earth(t);
+        least = std::min(least, std::hypot(x[0] - e[0], x[1] - e[1], x[2] - e[2]));
+      }
+      EXPECT_EQ(c.reason, nullptr) << c.across << ": carried through the Earth";
+      EXPECT_NEAR(least / kKm, c.least_km, 5) << c.across;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.reason ? c.reason : "(none)") << c.across;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "orbit/integrated_orbit.h"
 
+#include <algorithm>
 #include <boost/numeric/odeint.hpp>
 #include <cmath>
 #include <cstddef>
@@ -74,7 +75,8 @@ StateVector turned(StateVector x) {
 struct IntegratedOrbit::Run {
   Stepper stepper = make_stepper();
   long evaluations = 0;
-  bool stepped = false;  // whether a step was made since the start
+  bool stepped = false;      // whether a step was made since the start
+  double checked_until = 0;  // the path is clear of the Sun and the Earth up to here
 };
 
 IntegratedOrbit::IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb,
@@ -107,7 +109,15 @@ void IntegratedOrbit::start_at(double t) {
     Stepper back = make_stepper();
     back.initialize(turned(epoch_state_), -epoch_, kFirstStepDays);
     const ReversedMotion reversed{motion};
-    while (back.current_time() < -t) step(back, reversed);
+    const ExtraForces::Path back_path = [&back](double time) {
+      StateVector y{};
+      back.calc_state(-time, y);
+      return turned(y);
+    };
+    while (back.current_time() < -t) {
+      step(back, reversed);
+      forces_.check_impact(back_path, -back.previous_time(), std::max(-back.current_time(), t));
+    }
     // The forward run starts from the end of the last step, at or before t, rather than
     // from the dense output at t, whose velocity is the less exact: an error there grows
     // along the orbit (a 3000-day run back and 6000 days forward would end 30 times
@@ -116,6 +126,23 @@ void IntegratedOrbit::start_at(double t) {
     start_time = -back.current_time();
   }
   run_->stepper.initialize(start, start_time, kFirstStepDays);
+  // The stretch back to t is the backward run's, checked above.
+  run_->checked_until = std::max(start_time, std::min(t, epoch_));
+}
+
+// The stretch of the accepted path from where it was checked up to `until` (within the
+// last step), the rest of the step being left for a later time asked for.
+void IntegratedOrbit::check_path(double until) {
+  if (!(until > run_->checked_until) || !run_->stepped) return;
+  const Stepper& stepper = run_->stepper;
+  const ExtraForces::Path path = [&stepper](double time) {
+    if (time == stepper.current_time()) return stepper.current_state();
+    StateVector x{};
+    stepper.calc_state(time, x);
+    return x;
+  };
+  forces_.check_impact(path, std::max(run_->checked_until, stepper.previous_time()), until);
+  run_->checked_until = until;
 }
 
 StateVector IntegratedOrbit::state_at(double t) {
@@ -128,7 +155,9 @@ StateVector IntegratedOrbit::state_at(double t) {
   while (run_->stepper.current_time() < t) {
     step(run_->stepper, motion);
     run_->stepped = true;
+    check_path(std::min(t, run_->stepper.current_time()));
   }
+  check_path(t);
   if (t == run_->stepper.current_time()) return run_->stepper.current_state();
   StateVector x{};
   run_->stepper.calc_state(t, x);

@@ -20,7 +20,8 @@ namespace quillmap {
 // forwards from there. A time before the last step starts again from the epoch, so any order is
 // right, increasing is cheap. The work is bounded: past `evaluation_limit` force evaluations in all
 // (a period of days, an epoch centuries from the times asked) it throws `Failure`, as it does for a
-// body driven into the Sun or a planet.
+// body whose path (the accepted steps', not the stepper's trial states) enters the Sun or,
+// when `forces` know its place, the Earth, naming the instant of the impact.
 class IntegratedOrbit {
  public:
   // Enough for any known minor planet or comet carried from an epoch in the years
@@ -46,6 +47,7 @@ class IntegratedOrbit {
  private:
   struct Run;
   void start_at(double t);
+  void check_path(double until);
 
   StateVector epoch_state_;
   double epoch_;

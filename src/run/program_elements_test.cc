@@ -96,8 +96,9 @@ TEST(ProgramElements, AnOrbitThatStrikesTheEarthStopsAtTheImpact) {
       dir, "", {.arguments = {"--from=2020-01-01", "--to=2020-01-05", "--step=1h", "IMPACT", "A"}});
   EXPECT_EQ(result.exit_status, 3);
   EXPECT_EQ(result.errors,
-            "quillmap: IMPACT.TXT: the orbit strikes the Earth at 2020-01-03 06:48 TDB\n");
-  // 2020-01-01 0h to 2020-01-03 6h: 55 hourly rows before the impact at 6:49.
+            "quillmap: IMPACT.TXT: the orbit strikes the Earth at 2020-01-03 06:52 TDB\n");
+  // 2020-01-01 0h to 2020-01-03 6h: 55 hourly rows before the impact at 6:52 (the
+  // geocentric distance on the integrated path is 6580 km at 6:52 and 5671 km at 6:53).
   EXPECT_EQ(dir.read("IMPACT.VXC").size(), 55 * kRecordBytes);
 }
 
