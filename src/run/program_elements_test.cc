@@ -411,7 +411,10 @@ TEST(ProgramElements, ThePlainEphemerisHoldsEachRecordsRowAndTheSiteMovesIt) {
   const ProgramResult geocentre =
       run_program(dir, "", {.arguments = with(kFiveDays, {"--ephemeris=GEO.csv", "HB", "C"})});
   ASSERT_EQ(geocentre.exit_status, 0) << geocentre.errors;
-  EXPECT_EQ(geocentre.errors, "");
+  // The MPC's comet line gives no non-gravitational terms: the run says so, once.
+  EXPECT_EQ(geocentre.errors,
+            "quillmap: HB.TXT: the comet's orbit is computed without non-gravitational forces: "
+            "these elements give none (JPL's SBDB and Horizons answers give them)\n");
   const std::string catalog = dir.read("HB.VXC");
   const std::string csv = dir.read("GEO.csv");
   ASSERT_TRUE(
