@@ -147,7 +147,14 @@ void ExtraForces::add_to(const StateVector& x, double t, StateVector& dxdt) cons
 }
 
 void ExtraForces::check_impact(const Path& path, double from, double to) const {
-  if (!relativity_ || from == to) return;
+  if (const std::optional<Impact> impact = impact_along(path, from, to)) {
+    throw Failure(impact->reason);
+  }
+}
+
+std::optional<ExtraForces::Impact> ExtraForces::impact_along(const Path& path, double from,
+                                                             double to) const {
+  if (!relativity_ || from == to) return std::nullopt;
   const StateVector start = path(from), end = path(to);
   const Vector3 r = position_of(start);
   const Vector3 v = velocity_of(start);
@@ -165,16 +172,16 @@ void ExtraForces::check_impact(const Path& path, double from, double to) const {
   if (!(perihelion > 2 * kSunRadiusAu)) {  // or no number, at the Sun's centre
     const auto entry =
         first_entry([&](double t) { return position_of(path(t)); }, from, to, kSunRadiusAu);
-    if (entry) throw Failure("the orbit strikes the Sun at " + tdb_date(*entry));
+    if (entry) return Impact{*entry, "the orbit strikes the Sun at " + tdb_date(*entry)};
   }
-  if (!earth_) return;
+  if (!earth_) return std::nullopt;
   // The Earth: its distance from the Sun is 1 au within 0.017; the body's changes over the
   // step by no more than the path's length, which its speed at the ends bounds (with room
   // for the change of speed within a step).
   const double reach = 1.5 * std::sqrt(std::max(speed2, dot(velocity_of(end), velocity_of(end)))) *
                        std::fabs(to - from);
   const double off_shell = std::min(std::fabs(distance - 1), std::fabs(norm(position_of(end)) - 1));
-  if (off_shell - 0.017 - reach > kNearEarthAu) return;
+  if (off_shell - 0.017 - reach > kNearEarthAu) return std::nullopt;
   const auto relative_to = [&path](const EarthPosition& centre) {
     return [&path, centre = &centre](double t) {
       const StateVector x = path(t);
@@ -182,9 +189,12 @@ void ExtraForces::check_impact(const Path& path, double from, double to) const {
       return Vector3{x[0] - c[0], x[1] - c[1], x[2] - c[2]};
     };
   };
-  if (earth_roughly_ && !first_entry(relative_to(earth_roughly_), from, to, kNearEarthAu)) return;
+  if (earth_roughly_ && !first_entry(relative_to(earth_roughly_), from, to, kNearEarthAu)) {
+    return std::nullopt;
+  }
   const auto entry = first_entry(relative_to(earth_), from, to, kEarthRadiusAu);
-  if (entry) throw Failure("the orbit strikes the Earth at " + tdb_date(*entry));
+  if (!entry) return std::nullopt;
+  return Impact{*entry, "the orbit strikes the Earth at " + tdb_date(*entry)};
 }
 
 }  // namespace quillmap

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "orbit/orbital_elements.h"
 #include "orbit/state_vector.h"
@@ -71,9 +72,15 @@ class ExtraForces {
 
   // The heliocentric state (au, au/d) of an accepted stretch of the orbit at t.
   using Path = std::function<StateVector(double t)>;
-  // Throws Failure if `path` enters the Sun or (its position given) the Earth going from
-  // `from` to `to` (either way round), naming the instant (TDB, to the minute) it reaches
-  // the surface. `none()` checks nothing.
+  // Where `path` enters the Sun or (its position given) the Earth going from `from` to
+  // `to` (either way round): the instant, and the reason naming it (TDB, to the minute);
+  // nothing if it does not. `none()` finds nothing.
+  struct Impact {
+    double t;
+    std::string reason;
+  };
+  std::optional<Impact> impact_along(const Path& path, double from, double to) const;
+  // The same, thrown as a Failure.
   void check_impact(const Path& path, double from, double to) const;
 
  private:

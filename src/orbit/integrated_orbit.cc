@@ -4,6 +4,7 @@
 #include <boost/numeric/odeint.hpp>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -75,8 +76,10 @@ StateVector turned(StateVector x) {
 struct IntegratedOrbit::Run {
   Stepper stepper = make_stepper();
   long evaluations = 0;
-  bool stepped = false;      // whether a step was made since the start
-  double checked_until = 0;  // the path is clear of the Sun and the Earth up to here
+  bool stepped = false;     // whether a step was made since the start
+  double checked_from = 0;  // the forward path is searched for an impact from here on
+  // The first impact found on the forward path, told once a time at or past it is asked.
+  std::optional<ExtraForces::Impact> impact;
 };
 
 IntegratedOrbit::IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb,
@@ -127,22 +130,22 @@ void IntegratedOrbit::start_at(double t) {
   }
   run_->stepper.initialize(start, start_time, kFirstStepDays);
   // The stretch back to t is the backward run's, checked above.
-  run_->checked_until = std::max(start_time, std::min(t, epoch_));
+  run_->checked_from = std::max(start_time, std::min(t, epoch_));
 }
 
-// The stretch of the accepted path from where it was checked up to `until` (within the
-// last step), the rest of the step being left for a later time asked for.
-void IntegratedOrbit::check_path(double until) {
-  if (!(until > run_->checked_until) || !run_->stepped) return;
+// The last step, searched for an impact (once a step: rows asked within it cost no
+// search of their own).
+void IntegratedOrbit::check_step() {
   const Stepper& stepper = run_->stepper;
+  const double from = std::max(run_->checked_from, stepper.previous_time());
+  if (run_->impact || !(stepper.current_time() > from)) return;
   const ExtraForces::Path path = [&stepper](double time) {
     if (time == stepper.current_time()) return stepper.current_state();
     StateVector x{};
     stepper.calc_state(time, x);
     return x;
   };
-  forces_.check_impact(path, std::max(run_->checked_until, stepper.previous_time()), until);
-  run_->checked_until = until;
+  run_->impact = forces_.impact_along(path, from, stepper.current_time());
 }
 
 StateVector IntegratedOrbit::state_at(double t) {
@@ -152,12 +155,16 @@ StateVector IntegratedOrbit::state_at(double t) {
   }
   const CountedMotion motion{PerturbedMotion(*planets_, forces_, left_out_), &run_->evaluations,
                              evaluation_limit_};
+  const auto throw_if_struck = [&] {
+    if (run_->impact && t >= run_->impact->t) throw Failure(run_->impact->reason);
+  };
+  throw_if_struck();
   while (run_->stepper.current_time() < t) {
     step(run_->stepper, motion);
     run_->stepped = true;
-    check_path(std::min(t, run_->stepper.current_time()));
+    check_step();
+    throw_if_struck();
   }
-  check_path(t);
   if (t == run_->stepper.current_time()) return run_->stepper.current_state();
   StateVector x{};
   run_->stepper.calc_state(t, x);

@@ -47,7 +47,7 @@ class IntegratedOrbit {
  private:
   struct Run;
   void start_at(double t);
-  void check_path(double until);
+  void check_step();
 
   StateVector epoch_state_;
   double epoch_;
