@@ -59,9 +59,11 @@ struct Orbit {
   Orbit(const OrbitalElements& e, Forces forces) : elements(e) {
     OrbitalElements carried = e;
     if (forces == Forces::kRelativity) carried.nongravitational.reset();
-    const ExtraForces::EarthPosition earth = [this](double t) { return bodies.earth_at(t); };
+    const ExtraForces::EarthPosition earth = [this](double t) {
+      return bodies.earth_from_tracks_at(t);
+    };
     const ExtraForces::EarthPosition barycentre = [this](double t) {
-      return bodies.planet_at(2, t);
+      return bodies.at(PlanetPositions::kEarthMoonBarycentre, t);
     };
     ExtraForces extra = forces == Forces::kNewtonian
                             ? ExtraForces::none()
@@ -75,7 +77,7 @@ struct Orbit {
   }
   double geocentric_km(double t) {
     const StateVector x = orbit->state_at(t);
-    const Vector3 g = bodies.earth_at(t);
+    const Vector3 g = bodies.earth_at(t, 0);
     return norm({x[0] - g[0], x[1] - g[1], x[2] - g[2]}) * kAuKm;
   }
 
@@ -190,9 +192,9 @@ double largest_shift(const OrbitalElements& e, Forces a, Forces b,
 // The body an approach is to: the geocentre, or a planet (PlanetPositions' index).
 struct Approached {
   const char* name;  // as SBDB's close-approach data names it
-  int planet;        // -1: the Earth
+  int planet;        // a PlanetPositions::Track, or -1: the Earth
 };
-constexpr Approached kApproached[] = {{"Earth", -1}, {"Juptr", 4}};
+constexpr Approached kApproached[] = {{"Earth", -1}, {"Juptr", PlanetPositions::kJupiter}};
 
 // The least distance (km) from `body` and its instant (days of TDB since J2000.0)
 // within `half_window` days of t: a scan by a thousandth of the window, then finer
@@ -205,8 +207,9 @@ std::pair<double, double> closest_approach(const OrbitalElements& e, Forces forc
     Orbit orbit(e, forces);
     for (double u = from; u <= to; u += step) {
       const StateVector x = orbit.orbit->state_at(u);
-      const Vector3 b =
-          body.planet < 0 ? orbit.bodies.earth_at(u) : orbit.bodies.planet_at(body.planet, u);
+      const Vector3 b = body.planet < 0
+                            ? orbit.bodies.earth_at(u, 0)
+                            : orbit.bodies.at(static_cast<PlanetPositions::Track>(body.planet), u);
       const double km = norm({x[0] - b[0], x[1] - b[1], x[2] - b[2]}) * kAuKm;
       if (km < best) best = km, best_t = u;
     }
