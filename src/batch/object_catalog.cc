@@ -52,7 +52,11 @@ class UnnotedTable : public TableReader {
       : table_(std::move(table)), noted_(std::move(noted)) {}
   const TableRow* next_row() override {
     const TableRow* row = table_->next_row();
-    *noted_ = table_->computation_note().has_value();
+    // The elements are read at the first row.
+    if (!asked_) {
+      *noted_ = table_->computation_note().has_value();
+      asked_ = true;
+    }
     return row;
   }
   std::uint64_t line_number() const override { return table_->line_number(); }
@@ -61,6 +65,7 @@ class UnnotedTable : public TableReader {
  private:
   std::unique_ptr<ElementsTable> table_;
   std::shared_ptr<bool> noted_;
+  bool asked_ = false;
 };
 
 // The rows are computed in steps of this many between two looks at the stop requests.
