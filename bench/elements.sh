@@ -13,7 +13,8 @@
 #   (valgrind), beside the bars of 60, 20 and 40 million, and the medians of alternating
 #   runs of ours and PyEphem's two-body orbit for the same rows, with their ratio;
 # - prints the accuracy table (bench/elements_accuracy_tool.cc) with PyEphem's error
-#   beside ours.
+#   beside ours, and the table of JPL's orbits against JPL's answers, with the shift of
+#   each extra force (bench/jpl_orbits_tool.cc).
 #
 # Usage: bench/elements.sh [--quick] [BUILD_DIR]
 #   BUILD_DIR   build directory (default build-bench/), configured as Release with
@@ -51,7 +52,8 @@ source "$repo/bench/common.sh"
 python=/usr/bin/python3
 "$python" -c 'import ephem' 2>/dev/null || die "PyEphem (Debian's python3-ephem) is not installed"
 
-build_bench_targets "$build_dir" measure_tool elements_rows_tool elements_accuracy_tool
+build_bench_targets "$build_dir" measure_tool elements_rows_tool elements_accuracy_tool \
+  jpl_orbits_tool
 
 measure=$build_dir/bench/measure_tool
 ours=$build_dir/bench/elements_rows_tool
@@ -133,3 +135,5 @@ done
 echo
 read -r pyephem_ra pyephem_dec < <("$python" "$theirs" --place)
 "$build_dir/bench/elements_accuracy_tool" "$pyephem_ra" "$pyephem_dec"
+echo
+"$build_dir/bench/jpl_orbits_tool" "$repo"

@@ -47,6 +47,12 @@ std::map<std::string, std::string> files_in(const std::filesystem::path& directo
 const std::vector<std::string> kYear2027 = {"--from=2027-01-01", "--to=2027-12-31"};
 constexpr std::uintmax_t kYearBytes = 365 * 102;
 
+// The one line a batch gives for its comets computed without non-gravitational forces.
+std::string without_forces(const std::string& comets) {
+  return "quillmap: CometEls.txt: " + comets +
+         " computed without non-gravitational forces (these elements give none)\n";
+}
+
 ProgramResult run_batch(const ScratchDirectory& dir, std::vector<std::string> arguments) {
   std::vector<std::string> all = {"--all", "-l", "CometEls.txt"};
   all.insert(all.end(), kYear2027.begin(), kYear2027.end());
@@ -69,7 +75,7 @@ TEST(BatchProgram, WritesTheCatalogsOneRunPerObjectWritesWhateverTheThreads) {
       if (!filter.empty()) arguments.push_back(filter);
       const ProgramResult result = run_batch(dir, arguments);
       ASSERT_EQ(result.exit_status, 0) << result.errors;
-      EXPECT_EQ(result.errors, "");
+      EXPECT_EQ(result.errors, without_forces(filter.empty() ? "8 comets" : "1 comet"));
       if (summary.empty()) summary = result.output;
       EXPECT_EQ(result.output, summary) << jobs;
       const std::map<std::string, std::string> files = files_in(dir / into);
@@ -154,7 +160,8 @@ TEST(BatchProgram, AFullDiskStopsTheBatchWithItsReason) {
   std::filesystem::create_symlink("/dev/full", dir / "out/0002P.VXC");
   const ProgramResult result = run_batch(dir, {"--into=out", "-j1"});
   EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(result.errors, "quillmap: out/0002P.VXC: No space left on device\n");
+  EXPECT_EQ(result.errors,
+            "quillmap: out/0002P.VXC: No space left on device\n" + without_forces("1 comet"));
   EXPECT_EQ(result.output,
             "quillmap: CometEls.txt: 1 catalog written of 8 objects; 0 refused; 0 failed; "
             "7 not done\n");
@@ -208,7 +215,10 @@ TEST(BatchProgram, ShowsItsProgressOnATerminalOnly) {
   // Not a terminal: no progress line.
   const ProgramResult piped = run_batch(dir, {});
   EXPECT_EQ(piped.exit_status, 0);
-  EXPECT_EQ(piped.errors, "");
+  EXPECT_EQ(piped.errors, without_forces("8 comets"));
+  // On the terminal, its line ends in CR LF.
+  std::string note = without_forces("8 comets");
+  note.insert(note.size() - 1, "\r");
 
   for (const bool quiet : {false, true}) {
     PseudoTerminal terminal;
@@ -226,16 +236,16 @@ TEST(BatchProgram, ShowsItsProgressOnATerminalOnly) {
     const int status = wait_for_end(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     if (quiet) {
-      EXPECT_EQ(before_summary, "") << "--quiet";
+      EXPECT_EQ(before_summary, note) << "--quiet";
     } else {
       // The last drawing tells every object done, then the line is blanked for the
-      // summary.
+      // note and the summary.
       const std::string last = "\rquillmap: 8 of 8 objects, 8 catalogs, ";
       const std::size_t drawn = before_summary.rfind(last);
       ASSERT_NE(drawn, std::string::npos) << before_summary;
       const std::size_t blanked = before_summary.rfind("\r ");
       EXPECT_GT(blanked, drawn);
-      EXPECT_TRUE(before_summary.ends_with(" \r")) << before_summary;
+      EXPECT_TRUE(before_summary.ends_with(" \r" + note)) << before_summary;
     }
   }
 }

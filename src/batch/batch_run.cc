@@ -203,7 +203,8 @@ struct Counts {
   std::uint64_t refused = 0;
   std::uint64_t failed = 0;
   std::uint64_t not_done = 0;
-  std::array<std::uint64_t, 5> left_out{};  // by LeftOut
+  std::uint64_t without_nongravitational = 0;  // comets written without those forces
+  std::array<std::uint64_t, 5> left_out{};     // by LeftOut
 };
 
 std::string reason_line(std::string_view file, std::string_view text) {
@@ -369,7 +370,10 @@ ExitStatus BatchRun::run() {
       switch (outcome.kind) {
         case CatalogOutcome::Kind::kWritten:
           if (!outcome.notes.empty()) text = kNoteMark + outcome.notes;
-          schedule.finish(job->sequence, std::move(text), true, [&] { ++schedule.written_; });
+          schedule.finish(job->sequence, std::move(text), true, [&] {
+            ++schedule.written_;
+            if (outcome.without_nongravitational) ++counts.without_nongravitational;
+          });
           if (outcome.break_pressed) schedule.stop(Stop::by_break());
           break;
         case CatalogOutcome::Kind::kLeftOut:
@@ -506,6 +510,12 @@ ExitStatus BatchRun::run() {
     }
   }
 
+  // One run tells its comet so; a batch of thousands tells their number once.
+  if (counts.without_nongravitational != 0) {
+    write_reason_line(report, listing,
+                      plural(counts.without_nongravitational, "comet", "comets") +
+                          " computed without non-gravitational forces (these elements give none)");
+  }
   const BatchProgress done = schedule.progress(all_read, 0);
   std::string summary = plural(done.written, "catalog", "catalogs") + " written of " +
                         plural(done.total, "object", "objects");

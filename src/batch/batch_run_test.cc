@@ -91,7 +91,10 @@ TEST(BatchRun, WritesForEachObjectTheCatalogOneRunWithObjectWrites) {
                 .run(),
             ExitStatus::kCompleted)
       << batch.errors.str();
-  EXPECT_EQ(batch.errors.str(), "");
+  // Each run tells its comet's note; the batch tells their number once.
+  EXPECT_EQ(batch.errors.str(),
+            "quillmap: CometEls.txt: 3 comets computed without non-gravitational forces (these "
+            "elements give none)\n");
   EXPECT_EQ(batch.output.str(),
             "quillmap: CometEls.txt: 3 catalogs written of 3 objects; 0 refused; 0 failed\n");
 
@@ -112,6 +115,9 @@ TEST(BatchRun, WritesForEachObjectTheCatalogOneRunWithObjectWrites) {
     ASSERT_EQ(ConversionRun({console, tones, files, stops, errors}, options).run(),
               ExitStatus::kCompleted)
         << errors.str();
+    EXPECT_EQ(errors.str(),
+              "quillmap: CometEls.txt: the comet's orbit is computed without non-gravitational "
+              "forces: these elements give none (JPL's SBDB and Horizons answers give them)\n");
     const std::string catalog = std::string(one.base) + ".VXC";
     EXPECT_EQ(batch.files.contents(catalog).size(), kRows * kRecordBytes) << one.base;
     EXPECT_EQ(batch.files.contents(catalog), files.contents(catalog)) << one.base;
@@ -145,8 +151,11 @@ TEST(BatchRun, AnOrbitThatFailsIsReportedWithItsLineAndLeavesNoFile) {
     EXPECT_TRUE(batch.files.exists("OUT/0002P.VXC"));
     EXPECT_TRUE(batch.files.exists("OUT/C2023A3.VXC"));
     EXPECT_FALSE(batch.files.exists("OUT/C1995O1.VXC")) << "row filters " << row_filters;
+    // The comets written are counted, not the one that failed.
     EXPECT_EQ(batch.errors.str(),
-              "quillmap: CometEls.txt: line 2: C/1995 O1 (Hale-Bopp): the integration diverged\n");
+              "quillmap: CometEls.txt: line 2: C/1995 O1 (Hale-Bopp): the integration diverged\n"
+              "quillmap: CometEls.txt: 2 comets computed without non-gravitational forces (these "
+              "elements give none)\n");
   }
 }
 
@@ -164,7 +173,9 @@ TEST(BatchRun, TheFiltersLeaveOutObjectsAndTheSummaryCountsEach) {
   EXPECT_TRUE(batch.files.exists("OUT/C2023A3.VXC"));
   EXPECT_FALSE(batch.files.exists("OUT/0002P.VXC"));
   EXPECT_EQ(batch.errors.str(),
-            "quillmap: LIST.TXT: 1 name answers to no object of CometEls.txt: C/2099 Z9\n");
+            "quillmap: LIST.TXT: 1 name answers to no object of CometEls.txt: C/2099 Z9\n"
+            "quillmap: CometEls.txt: 1 comet computed without non-gravitational forces (these "
+            "elements give none)\n");
 }
 
 TEST(BatchRun, TwoObjectsOfOneNameWriteOneCatalog) {
@@ -173,7 +184,9 @@ TEST(BatchRun, TwoObjectsOfOneNameWriteOneCatalog) {
   EXPECT_EQ(batch.run(), ExitStatus::kObjectsFailed);
   EXPECT_EQ(batch.errors.str(),
             "quillmap: CometEls.txt: line 3: its catalog C1995O1.VXC would be that of line 2; "
-            "left out\n");
+            "left out\n"
+            "quillmap: CometEls.txt: 2 comets computed without non-gravitational forces (these "
+            "elements give none)\n");
   EXPECT_TRUE(batch.files.exists("OUT/C1995O1.VXC"));
 }
 

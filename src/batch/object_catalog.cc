@@ -1,7 +1,9 @@
 #include "batch/object_catalog.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -40,6 +42,30 @@ class NoTones : public Tones {
   void warning_beep() override {}
   void start_completion_tone() override {}
   void wait_until_silent() override {}
+};
+
+// An object's table in a batch: its rows, and no note of their computing, which the
+// batch tells once for all its objects; `noted` is set when the table had one.
+class UnnotedTable : public TableReader {
+ public:
+  UnnotedTable(std::unique_ptr<ElementsTable> table, std::shared_ptr<bool> noted)
+      : table_(std::move(table)), noted_(std::move(noted)) {}
+  const TableRow* next_row() override {
+    const TableRow* row = table_->next_row();
+    // The elements are read at the first row.
+    if (!asked_) {
+      *noted_ = table_->computation_note().has_value();
+      asked_ = true;
+    }
+    return row;
+  }
+  std::uint64_t line_number() const override { return table_->line_number(); }
+  std::optional<Equinox> equinox() const override { return table_->equinox(); }
+
+ private:
+  std::unique_ptr<ElementsTable> table_;
+  std::shared_ptr<bool> noted_;
+  bool asked_ = false;
 };
 
 // The rows are computed in steps of this many between two looks at the stop requests.
@@ -92,10 +118,11 @@ CatalogOutcome ObjectCatalogs::write(const FileObject& object, const std::string
   std::ostringstream report;
   // The place's own failure, noted as it passes: the run gives it as the listing's.
   auto orbit_failure = std::make_shared<std::string>();
+  auto noted = std::make_shared<bool>(false);
   const EphemerisWindow window = *options.window;
   const NamedElements& named = object.named;
   const PlaceOfElements& place_of = place_of_;
-  const SourceOpener opener = [&named, &place_of, window, orbit_failure](
+  const SourceOpener opener = [&named, &place_of, window, orbit_failure, noted](
                                   InputFile&, const SourceRequest&, std::string file_name) {
     PlaceOfElements noting = [&place_of,
                               orbit_failure](const OrbitalElements& elements) -> PlaceAtHour {
@@ -109,8 +136,10 @@ CatalogOutcome ObjectCatalogs::write(const FileObject& object, const std::string
         }
       };
     };
-    return std::make_unique<TableSource>(std::make_unique<ElementsTable>(named, window, noting),
-                                         std::move(file_name));
+    return std::make_unique<TableSource>(
+        std::make_unique<UnnotedTable>(std::make_unique<ElementsTable>(named, window, noting),
+                                       noted),
+        std::move(file_name));
   };
 
   CatalogOutcome outcome;
@@ -124,11 +153,13 @@ CatalogOutcome ObjectCatalogs::write(const FileObject& object, const std::string
     // The break takes effect once the catalog is closed whole; no chart is begun after it.
     outcome.break_pressed = true;
     outcome.notes = report.str();
+    outcome.without_nongravitational = *noted;
     return outcome;
   }
   switch (outcome.status) {
     case ExitStatus::kCompleted:
       outcome.notes = report.str();
+      outcome.without_nongravitational = *noted;
       return outcome;
     case ExitStatus::kReadFailure:
       files.remove_written();

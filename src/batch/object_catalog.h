@@ -32,6 +32,9 @@ struct CatalogOutcome {
   std::string notes;
   // The break was pressed during the run: the catalog is whole, the batch stops.
   bool break_pressed = false;
+  // A comet computed without non-gravitational forces, its elements giving none: the
+  // run's own note of it is not given, the batch counts such objects and tells them once.
+  bool without_nongravitational = false;
 
   static CatalogOutcome failed(std::string why) {
     CatalogOutcome outcome;

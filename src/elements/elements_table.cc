@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "base/failure_and_stop.h"
@@ -45,6 +46,17 @@ std::string dates_of(const EphemerisWindow& window) {
   return text;
 }
 
+// Whether `designation` is a comet's as printed: "C/1995 O1 (Hale-Bopp)", "1P/Halley",
+// "D/1993 F2-A", "1I/'Oumuamua" (an orbit type, after a number for a periodic one, then
+// a slash).
+bool is_comet_designation(std::string_view designation) {
+  const std::size_t slash = designation.find('/');
+  if (slash == std::string_view::npos || slash == 0) return false;
+  const std::string_view number = designation.substr(0, slash - 1);
+  return std::string_view("PCDXI").find(designation[slash - 1]) != std::string_view::npos &&
+         number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
 PlaceAtHour place_of_orbit(const OrbitalElements& elements) {
@@ -67,6 +79,16 @@ PlaceOfElements place_of_computed_rows(const ComputedRows& computed) {
       return observed;
     };
   };
+}
+
+std::optional<std::string> ElementsTable::computation_note() const {
+  if (!elements_ || elements_->nongravitational) return std::nullopt;
+  if (elements_->magnitude_law != OrbitalElements::MagnitudeLaw::kComet &&
+      !is_comet_designation(elements_->designation)) {
+    return std::nullopt;
+  }
+  return "the comet's orbit is computed without non-gravitational forces: these elements give "
+         "none (JPL's SBDB and Horizons answers give them)";
 }
 
 std::uint64_t window_rows(const EphemerisWindow& window) {

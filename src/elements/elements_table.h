@@ -66,6 +66,10 @@ class ElementsTable : public TableReader {
     return Equinox{Equinox::Kind::kJulian, 2000.0};
   }
 
+  // For a comet's elements without non-gravitational terms (the MPC's lines have no
+  // place for them): that its rows are computed without them.
+  std::optional<std::string> computation_note() const override;
+
   // The elements the rows are computed from, once the first row was asked for.
   const std::optional<OrbitalElements>& elements() const { return elements_; }
 

@@ -271,4 +271,29 @@ TEST(ElementsTable, TheSourceCountsTheRowsOutsideTheYears) {
   EXPECT_EQ(reading.lines.back().substr(0, 10), "2199 11 11");
 }
 
+// A comet computed without non-gravitational terms is told: the MPC's lines have no
+// place for them. JPL's answers give them (or a solution without them), and a minor
+// planet's line is no comet's.
+TEST(ElementsTable, NotesACometComputedWithoutNongravitationalTerms) {
+  const std::string note =
+      "the comet's orbit is computed without non-gravitational forces: these elements give none "
+      "(JPL's SBDB and Horizons answers give them)";
+  const EphemerisWindow one_day = window(hour_of(2020, 1, 1, 0), hour_of(2020, 1, 1, 0), 24);
+  FakeOrbit orbit;
+  ElementsTable comet(lines_of(kTwoComets), "Halley", one_day, orbit.maker());
+  EXPECT_EQ(comet.computation_note(), std::nullopt);  // not before the elements are read
+  comet.next_row();
+  EXPECT_EQ(comet.computation_note(), note);
+  ElementsTable minor_planet(lines_of(mpc_orbit_line({}) + "\n"), std::nullopt, one_day,
+                             orbit.maker());
+  minor_planet.next_row();
+  EXPECT_EQ(minor_planet.computation_note(), std::nullopt);
+  for (const char* file :
+       {"data/astroquery/jplsbdb/67P.dat", "data/astroquery/jplsbdb/apophis.dat"}) {
+    ElementsTable answer(source_file(file), std::nullopt, one_day, orbit.maker());
+    answer.next_row();
+    EXPECT_EQ(answer.computation_note(), std::nullopt) << file;
+  }
+}
+
 }  // namespace quillmap

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "orbit/solar_system_constants.h"
+
 namespace quillmap {
 
 std::optional<double> parse_real(std::string_view text) {
@@ -58,9 +60,30 @@ std::optional<std::string> mean_anomaly_form_fault(double a, double e,
   return std::nullopt;
 }
 
+void take_inverse_square_law(NongravitationalParameters& p) {
+  p.alpha = 1;
+  p.r0_au = 1;
+  p.m = 2;
+  p.k = 0;
+}
+
 std::optional<std::string> elements_fault(const OrbitalElements& elements) {
   if (!(elements.eccentricity >= 0)) return "eccentricity below 0";
   if (!(elements.perihelion_distance_au > 0)) return "perihelion distance not above 0";
+  if (elements.perihelion_distance_au < kSunRadiusAu) {
+    return "perihelion distance below the Sun's radius (0.00465 au): the body strikes the Sun";
+  }
+  if (elements.perihelion_distance_au > kMaxPerihelionAu) {
+    return "perihelion distance above 100000 au: beyond the Oort cloud, no orbit about the Sun";
+  }
+  if (elements.eccentricity > kMaxEccentricity) {
+    return "eccentricity above 100: no body that crosses the solar system is near it (the "
+           "fastest known, 3I/ATLAS, has 6.1)";
+  }
+  if (const std::optional<NongravitationalParameters>& p = elements.nongravitational;
+      p && !(p->r0_au > 0)) {
+    return "non-gravitational law with R0 not above 0";
+  }
   if (!(elements.inclination_deg >= 0 && elements.inclination_deg <= 180)) {
     return "inclination outside 0-180 degrees";
   }

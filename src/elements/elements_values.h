@@ -47,10 +47,16 @@ PerihelionForm perihelion_form(double a, double e, double mean_anomaly_deg, doub
 std::optional<std::string> mean_anomaly_form_fault(double a, double e,
                                                    double mean_motion_deg_per_day);
 
-// Why `elements` cannot be computed from, or nothing: an eccentricity below 0, a
-// perihelion distance not above 0, an inclination outside 0 to 180 degrees, an epoch
-// outside the years 1000 to 3000.
+// Why `elements` cannot be computed from, or nothing: an eccentricity below 0 or above
+// kMaxEccentricity, a perihelion distance below the Sun's radius or above
+// kMaxPerihelionAu, an inclination outside 0 to 180 degrees, an epoch outside the years
+// 1000 to 3000, a non-gravitational law with R0 not above 0 (the bounds:
+// orbit/orbital_elements.h).
 std::optional<std::string> elements_fault(const OrbitalElements& elements);
+
+// Sets the law of `p` to the inverse-square one (ALN 1, R0 1 au, NM 2, NK 0) that JPL
+// fits a minor planet's transverse (Yarkovsky) term on, where its answer names none.
+void take_inverse_square_law(NongravitationalParameters& p);
 
 // The slope parameter G of the H, G law where a minor planet's elements give H alone,
 // as the Minor Planet Center assumes it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace quillmap {
 
@@ -56,6 +57,60 @@ TEST(ElementsValues, CutsColumnsAsFarAsTheLineReaches) {
   EXPECT_TRUE(blank_columns("ab   f", 3, 5));
   EXPECT_TRUE(blank_columns("ab", 3, 5));
   EXPECT_FALSE(blank_columns("ab  e", 3, 5));
+}
+
+// Elements that are no orbit about the Sun are refused before anything is computed,
+// each with its own reason (they used to fail part way, in Kepler's equation or at the
+// integration's limit, or to give rows of a body inside the Sun).
+TEST(ElementsValues, TellsWhyElementsAreNoOrbitAboutTheSun) {
+  OrbitalElements ceres;
+  ceres.epoch_jd_tdb = 2459000.5;
+  ceres.perihelion_distance_au = 2.5587;
+  ceres.eccentricity = 0.0775571;
+  ceres.inclination_deg = 10.58862;
+  const auto with = [&](auto change) {
+    OrbitalElements e = ceres;
+    change(e);
+    return e;
+  };
+  NongravitationalParameters no_law;
+  no_law.a1 = 1e-9;
+  no_law.r0_au = 0;
+  const struct Case {
+    OrbitalElements elements;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {ceres, std::nullopt},
+      {with([](OrbitalElements& e) { e.eccentricity = 3.36; }), std::nullopt},  // 2I/Borisov
+      {with([](OrbitalElements& e) { e.eccentricity = 100; }), std::nullopt},
+      {with([](OrbitalElements& e) { e.perihelion_distance_au = 0.0047; }), std::nullopt},
+      {with([](OrbitalElements& e) { e.perihelion_distance_au = 1e5; }), std::nullopt},
+      {with([](OrbitalElements& e) { e.eccentricity = -0.1; }), "eccentricity below 0"},
+      {with([](OrbitalElements& e) { e.eccentricity = 1000; }),
+       "eccentricity above 100: no body that crosses the solar system is near it (the fastest "
+       "known, 3I/ATLAS, has 6.1)"},
+      {with([](OrbitalElements& e) { e.eccentricity = 1e6; }),
+       "eccentricity above 100: no body that crosses the solar system is near it (the fastest "
+       "known, 3I/ATLAS, has 6.1)"},
+      {with([](OrbitalElements& e) { e.perihelion_distance_au = 0; }),
+       "perihelion distance not above 0"},
+      {with([](OrbitalElements& e) { e.perihelion_distance_au = 1e-4; }),
+       "perihelion distance below the Sun's radius (0.00465 au): the body strikes the Sun"},
+      {with([](OrbitalElements& e) { e.perihelion_distance_au = 1e-9; }),
+       "perihelion distance below the Sun's radius (0.00465 au): the body strikes the Sun"},
+      {with([](OrbitalElements& e) { e.perihelion_distance_au = 1e300; }),
+       "perihelion distance above 100000 au: beyond the Oort cloud, no orbit about the Sun"},
+      {with([](OrbitalElements& e) { e.inclination_deg = 180.5; }),
+       "inclination outside 0-180 degrees"},
+      {with([](OrbitalElements& e) { e.epoch_jd_tdb = 2816788.5; }),
+       "epoch of osculation outside the years 1000-3000, where the planets' positions hold"},
+      {with([&](OrbitalElements& e) { e.nongravitational = no_law; }),
+       "non-gravitational law with R0 not above 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(elements_fault(c.elements), c.fault)
+        << "q " << c.elements.perihelion_distance_au << " e " << c.elements.eccentricity;
+  }
 }
 
 }  // namespace quillmap

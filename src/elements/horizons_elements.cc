@@ -1,6 +1,10 @@
 #include "elements/horizons_elements.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,11 +121,18 @@ class ElementsAnswer {
                                                              : comma_fields(*line);
       }
       note_magnitude(*line);
+      note_nongravitational(*line);
     }
     if (h_) {
       law_ = OrbitalElements::MagnitudeLaw::kMinorPlanet;
       absolute_ = *h_;
       slope_ = g_.value_or(kDefaultSlopeG);
+      // JPL fits a minor planet's transverse (Yarkovsky) term on the inverse-square law,
+      // the water-ice law being a comet's: a header that names no law means that one.
+      if (std::none_of(nongravitational_seen_.begin() + kFirstLawField,
+                       nongravitational_seen_.end(), [](bool seen) { return seen; })) {
+        take_inverse_square_law(nongravitational_);
+      }
     } else if (m1_ && k1_) {
       law_ = OrbitalElements::MagnitudeLaw::kComet;
       absolute_ = *m1_;
@@ -135,6 +146,29 @@ class ElementsAnswer {
     if (!m1_) m1_ = header_value(line, "M1");
     if (!k1_) k1_ = header_value(line, "K1");
     if (!k1_) k1_ = header_value(line, "k1");
+  }
+
+  // The solution's non-gravitational terms, as the header's force model gives them
+  // ("A1= 4.887055233121E-10  A2= 1.554720290005E-10  A3= 0.", "DT=  0.", and the law's
+  // "ALN=  .1112620426   NK=  4.6142   NM=  2.15     NN=  5.093    R0=  2.808"); the
+  // first of each counts (the header gives the solution's twice).
+  void note_nongravitational(std::string_view line) {
+    const struct {
+      const char* name;
+      double NongravitationalParameters::*value;
+    } fields[] = {
+        {"A1", &NongravitationalParameters::a1},     {"A2", &NongravitationalParameters::a2},
+        {"A3", &NongravitationalParameters::a3},     {"DT", &NongravitationalParameters::dt_days},
+        {"ALN", &NongravitationalParameters::alpha}, {"R0", &NongravitationalParameters::r0_au},
+        {"NM", &NongravitationalParameters::m},      {"NN", &NongravitationalParameters::n},
+        {"NK", &NongravitationalParameters::k}};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+      if (nongravitational_seen_[i]) continue;
+      if (const std::optional<double> value = header_value(line, fields[i].name)) {
+        nongravitational_.*fields[i].value = *value;
+        nongravitational_seen_[i] = true;
+      }
+    }
   }
 
   void read_rows() {
@@ -196,12 +230,13 @@ class ElementsAnswer {
     elements.ascending_node_deg = number_of(row, "OM");
     elements.argument_of_perihelion_deg = number_of(row, "W");
     elements.perihelion_time_jd_tdb = number_of(row, "Tp");
-    if (const std::optional<std::string> fault = elements_fault(elements)) {
-      throw LineFailure(*fault);
-    }
     elements.magnitude_law = law_;
     elements.absolute_magnitude = absolute_;
     elements.magnitude_slope = slope_;
+    elements.nongravitational = nongravitational_;
+    if (const std::optional<std::string> fault = elements_fault(elements)) {
+      throw LineFailure(*fault);
+    }
     const double distance = std::fabs(elements.epoch_jd_tdb - epoch_jd_);
     if (!best_ || distance < best_distance_) {
       best_ = elements;
@@ -218,6 +253,11 @@ class ElementsAnswer {
   OrbitalElements::MagnitudeLaw law_ = OrbitalElements::MagnitudeLaw::kNone;
   double absolute_ = 0;
   double slope_ = 0;
+  NongravitationalParameters nongravitational_;
+  // Whether each field of note_nongravitational was seen: A1, A2, A3, DT, then the
+  // law's, from kFirstLawField.
+  std::array<bool, 9> nongravitational_seen_{};
+  static constexpr std::ptrdiff_t kFirstLawField = 4;
   std::optional<OrbitalElements> best_;
   double best_distance_ = 0;
   std::uint64_t best_line_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/failure_and_stop.h"
+#include "orbit/extra_forces.h"
 #include "testing/source_test_support.h"
 
 namespace quillmap {
@@ -131,6 +132,57 @@ TEST(HorizonsElements, TheHeaderGivesTheMagnitudeLaw) {
       EXPECT_DOUBLE_EQ(e.magnitude_slope, c.slope) << c.header;
     }
   }
+}
+
+// The header's force model, as Horizons prints it for 1P/Halley's JPL#75 (the lines of
+// data/horizons/1P_text_hms_extra_precision_flags.txt, an observer table of the same
+// header): the solution's terms and law. Without the lines, the solution has none.
+TEST(HorizonsElements, TheHeaderGivesTheNongravitationalTerms) {
+  const std::string halley =
+      "Comet non-gravitational force model (AMRAT=m^2/kg;A1-A3=au/d^2;DT=days;R0=au):\n"
+      "   AMRAT=  0.                                      DT=  0.\n"
+      "   A1= 4.887055233121E-10  A2= 1.554720290005E-10  A3= 0.\n"
+      " Standard model:\n"
+      "   ALN=  .1112620426   NK=  4.6142   NM=  2.15     NN=  5.093    R0=  2.808\n";
+  // Made here: the same lines with a law of their own and a lag, then a second copy of
+  // A1-A3, which does not count (the header gives the solution's terms twice).
+  const std::string other_law =
+      "   AMRAT=  0.                                      DT=  -12.5\n"
+      "   A1= 0.  A2= -2.9E-14  A3= 0.\n"
+      "   ALN=  1.   NK=  0.   NM=  2.     NN=  5.093    R0=  1.\n"
+      "   A1= 1.  A2= 1.  A3= 1.\n";
+  const struct Case {
+    const std::string* header;
+    double a1, a2, a3, dt, alpha, r0, m, k;
+  } cases[] = {
+      {&halley, 4.887055233121E-10, 1.554720290005E-10, 0, 0, .1112620426, 2.808, 2.15, 4.6142},
+      {&other_law, 0, -2.9E-14, 0, -12.5, 1, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    const OrbitalElements e =
+        read_answer(text_answer(*c.header, {text_row("2460310.5")}), 0).elements;
+    ASSERT_TRUE(e.nongravitational.has_value());
+    EXPECT_EQ(e.nongravitational->a1, c.a1);
+    EXPECT_EQ(e.nongravitational->a2, c.a2);
+    EXPECT_EQ(e.nongravitational->a3, c.a3);
+    EXPECT_EQ(e.nongravitational->dt_days, c.dt);
+    EXPECT_EQ(e.nongravitational->alpha, c.alpha);
+    EXPECT_EQ(e.nongravitational->r0_au, c.r0);
+    EXPECT_EQ(e.nongravitational->m, c.m);
+    EXPECT_EQ(e.nongravitational->k, c.k);
+  }
+  // A minor planet's term with no law named (lines made here): the inverse-square law JPL
+  // fits it on.
+  const OrbitalElements asteroid =
+      read_answer(text_answer("   H= 19.09  G= .24\n   A2= -2.899E-14\n", {text_row("2460310.5")}),
+                  0)
+          .elements;
+  ASSERT_TRUE(asteroid.nongravitational.has_value());
+  EXPECT_EQ(asteroid.nongravitational->a2, -2.899E-14);
+  EXPECT_EQ(nongravitational_g(*asteroid.nongravitational, 2.0), 0.25);
+  const OrbitalElements none = read_answer(text_answer("", {text_row("2460310.5")}), 0).elements;
+  ASSERT_TRUE(none.nongravitational.has_value());
+  EXPECT_FALSE(none.nongravitational->any());
 }
 
 TEST(HorizonsElements, RefusesWhatIsNoOrbitNamingTheLine) {

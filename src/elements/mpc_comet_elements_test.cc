@@ -40,6 +40,8 @@ TEST(MpcCometElements, ReadsTheElementsAndTheMagnitudeLaw) {
   EXPECT_EQ(e.magnitude_law, Law::kComet);
   EXPECT_DOUBLE_EQ(e.absolute_magnitude, -2.0);
   EXPECT_DOUBLE_EQ(e.magnitude_slope, 10.0);  // 2.5 G
+  // The line has no place for non-gravitational terms: nothing, not zeros.
+  EXPECT_FALSE(e.nongravitational.has_value());
 }
 
 TEST(MpcCometElements, EpochAndMagnitudeMayBeBlank) {

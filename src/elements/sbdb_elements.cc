@@ -104,6 +104,30 @@ class NamedValues {
   const json* list_;
 };
 
+// The orbit's non-gravitational terms from "model_pars": A1, A2, A3 (au/d^2), DT (d),
+// and the law's ALN, R0, NM, NN, NK where they differ from the standard one; zeros for
+// a solution without them. A minor planet's law, where none is named, is the
+// inverse-square one JPL fits its transverse term on.
+NongravitationalParameters nongravitational_of(const NamedValues& pars, bool minor_planet) {
+  NongravitationalParameters p;
+  const struct {
+    const char* name;
+    double* value;
+    bool of_the_law;
+  } fields[] = {{"A1", &p.a1, false},      {"A2", &p.a2, false},    {"A3", &p.a3, false},
+                {"DT", &p.dt_days, false}, {"ALN", &p.alpha, true}, {"R0", &p.r0_au, true},
+                {"NM", &p.m, true},        {"NN", &p.n, true},      {"NK", &p.k, true}};
+  bool law_named = false;
+  for (const auto& field : fields) {
+    if (const std::optional<double> value = pars.number(field.name)) {
+      *field.value = *value;
+      law_named = law_named || field.of_the_law;
+    }
+  }
+  if (minor_planet && !law_named) take_inverse_square_law(p);
+  return p;
+}
+
 void check_shape(std::string_view text) {
   if (text.size() > kMaxSbdbAnswerBytes) {
     throw Failure("SBDB answer larger than " + std::to_string(kMaxSbdbAnswerBytes >> 20) +
@@ -189,11 +213,13 @@ NamedElements read_sbdb_elements(std::string_view text) {
     elements.perihelion_distance_au = form.perihelion_distance_au;
     elements.perihelion_time_jd_tdb = form.perihelion_time_jd;
   }
+  const NamedValues physical(member(answer, "phys_par", &json::is_array));
+  elements.nongravitational = nongravitational_of(
+      NamedValues(member(*orbit, "model_pars", &json::is_array)), physical.number("H").has_value());
   if (const std::optional<std::string> fault = elements_fault(elements)) {
     throw Failure("SBDB answer: " + *fault);
   }
 
-  const NamedValues physical(member(answer, "phys_par", &json::is_array));
   if (const std::optional<double> h = physical.number("H")) {
     elements.magnitude_law = OrbitalElements::MagnitudeLaw::kMinorPlanet;
     elements.absolute_magnitude = *h;

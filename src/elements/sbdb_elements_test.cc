@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/failure_and_stop.h"
+#include "orbit/extra_forces.h"
 #include "testing/source_test_support.h"
 
 namespace quillmap {
@@ -129,6 +131,51 @@ TEST(SbdbElements, ReadsRealAnswers) {
       EXPECT_TRUE(named.names.answers_to(name)) << c.file << ": " << name;
     }
     EXPECT_TRUE(is_sbdb_answer(answer_file(c.file))) << c.file;
+  }
+}
+
+// The orbit's non-gravitational terms, "model_pars": 67P's comet terms on the standard
+// law, Apophis's and Phaethon's transverse (Yarkovsky) term on the inverse-square law
+// the answer sets; a solution without them has zeros, not nothing.
+TEST(SbdbElements, ReadsTheNongravitationalTermsAndTheirLaw) {
+  const struct Case {
+    const char* file;
+    double a1, a2, a3, dt, alpha, r0, m, n, k;
+  } cases[] = {
+      {"67P.dat", 1.066669918189136E-9, -3.689152186829759E-11, 2.483436017455598E-10,
+       35.07142445377104, 0.1112620426, 2.808, 2.15, 5.093, 4.6142},
+      {"apophis.dat", 0, -5.592840054057059E-14, 0, 0, 1, 1, 2, 5.093, 0},
+      {"phaethon.dat", 0, -4.86111407091539E-15, 0, 0, 1, 1, 2, 5.093, 0},
+      // A minor planet without terms or law: the inverse-square law, were there any.
+      {"ceres.dat", 0, 0, 0, 0, 1, 1, 2, 5.093, 0},
+  };
+  // Made here: a minor planet's A2 with no law named, and a comet's.
+  const std::string a2_alone = R"({"epoch": "2458900.5", "equinox": "J2000", "elements": [)" +
+                               kHyperbolic +
+                               R"(], "model_pars": [{"name": "A2", "value": "-2.9E-14"}]})";
+  const NongravitationalParameters asteroid =
+      *read_sbdb_elements(answer(a2_alone, R"([{"name": "H", "value": "19.7"}])"))
+           .elements.nongravitational;
+  EXPECT_EQ(asteroid.a2, -2.9E-14);
+  EXPECT_EQ(nongravitational_g(asteroid, 2.0), 0.25);
+  const NongravitationalParameters comet =
+      *read_sbdb_elements(answer(a2_alone, R"([{"name": "M1", "value": "11.3"}, )"
+                                           R"({"name": "K1", "value": "11."}])"))
+           .elements.nongravitational;
+  EXPECT_NEAR(nongravitational_g(comet, 1.0), 1.0, 1e-4);
+  for (const Case& c : cases) {
+    const std::optional<NongravitationalParameters>& p =
+        read_sbdb_elements(answer_file(c.file)).elements.nongravitational;
+    ASSERT_TRUE(p.has_value()) << c.file;
+    EXPECT_EQ(p->a1, c.a1) << c.file;
+    EXPECT_EQ(p->a2, c.a2) << c.file;
+    EXPECT_EQ(p->a3, c.a3) << c.file;
+    EXPECT_EQ(p->dt_days, c.dt) << c.file;
+    EXPECT_EQ(p->alpha, c.alpha) << c.file;
+    EXPECT_EQ(p->r0_au, c.r0) << c.file;
+    EXPECT_EQ(p->m, c.m) << c.file;
+    EXPECT_EQ(p->n, c.n) << c.file;
+    EXPECT_EQ(p->k, c.k) << c.file;
   }
 }
 

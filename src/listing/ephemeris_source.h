@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "astronomy/equinox.h"
@@ -64,6 +65,9 @@ class EphemerisSource {
     std::uint64_t after = 0;
   };
   virtual RowsOutsideYears rows_outside_years() const { return {}; }
+  // A note on how the rows were computed (TableReader::computation_note), told in one
+  // warning line at the end; nothing by default.
+  virtual std::optional<std::string> computation_note() const { return std::nullopt; }
 };
 
 }  // namespace quillmap

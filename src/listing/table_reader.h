@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "astronomy/equinox.h"
 #include "listing/table_row.h"
@@ -39,6 +40,10 @@ class TableReader {
   // line, once read past, is known to have been the reader's own row. False by default.
   virtual bool tells_row_lines() const { return false; }
   virtual std::uint64_t row_line() const { return 0; }
+
+  // A note on how the rows were computed, for the run to tell at its end (a comet's
+  // orbit computed without its non-gravitational forces), or nothing (the default).
+  virtual std::optional<std::string> computation_note() const { return std::nullopt; }
 };
 
 }  // namespace quillmap

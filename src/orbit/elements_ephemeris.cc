@@ -2,12 +2,15 @@
 
 #include <erfa.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "base/failure_and_stop.h"
 #include "orbit/astrometric_place.h"
 #include "orbit/elements_state.h"
+#include "orbit/extra_forces.h"
 #include "orbit/integrated_orbit.h"
 #include "orbit/planet_positions.h"
 #include "orbit/solar_system_constants.h"
@@ -37,14 +40,64 @@ const OrbitalElements& within_ephemeris(const OrbitalElements& elements) {
   return elements;
 }
 
+// The planets' equatorial radii (km, IAU WGCCRE 2015); the Earth is checked on its own,
+// at the geocentre.
+struct Planet {
+  PlanetPositions::Track track;
+  const char* name;
+  double radius_km;
+};
+constexpr std::array<Planet, 7> kPlanets = {{{PlanetPositions::kMercury, "Mercury", 2440.5},
+                                             {PlanetPositions::kVenus, "Venus", 6051.8},
+                                             {PlanetPositions::kMars, "Mars", 3396.2},
+                                             {PlanetPositions::kJupiter, "Jupiter", 71492},
+                                             {PlanetPositions::kSaturn, "Saturn", 60268},
+                                             {PlanetPositions::kUranus, "Uranus", 25559},
+                                             {PlanetPositions::kNeptune, "Neptune", 24764}}};
+constexpr double kAuKm = 149597870.700;
+constexpr double kEarthRadiusKm = 6378.1363;
+
+// Refuses an orbit that begins inside a planet: its elements put the body there at their
+// epoch `t`, where the planet's pull has no meaning.
+void check_outside_planets(const StateVector& state, double t, PlanetPositions& bodies) {
+  const auto inside = [&](const Vector3& centre, double radius_km) {
+    const Vector3 d = {state[0] - centre[0], state[1] - centre[1], state[2] - centre[2]};
+    return norm(d) * kAuKm < radius_km;
+  };
+  for (const Planet& planet : kPlanets) {
+    if (inside(bodies.at(planet.track, t), planet.radius_km)) {
+      throw Failure(std::string("the elements put the body inside ") + planet.name +
+                    " at their epoch");
+    }
+  }
+  if (inside(bodies.earth_at(t, 0), kEarthRadiusKm)) {
+    throw Failure("the elements put the body inside the Earth at their epoch");
+  }
+}
+
 }  // namespace
 
-ElementsEphemeris::ElementsEphemeris(const OrbitalElements& elements, const ObserverSite& site)
+ElementsEphemeris::ElementsEphemeris(const OrbitalElements& elements, const ObserverSite& site,
+                                     bool earth_oblateness)
     : elements_(within_ephemeris(elements)),
       site_(site.is_geocentre() ? std::nullopt : std::optional<SiteTrack>(site)),
       bodies_(std::make_unique<PlanetPositions>()) {
-  orbit_ = std::make_unique<IntegratedOrbit>(heliocentric_state_at_epoch(elements_),
-                                             elements_.epoch_jd_tdb - kJ2000, *bodies_);
+  const StateVector state = heliocentric_state_at_epoch(elements_);
+  const double epoch = elements_.epoch_jd_tdb - kJ2000;
+  check_outside_planets(state, epoch, *bodies_);
+  // The geocentre from the fine tables (within about a kilometre): for the Earth's J2
+  // and to find an impact.
+  ExtraForces::EarthPosition earth = [bodies = bodies_.get()](double t) {
+    return bodies->earth_from_tracks_at(t);
+  };
+  // The Earth-Moon barycentre's track serves the bodies' pull already: it tells when the
+  // geocentre's own is worth asking for.
+  ExtraForces::EarthPosition barycentre = [bodies = bodies_.get()](double t) {
+    return bodies->at(PlanetPositions::kEarthMoonBarycentre, t);
+  };
+  orbit_ = std::make_unique<IntegratedOrbit>(
+      state, epoch, *bodies_,
+      ExtraForces(elements_, std::move(earth), earth_oblateness, std::move(barycentre)));
 }
 
 ElementsEphemeris::~ElementsEphemeris() = default;

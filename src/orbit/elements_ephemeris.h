@@ -34,12 +34,17 @@ struct ObservedPlace {
 // (`astrometric_place`, `site_position_gcrs_au`). Asked for instants in increasing
 // order, it carries the integration on from the last one, so a long run of rows costs
 // little more than the span it covers; an earlier instant is right too, but starts the
-// integration again from the epoch. Throws `Failure` for elements that are no orbit (see
-// `heliocentric_state_at_epoch`), for an epoch or an instant outside the years the
-// ephemeris covers (1800-2399), and when its files cannot be found.
+// integration again from the epoch. The orbit feels the Sun's relativistic term and the
+// elements' non-gravitational terms (`ExtraForces`), and the Earth's J2 when
+// `earth_oblateness` is true (off by default). Throws `Failure` for elements that are no
+// orbit (see `heliocentric_state_at_epoch`) or that put the body inside a planet at their
+// epoch, for an epoch or an instant outside the years the ephemeris covers (1800-2399),
+// when its files cannot be found, and, at the row that reaches it, for an orbit that
+// strikes the Sun or the Earth.
 class ElementsEphemeris {
  public:
-  explicit ElementsEphemeris(const OrbitalElements& elements, const ObserverSite& site = {});
+  explicit ElementsEphemeris(const OrbitalElements& elements, const ObserverSite& site = {},
+                             bool earth_oblateness = false);
   ~ElementsEphemeris();
   ElementsEphemeris(const ElementsEphemeris&) = delete;
   ElementsEphemeris& operator=(const ElementsEphemeris&) = delete;

@@ -3,7 +3,9 @@
 #include <erfa.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -19,6 +21,7 @@
 #include "orbit/planet_positions.h"
 #include "orbit/solar_system_constants.h"
 #include "orbit/time_scales.h"
+#include "testing/elements_of_state.h"
 #include "testing/reference_orbits.h"
 
 namespace quillmap {
@@ -217,6 +220,53 @@ TEST(ElementsEphemeris, RefusesAnEpochOutsideTheEphemerisBeforeComputing) {
   EXPECT_NO_THROW(ElementsEphemeris{first_day});
 }
 
+// 1P/Halley from JPL's solution 75 of 1968, carried 58 years through two perihelia, lands
+// within 0.5" of JPL's own table of 2025-11-12 from Gemini North (the site's offset put
+// in by the Earth's rotation angle, UT1 as UTC; precession left out, 0.002" at 35 au).
+// Without its non-gravitational A1 and A2 it is 6.8" off: a fault in those terms shows.
+TEST(ElementsEphemeris, HalleyFromJplSolution75MatchesJplIn2025) {
+  std::ifstream in(QUILLMAP_SOURCE_DIR "/data/horizons/1P_text_hms_extra_precision_flags.txt");
+  std::string line;
+  while (std::getline(in, line) && line != "$$SOE") {
+  }
+  double site_itrs[3];
+  eraGd2gc(1, 204.5309 * kDegree, 19.8238126 * kDegree, 4246.72, site_itrs);
+  ElementsEphemeris ephemeris(halley_jpl75());
+  int rows = 0;
+  while (std::getline(in, line) && line != "$$EOE") {
+    int day = 0, hour = 0, rh = 0, rm = 0, dd = 0, dm = 0;
+    double rs = 0, ds = 0;
+    char sign = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), " 2025-Nov-%d %d:", &day, &hour), 2) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + 30, "%d %d %lf %c%d %d %lf", &rh, &rm, &rs, &sign, &dd,
+                          &dm, &ds),
+              7)
+        << line;
+    const ObservedPlace place = ephemeris.place_at(hour_of(2025, 11, day, hour));
+    double jd0 = 0, jd1 = 0;
+    eraCal2jd(2025, 11, day, &jd0, &jd1);
+    const double era = eraEra00(jd0, jd1 + hour / 24.0);
+    const double au_m = 149597870700.0;
+    const double site[3] = {(std::cos(era) * site_itrs[0] - std::sin(era) * site_itrs[1]) / au_m,
+                            (std::sin(era) * site_itrs[0] + std::cos(era) * site_itrs[1]) / au_m,
+                            site_itrs[2] / au_m};
+    const double ra = place.ra_hours * 15 * kDegree, dec = place.dec_degrees * kDegree;
+    double v[3] = {place.earth_distance_au * std::cos(dec) * std::cos(ra) - site[0],
+                   place.earth_distance_au * std::cos(dec) * std::sin(ra) - site[1],
+                   place.earth_distance_au * std::sin(dec) - site[2]};
+    double topo_ra = 0, topo_dec = 0;
+    eraC2s(v, &topo_ra, &topo_dec);
+    const double jpl_ra_hours = rh + rm / 60.0 + rs / 3600;
+    const double jpl_dec = (sign == '-' ? -1 : 1) * (dd + dm / 60.0 + ds / 3600);
+    EXPECT_LT(separation_arcsec(eraAnp(topo_ra) / kDegree / 15, topo_dec / kDegree, jpl_ra_hours,
+                                jpl_dec),
+              0.5)
+        << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 25);
+}
+
 TEST(ElementsEphemeris, NearItsEpochTheOrbitIsAlmostItsConic) {
   // Five days from the epoch the planets move Ceres by a hundredth of an arcsecond
   // (measured 0.009"); a fault in the state, the frame or the light time would not
@@ -255,23 +305,76 @@ TEST(ElementsEphemeris, RefusesElementsThatAreNoOrbit) {
   EXPECT_THROW(ElementsEphemeris{e}, Failure);
 }
 
-// An orbit that no run could carry to its rows: a circle a millionth of an au round the
-// Sun (a period of 30 seconds; q above 0 is all the elements ask) would take the
-// integrator hours to reach the next day. The work is bounded, so it is a Failure with
-// its reason, after a few seconds.
+// An orbit that no run could carry to its rows: a circle grazing the Sun (a period of
+// three hours) carried 20 years would take the integrator minutes. The work is bounded,
+// so it is a Failure with its reason, after a few seconds.
 TEST(ElementsEphemeris, AnOrbitThatCannotBeCarriedToItsRowsIsAFailure) {
   OrbitalElements e = ceres_from_mpc_line();
-  e.perihelion_distance_au = 1e-6;
+  e.perihelion_distance_au = 0.005;
   e.eccentricity = 0;
   ElementsEphemeris ephemeris(e);
   try {
-    ephemeris.place_at(hour_of(2020, 6, 1, 0));
+    ephemeris.place_at(hour_of(2040, 6, 1, 0));
     ADD_FAILURE() << "integrated after all";
   } catch (const Failure& failure) {
     EXPECT_EQ(std::string(failure.what()),
               "the orbit cannot be integrated to the rows within 5000000 evaluations of the "
               "planets' pull: its period is too short, or its epoch too far from them");
   }
+}
+
+// A body the elements put inside a planet is refused before anything is computed; one
+// whose orbit strikes the Earth, at the row that reaches the impact (a point mass would
+// be carried through it and out again).
+TEST(ElementsEphemeris, RefusesABodyInsideAPlanetOrStrikingTheEarth) {
+  constexpr double kKm = 1 / 149597870.700;
+  constexpr double kEpochJd = 2458849.5;  // 2020-01-01 0h TDB
+  const double t = kEpochJd - kJ2000;
+  PlanetPositions bodies;
+  const auto at = [&](const Vector3& centre, const Vector3& offset_km, const Vector3& velocity) {
+    return StateVector{centre[0] + offset_km[0] * kKm,
+                       centre[1] + offset_km[1] * kKm,
+                       centre[2] + offset_km[2] * kKm,
+                       velocity[0],
+                       velocity[1],
+                       velocity[2]};
+  };
+  const Vector3 jupiter = bodies.at(PlanetPositions::kJupiter, t);
+  const Vector3 jupiter_later = bodies.at(PlanetPositions::kJupiter, t + 1e-3);
+  const Vector3 earth = bodies.earth_at(t, 0), earth_later = bodies.earth_at(t + 1e-3, 0);
+  const auto rate = [](const Vector3& a, const Vector3& b, double dv_x) {
+    return Vector3{(b[0] - a[0]) / 1e-3 + dv_x, (b[1] - a[1]) / 1e-3, (b[2] - a[2]) / 1e-3};
+  };
+  const double ten_km_s = 10 * 86400 * kKm;
+  const struct Case {
+    const char* what;
+    StateVector state;
+    const char* reason_start;
+  } cases[] = {
+      {"at Jupiter's centre, moving with it",
+       at(jupiter, {1000, 0, 0}, rate(jupiter, jupiter_later, 0)),
+       "the elements put the body inside Jupiter at their epoch"},
+      {"inside the Earth", at(earth, {0, 3000, 0}, rate(earth, earth_later, ten_km_s)),
+       "the elements put the body inside the Earth at their epoch"},
+      {"50000 km out, falling at 10 km/s",
+       at(earth, {50000, 0, 0}, rate(earth, earth_later, -ten_km_s)),
+       "the orbit strikes the Earth at 2020-01-01 01:"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ElementsEphemeris ephemeris(elements_of_state(c.state, kEpochJd));
+      ephemeris.place_at(hour_of(2020, 1, 2, 0));
+      ADD_FAILURE() << c.what << ": computed after all";
+    } catch (const Failure& failure) {
+      EXPECT_TRUE(std::string(failure.what()).starts_with(c.reason_start))
+          << c.what << ": " << failure.what();
+    }
+  }
+  // The same elements as a state again: the test's own inverse holds.
+  const StateVector round_trip = heliocentric_state_at_epoch(
+      elements_of_state(at(earth, {50000, 0, 0}, rate(earth, earth_later, -ten_km_s)), kEpochJd));
+  EXPECT_NEAR(round_trip[0], earth[0] + 50000 * kKm, 1e-9);
+  EXPECT_NEAR(round_trip[1], earth[1], 1e-9);
 }
 
 }  // namespace

@@ -25,7 +25,12 @@ void check_elements(const OrbitalElements& e) {
     if (!std::isfinite(value)) throw Failure("an orbital element is not a finite number");
   }
   if (!(e.perihelion_distance_au > 0)) throw Failure("the perihelion distance is not above 0");
+  if (e.perihelion_distance_au < kSunRadiusAu) throw Failure("the perihelion is inside the Sun");
+  if (e.perihelion_distance_au > kMaxPerihelionAu) {
+    throw Failure("the perihelion distance is above 100000 au: no orbit about the Sun");
+  }
   if (e.eccentricity < 0) throw Failure("the eccentricity is below 0");
+  if (e.eccentricity > kMaxEccentricity) throw Failure("the eccentricity is above 100");
   if (e.inclination_deg < 0 || e.inclination_deg > 180) {
     throw Failure("the inclination is outside 0-180 degrees");
   }

@@ -13,7 +13,8 @@ namespace quillmap {
 // the equator, then carried from T to the epoch on the conic about the Sun (GM = k^2).
 // The elements' ecliptic is taken as the one the ICRF axes give, as JPL's and the
 // MPC's are: no frame bias is applied. Throws `Failure` for elements that are no orbit
-// (q not above 0, e below 0, i outside 0-180 degrees, a value not finite).
+// (q inside the Sun or above kMaxPerihelionAu, e below 0 or above kMaxEccentricity, i
+// outside 0-180 degrees, a value not finite).
 StateVector heliocentric_state_at_epoch(const OrbitalElements& elements);
 
 // The same rotation for any vector: ecliptic of J2000 to the J2000 mean equator.

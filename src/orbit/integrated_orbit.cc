@@ -1,9 +1,12 @@
 #include "orbit/integrated_orbit.h"
 
+#include <algorithm>
 #include <boost/numeric/odeint.hpp>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/failure_and_stop.h"
 #include "orbit/perturbed_motion.h"
@@ -73,14 +76,23 @@ StateVector turned(StateVector x) {
 struct IntegratedOrbit::Run {
   Stepper stepper = make_stepper();
   long evaluations = 0;
-  bool stepped = false;  // whether a step was made since the start
+  bool stepped = false;     // whether a step was made since the start
+  double checked_from = 0;  // the forward path is searched for an impact from here on
+  // The first impact found on the forward path, told once a time at or past it is asked.
+  std::optional<ExtraForces::Impact> impact;
 };
 
 IntegratedOrbit::IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb,
                                  PlanetPositions& planets, long evaluation_limit)
+    : IntegratedOrbit(epoch_state, epoch_tdb, planets, ExtraForces(), evaluation_limit) {}
+
+IntegratedOrbit::IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb,
+                                 PlanetPositions& planets, ExtraForces forces,
+                                 long evaluation_limit)
     : epoch_state_(epoch_state),
       epoch_(epoch_tdb),
       planets_(&planets),
+      forces_(std::move(forces)),
       evaluation_limit_(evaluation_limit),
       left_out_(point_masses_at(position_of(epoch_state), epoch_tdb)) {}
 
@@ -92,7 +104,7 @@ void IntegratedOrbit::start_at(double t) {
   const long before = evaluations();
   run_ = std::make_unique<Run>();
   run_->evaluations = before;
-  const CountedMotion motion{PerturbedMotion(*planets_, left_out_), &run_->evaluations,
+  const CountedMotion motion{PerturbedMotion(*planets_, forces_, left_out_), &run_->evaluations,
                              evaluation_limit_};
   StateVector start = epoch_state_;
   double start_time = epoch_;
@@ -100,7 +112,15 @@ void IntegratedOrbit::start_at(double t) {
     Stepper back = make_stepper();
     back.initialize(turned(epoch_state_), -epoch_, kFirstStepDays);
     const ReversedMotion reversed{motion};
-    while (back.current_time() < -t) step(back, reversed);
+    const ExtraForces::Path back_path = [&back](double time) {
+      StateVector y{};
+      back.calc_state(-time, y);
+      return turned(y);
+    };
+    while (back.current_time() < -t) {
+      step(back, reversed);
+      forces_.check_impact(back_path, -back.previous_time(), std::max(-back.current_time(), t));
+    }
     // The forward run starts from the end of the last step, at or before t, rather than
     // from the dense output at t, whose velocity is the less exact: an error there grows
     // along the orbit (a 3000-day run back and 6000 days forward would end 30 times
@@ -109,6 +129,23 @@ void IntegratedOrbit::start_at(double t) {
     start_time = -back.current_time();
   }
   run_->stepper.initialize(start, start_time, kFirstStepDays);
+  // The stretch back to t is the backward run's, checked above.
+  run_->checked_from = std::max(start_time, std::min(t, epoch_));
+}
+
+// The last step, searched for an impact (once a step: rows asked within it cost no
+// search of their own).
+void IntegratedOrbit::check_step() {
+  const Stepper& stepper = run_->stepper;
+  const double from = std::max(run_->checked_from, stepper.previous_time());
+  if (run_->impact || !(stepper.current_time() > from)) return;
+  const ExtraForces::Path path = [&stepper](double time) {
+    if (time == stepper.current_time()) return stepper.current_state();
+    StateVector x{};
+    stepper.calc_state(time, x);
+    return x;
+  };
+  run_->impact = forces_.impact_along(path, from, stepper.current_time());
 }
 
 StateVector IntegratedOrbit::state_at(double t) {
@@ -116,11 +153,17 @@ StateVector IntegratedOrbit::state_at(double t) {
   if (!run_ || t < (run_->stepped ? run_->stepper.previous_time() : run_->stepper.current_time())) {
     start_at(t);
   }
-  const CountedMotion motion{PerturbedMotion(*planets_, left_out_), &run_->evaluations,
+  const CountedMotion motion{PerturbedMotion(*planets_, forces_, left_out_), &run_->evaluations,
                              evaluation_limit_};
+  const auto throw_if_struck = [&] {
+    if (run_->impact && t >= run_->impact->t) throw Failure(run_->impact->reason);
+  };
+  throw_if_struck();
   while (run_->stepper.current_time() < t) {
     step(run_->stepper, motion);
     run_->stepped = true;
+    check_step();
+    throw_if_struck();
   }
   if (t == run_->stepper.current_time()) return run_->stepper.current_state();
   StateVector x{};

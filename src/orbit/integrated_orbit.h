@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "orbit/extra_forces.h"
 #include "orbit/planet_positions.h"
 #include "orbit/state_vector.h"
 
@@ -19,7 +20,8 @@ namespace quillmap {
 // forwards from there. A time before the last step starts again from the epoch, so any order is
 // right, increasing is cheap. The work is bounded: past `evaluation_limit` force evaluations in all
 // (a period of days, an epoch centuries from the times asked) it throws `Failure`, as it does for a
-// body driven into the Sun or a planet.
+// body whose path (the accepted steps', not the stepper's trial states) enters the Sun or,
+// when `forces` know its place, the Earth, naming the instant of the impact.
 class IntegratedOrbit {
  public:
   // Enough for any known minor planet or comet carried from an epoch in the years
@@ -27,8 +29,11 @@ class IntegratedOrbit {
   // about 3,600 evaluations a year, a body of Ceres's orbit 440 (measured).
   static constexpr long kEvaluationLimit = 5'000'000;
 
+  // Under the Sun's relativistic term besides (`ExtraForces()`), or under `forces`.
   IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb, PlanetPositions& planets,
                   long evaluation_limit = kEvaluationLimit);
+  IntegratedOrbit(const StateVector& epoch_state, double epoch_tdb, PlanetPositions& planets,
+                  ExtraForces forces, long evaluation_limit = kEvaluationLimit);
   ~IntegratedOrbit();
   IntegratedOrbit(const IntegratedOrbit&) = delete;
   IntegratedOrbit& operator=(const IntegratedOrbit&) = delete;
@@ -42,10 +47,12 @@ class IntegratedOrbit {
  private:
   struct Run;
   void start_at(double t);
+  void check_step();
 
   StateVector epoch_state_;
   double epoch_;
   PlanetPositions* planets_;
+  ExtraForces forces_;
   long evaluation_limit_;
   unsigned left_out_;  // the perturbers that are the body itself
   std::unique_ptr<Run> run_;

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "base/failure_and_stop.h"
+#include "elements/sbdb_elements.h"
 #include "orbit/conic_motion.h"
 #include "orbit/elements_state.h"
 #include "orbit/solar_system_constants.h"
 #include "orbit/swiss_ephemeris.h"
+#include "testing/source_test_support.h"
 
 namespace quillmap {
 
@@ -56,35 +58,45 @@ TEST(IntegratedOrbit, ThePlanetsPullIsThereButSmall) {
   EXPECT_GT(orbit.evaluations(), 0);
 }
 
-// A deep encounter followed: 99942 Apophis from the SBDB's orbit 199 (epoch 2008-09-24;
-// data/astroquery/jplsbdb/apophis.dat, its elements typed here) to its 2029 flyby of the
-// Earth, which the SBDB's close-approach data put at 37,725 km at 2029-04-13 21:46 TDB.
-// Under gravity alone the orbit passes 38,016 km away at the same minute (measured; the
-// Yarkovsky drift and relativity, not in these equations, bring it nearer): with the Moon
-// and the Earth as one body, or tables of the Earth off by kilometres, it would not.
+// A deep encounter followed: 99942 Apophis from the SBDB's orbit 199 (epoch 2008-09-24,
+// fitted with DE431 and its Yarkovsky term A2, inverse-square; the answer kept in
+// data/astroquery/jplsbdb/apophis.dat) under the full model, the Sun's relativity and
+// A2 with the planets, to its 2029 flyby of the Earth, which the same answer's
+// close-approach data put at 37,725 km at 2029-04-13 21:46:07 TDB. Measured: 37,728 km
+// (3 km further) at the same second.
+// With the Moon and the Earth as one body, tables of the Earth off by kilometres, or a
+// term left out (gravity alone passes 38,016 km away; relativity without A2 38,356 km),
+// it would not.
 TEST(IntegratedOrbit, FollowsApophisThroughItsEncounterWithTheEarth) {
-  OrbitalElements apophis;
-  apophis.epoch_jd_tdb = 2454733.5;
-  apophis.eccentricity = .1911953048308701;
-  apophis.perihelion_distance_au = .7460724295867941;
-  apophis.inclination_deg = 3.331369520013644;
-  apophis.ascending_node_deg = 204.4460289189818;
-  apophis.argument_of_perihelion_deg = 126.401879524849;
-  apophis.perihelion_time_jd_tdb = 2454894.912519503203;
+  const OrbitalElements apophis =
+      read_sbdb_elements(source_file("data/astroquery/jplsbdb/apophis.dat")).elements;
+  ASSERT_TRUE(apophis.nongravitational && apophis.nongravitational->a2 != 0);
   PlanetPositions planets;
-  IntegratedOrbit orbit(heliocentric_state_at_epoch(apophis), apophis.epoch_jd_tdb - kJ2000,
-                        planets);
+  const ExtraForces::EarthPosition earth = [&](double t) {
+    return planets.earth_from_tracks_at(t);
+  };
+  const ExtraForces::EarthPosition barycentre = [&](double t) {
+    return planets.at(PlanetPositions::kEarthMoonBarycentre, t);
+  };
   const double jpl = 2462240.407032288 - kJ2000;
-  double closest = 1, when = 0;
-  for (double t = jpl - 0.5; t < jpl + 0.5; t += 1.0 / 1440) {
-    const StateVector x = orbit.state_at(t);
-    const Vector3 earth = ephemeris_position(EphemerisBody::kEarth, t);
-    const double d = norm({x[0] - earth[0], x[1] - earth[1], x[2] - earth[2]});
-    if (d < closest) closest = d, when = t;
+  const double jpl_km = 0.000252172816142565 * 149597870.7;
+  // The least distance by the minute, then by the second about it.
+  double closest = 1, when = jpl - 0.5;
+  for (double step : {1.0 / 1440, 1.0 / 86400}) {
+    IntegratedOrbit orbit(heliocentric_state_at_epoch(apophis), apophis.epoch_jd_tdb - kJ2000,
+                          planets, ExtraForces(apophis, earth, false, barycentre));
+    const double from = step < 1.0 / 1440 ? when - 1.0 / 1440 : when;
+    const double to = step < 1.0 / 1440 ? when + 1.0 / 1440 : jpl + 0.5;
+    for (double t = from; t < to; t += step) {
+      const StateVector x = orbit.state_at(t);
+      const Vector3 e = ephemeris_position(EphemerisBody::kEarth, t);
+      const double d = norm({x[0] - e[0], x[1] - e[1], x[2] - e[2]});
+      if (d < closest) closest = d, when = t;
+    }
   }
   constexpr double kKilometresPerAu = 149597870.7;
-  EXPECT_NEAR(closest * kKilometresPerAu, 37725, 600);
-  EXPECT_NEAR((when - jpl) * 1440, 0, 2);
+  EXPECT_NEAR(closest * kKilometresPerAu, jpl_km, 10);
+  EXPECT_NEAR((when - jpl) * 86400, 0, 10);
 }
 
 // Backwards from the epoch costs what forwards does. (odeint's Bulirsch-Stoer stepper,
@@ -118,11 +130,11 @@ TEST(IntegratedOrbit, StopsWithItsReason) {
       {{1e-200, 0, 0, 0, 0, 0},
        10,
        IntegratedOrbit::kEvaluationLimit,
-       "the orbit cannot be integrated: it runs into the Sun or a planet"},
+       "the orbit strikes the Sun at 2020-01-01 00:00 TDB"},
       {{1e-200, 0, 0, 0, 0, 0},
        -10,
        IntegratedOrbit::kEvaluationLimit,
-       "the orbit cannot be integrated: it runs into the Sun or a planet"},
+       "the orbit strikes the Sun at 2020-01-01 00:00 TDB"},
   };
   for (const Case& c : cases) {
     PlanetPositions planets;

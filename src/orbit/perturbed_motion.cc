@@ -1,5 +1,6 @@
 #include "orbit/perturbed_motion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orbit/solar_system_constants.h"
@@ -13,12 +14,22 @@ double inverse_cube(double x, double y, double z) {
   return 1 / (r2 * std::sqrt(r2));
 }
 
+// 1/max(r, radius)^3 for the pull of a body of that radius at a distance r: within it, a
+// uniform sphere's, -GM r / R^3, which is finite at its centre. An integrator's trial
+// state may fall inside the Sun or the Earth; the accepted path, if it goes there, is
+// refused as an impact (`ExtraForces::check_impact`).
+double inverse_cube_outside(double x, double y, double z, double radius) {
+  const double r2 = std::max(x * x + y * y + z * z, radius * radius);
+  return 1 / (r2 * std::sqrt(r2));
+}
+
 // Adds the pull of a point mass gm at rp (heliocentric) on the body at x, direct and
-// indirect.
+// indirect; the direct pull that of a uniform sphere within `radius` of rp.
 void add_pull(double gm, const Vector3& rp, const StateVector& x, double& ax, double& ay,
-              double& az) {
+              double& az, double radius = 0) {
   const double dx = rp[0] - x[0], dy = rp[1] - x[1], dz = rp[2] - x[2];
-  const double direct = inverse_cube(dx, dy, dz);
+  const double direct =
+      radius > 0 ? inverse_cube_outside(dx, dy, dz, radius) : inverse_cube(dx, dy, dz);
   const double indirect = inverse_cube(rp[0], rp[1], rp[2]);
   ax += gm * (dx * direct - rp[0] * indirect);
   ay += gm * (dy * direct - rp[1] * indirect);
@@ -53,7 +64,7 @@ void PerturbedMotion::near_pull(const StateVector& x, double t, double share, do
     constexpr double f = 1 / (1 + kEarthToMoonMassRatio);
     const Vector3 earth = {barycentre[0] - f * moon[0], barycentre[1] - f * moon[1],
                            barycentre[2] - f * moon[2]};
-    add_pull(share * kEarthGm, earth, x, ax, ay, az);
+    add_pull(share * kEarthGm, earth, x, ax, ay, az, kEarthRadiusAu);
     add_pull(share * kMoonGm, {earth[0] + moon[0], earth[1] + moon[1], earth[2] + moon[2]}, x, ax,
              ay, az);
   }
@@ -78,7 +89,7 @@ void PerturbedMotion::far_pull(const StateVector& x, double t, double share, dou
 
 void PerturbedMotion::operator()(const StateVector& x, StateVector& dxdt, double t) const {
   const double r2 = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
-  const double sun = kSunGm / (r2 * std::sqrt(r2));
+  const double sun = kSunGm * inverse_cube_outside(x[0], x[1], x[2], kSunRadiusAu);
   double ax = -sun * x[0], ay = -sun * x[1], az = -sun * x[2];
   const double share = far_share(std::sqrt(r2));
   if (share < 1) near_pull(x, t, 1 - share, ax, ay, az);
@@ -86,6 +97,7 @@ void PerturbedMotion::operator()(const StateVector& x, StateVector& dxdt, double
   // The gravitational sum is complete: forces other than the point masses' pull on
   // (r, v) heliocentric (au, au/d) at t are added to (ax, ay, az) here.
   dxdt = {x[3], x[4], x[5], ax, ay, az};
+  forces_->add_to(x, t, dxdt);
 }
 
 unsigned point_masses_at(const Vector3& x, double t) {

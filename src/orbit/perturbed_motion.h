@@ -1,6 +1,7 @@
 #ifndef QUILLMAP_ORBIT_PERTURBED_MOTION_H_
 #define QUILLMAP_ORBIT_PERTURBED_MOTION_H_
 
+#include "orbit/extra_forces.h"
 #include "orbit/planet_positions.h"
 #include "orbit/state_vector.h"
 
@@ -17,16 +18,19 @@ namespace quillmap {
 // order of the Moon's orbit squared over the distance's, is below 1e-15 au/d^2 there),
 // as two within it. A body farther than 12 au from the Sun feels them all from one
 // coarse grid (`PlanetPositions::far_at`), between 8 and 12 au a blend of the two that
-// keeps the force smooth. GM = k^2 (au^3/d^2); t in days of TDB since J2000.0. In odeint's form:
-// `motion(x, dxdt, t)`.
+// keeps the force smooth; then the `ExtraForces` (the Sun's relativistic term, the orbit's
+// non-gravitational ones). GM = k^2 (au^3/d^2); t in days of TDB since J2000.0. In
+// odeint's form: `motion(x, dxdt, t)`.
 class PerturbedMotion {
  public:
   static constexpr double kEarthMoonApart = 0.5;  // au
 
-  // `left_out`: the point masses (bit p for PlanetPositions::Track p) that pull not, the
-  // body being one of them (`point_masses_at`).
-  explicit PerturbedMotion(PlanetPositions& planets, unsigned left_out = 0)
-      : planets_(&planets), left_out_(left_out) {}
+  // `forces` outlives the motion. `left_out`: the point masses (bit p for
+  // PlanetPositions::Track p) that pull not, the body being one of them (`point_masses_at`).
+  explicit PerturbedMotion(PlanetPositions& planets,
+                           const ExtraForces& forces = ExtraForces::none(),
+                           unsigned left_out = 0)
+      : planets_(&planets), forces_(&forces), left_out_(left_out) {}
 
   void operator()(const StateVector& x, StateVector& dxdt, double t) const;
 
@@ -38,6 +42,7 @@ class PerturbedMotion {
                 double& az) const;
 
   PlanetPositions* planets_;
+  const ExtraForces* forces_;
   unsigned left_out_;
 };
 

@@ -20,6 +20,12 @@ inline constexpr double kObliquityJ2000 = 84381.448 / 3600.0 * 3.141592653589793
 // The speed of light, au/d (299792.458 km/s, 1 au = 149597870.700 km, IAU 2012).
 inline constexpr double kLightAuPerDay = 299792.458 * 86400.0 / 149597870.700;
 
+// The Sun's radius, 696,000 km, in au.
+inline constexpr double kSunRadiusAu = 696000 / 149597870.700;
+
+// The Earth's equatorial radius, 6378.1363 km (that of DE430's gravity field), in au.
+inline constexpr double kEarthRadiusAu = 6378.1363 / 149597870.700;
+
 // The Julian date of J2000.0 (2000-01-01 12h TDB); times in this folder are days of
 // TDB since it unless named otherwise.
 inline constexpr double kJ2000 = 2451545.0;

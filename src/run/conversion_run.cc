@@ -304,6 +304,9 @@ void ConversionRun::convert_lines() {
     region_ = Region::kRead;
   }
   const bool rows_left_out = warn_of_rows_left_out();
+  if (const std::optional<std::string> note = source_->computation_note()) {
+    write_reason_line(platform_.error_report, listing_file_, *note);
+  }
   if (!any_data_line) {
     // Rows without a position are told above: the catalog is empty because of them,
     // not for want of a dated line.

@@ -186,7 +186,9 @@ TEST(ShippedElementsExample, ComputesTheShippedCatalogAndChartFromTheCometLine) 
                   {.arguments = {"--from=2020-01-01", "--to=2020-12-31", "--step=2d",
                                  "--chart=C1995O1.svg", "C1995O1", "C"}});
   EXPECT_EQ(result.exit_status, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.errors,
+            "quillmap: C1995O1.TXT: the comet's orbit is computed without non-gravitational "
+            "forces: these elements give none (JPL's SBDB and Horizons answers give them)\n");
   EXPECT_TRUE(directory.read("C1995O1.VXC") == catalog)
       << "the catalog differs from examples/C1995O1.VXC";
   EXPECT_TRUE(directory.read("C1995O1.svg") == chart)

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "orbit/planet_positions.h"
+#include "orbit/solar_system_constants.h"
 #include "testing/console_texts.h"
+#include "testing/elements_of_state.h"
 #include "testing/program_test_support.h"
 #include "testing/source_test_support.h"
 
@@ -60,6 +64,44 @@ double sexagesimal(int whole, int minutes, double seconds) {
   return whole < 0 ? -magnitude : magnitude;
 }
 
+// A body falling on the Earth (an SBDB answer made here from a state 2 million km out,
+// falling at 10 km/s) is refused at the row that reaches the impact: the rows before it
+// are in the catalog, none after, and the reason names the instant.
+TEST(ProgramElements, AnOrbitThatStrikesTheEarthStopsAtTheImpact) {
+  constexpr double kKm = 1 / 149597870.700;
+  constexpr double kEpochJd = 2458849.5;  // 2020-01-01 0h TDB
+  PlanetPositions bodies;
+  const double t = kEpochJd - kJ2000;
+  const Vector3 e0 = bodies.earth_at(t, 0), e1 = bodies.earth_at(t + 1e-3, 0);
+  const double speed = 10 * 86400 * kKm;
+  const OrbitalElements e =
+      elements_of_state({e0[0] + 2e6 * kKm, e0[1], e0[2], (e1[0] - e0[0]) / 1e-3 - speed,
+                         (e1[1] - e0[1]) / 1e-3, (e1[2] - e0[2]) / 1e-3},
+                        kEpochJd);
+  const auto pair = [](const char* name, double value) {
+    char text[96];
+    std::snprintf(text, sizeof text, R"({"name": "%s", "value": "%.17g"})", name, value);
+    return std::string(text);
+  };
+  const std::string answer =
+      R"({"signature": {"source": "NASA/JPL Small-Body Database (SBDB) API", "version": "1.3"},)"
+      R"( "object": {"fullname": "Impactor", "des": "Impactor"}, "orbit": {"epoch": "2458849.5",)"
+      R"( "equinox": "J2000", "elements": [)" +
+      pair("e", e.eccentricity) + ", " + pair("q", e.perihelion_distance_au) + ", " +
+      pair("tp", e.perihelion_time_jd_tdb) + ", " + pair("i", e.inclination_deg) + ", " +
+      pair("om", e.ascending_node_deg) + ", " + pair("w", e.argument_of_perihelion_deg) + "]}}\n";
+  ScratchDirectory dir;
+  dir.write("IMPACT.TXT", answer);
+  const ProgramResult result = run_program(
+      dir, "", {.arguments = {"--from=2020-01-01", "--to=2020-01-05", "--step=1h", "IMPACT", "A"}});
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(result.errors,
+            "quillmap: IMPACT.TXT: the orbit strikes the Earth at 2020-01-03 06:52 TDB\n");
+  // 2020-01-01 0h to 2020-01-03 6h: 55 hourly rows before the impact at 6:52 (the
+  // geocentric distance on the integrated path is 6580 km at 6:52 and 5671 km at 6:53).
+  EXPECT_EQ(dir.read("IMPACT.VXC").size(), 55 * kRecordBytes);
+}
+
 }  // namespace
 
 // The MPC's perturbed ephemeris of C/1995 O1 from this very line (geocentre, J2000,
@@ -82,7 +124,10 @@ TEST(ProgramElements, TheCometLineGivesTheMpcsPositionsOverFiveDays) {
   dir.write("HB.TXT", kHaleBopp + "\n");
   const ProgramResult result = run_program(dir, "", {.arguments = with(kFiveDays, {"HB", "C"})});
   ASSERT_EQ(result.exit_status, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
+  // The MPC's line has no non-gravitational terms: the run says so, once, at its end.
+  EXPECT_EQ(result.errors,
+            "quillmap: HB.TXT: the comet's orbit is computed without non-gravitational forces: "
+            "these elements give none (JPL's SBDB and Horizons answers give them)\n");
   EXPECT_NE(result.output.find(console_text::kComplete), std::string::npos);
   const std::string catalog = dir.read("HB.VXC");
   ASSERT_EQ(catalog.size(), 5 * kRecordBytes);
@@ -194,6 +239,15 @@ TEST(ProgramElements, BadInputIsRefusedWithItsReasonBeforeTheCatalog) {
        "quillmap: T.TXT: line 1: semi-major axis not above 0\n"},
       {"q of 0", overwritten(kHaleBopp, 31, " 0.000000") + "\n", kFiveDays, 3,
        "quillmap: T.TXT: line 1: perihelion distance not above 0\n"},
+      {"q inside the Sun", overwritten(kHaleBopp, 31, " 0.000001") + "\n", kFiveDays, 3,
+       "quillmap: T.TXT: line 1: perihelion distance below the Sun's radius (0.00465 au): the "
+       "body strikes the Sun\n"},
+      {"q beyond the Oort cloud", overwritten(kHaleBopp, 31, " 200000.0") + "\n", kFiveDays, 3,
+       "quillmap: T.TXT: line 1: perihelion distance above 100000 au: beyond the Oort cloud, no "
+       "orbit about the Sun\n"},
+      {"e of 1000", overwritten(kHaleBopp, 42, "1000.000") + "\n", kFiveDays, 3,
+       "quillmap: T.TXT: line 1: eccentricity above 100: no body that crosses the solar system "
+       "is near it (the fastest known, 3I/ATLAS, has 6.1)\n"},
       {"inclination above 180", overwritten(kHaleBopp, 72, "188.9908") + "\n", kFiveDays, 3,
        "quillmap: T.TXT: line 1: inclination outside 0-180 degrees\n"},
       {"inclination below 0", overwritten(kCeres, 60, " -0.58862") + "\n", kFiveDays, 3,
@@ -357,7 +411,10 @@ TEST(ProgramElements, ThePlainEphemerisHoldsEachRecordsRowAndTheSiteMovesIt) {
   const ProgramResult geocentre =
       run_program(dir, "", {.arguments = with(kFiveDays, {"--ephemeris=GEO.csv", "HB", "C"})});
   ASSERT_EQ(geocentre.exit_status, 0) << geocentre.errors;
-  EXPECT_EQ(geocentre.errors, "");
+  // The MPC's comet line gives no non-gravitational terms: the run says so, once.
+  EXPECT_EQ(geocentre.errors,
+            "quillmap: HB.TXT: the comet's orbit is computed without non-gravitational forces: "
+            "these elements give none (JPL's SBDB and Horizons answers give them)\n");
   const std::string catalog = dir.read("HB.VXC");
   const std::string csv = dir.read("GEO.csv");
   ASSERT_TRUE(

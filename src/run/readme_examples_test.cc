@@ -64,6 +64,7 @@ struct Example {
   const char* catalog;
   std::size_t records;
   const char* first_record;  // as the README shows it
+  const char* errors = "";   // the run's standard error, which the README shows if any
 };
 
 std::ostream& operator<<(std::ostream& out, const Example& example) {
@@ -94,7 +95,11 @@ TEST_P(ReadmeExampleTest, WritesTheCatalogTheReadmeShows) {
   }
   const ProgramResult result = run_program(dir, "", {.arguments = arguments_of(example.command)});
   EXPECT_EQ(result.exit_status, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.errors, example.errors);
+  if (*example.errors != '\0') {
+    EXPECT_NE(readme.find("```\n" + std::string(example.errors) + "```"), std::string::npos)
+        << "the README no longer shows the warning: " << example.errors;
+  }
   EXPECT_TRUE(result.output.ends_with("CONVERSION COMPLETE\n")) << result.output;
   const std::string catalog = dir.read(example.catalog);
   ASSERT_EQ(catalog.size(), example.records * kRecordBytes);
@@ -137,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"--from=2020-05-31 --to=2020-06-04 HALEBOPP C", "examples/C1995O1.TXT",
                 "HALEBOPP.TXT", "HALEBOPP.VXC", 5,
                 "0531 00 2020HALEBOPP     109.9°     Octans      Comet         23.9880 -84.7827  "
-                "       T22.6    2000"}));
+                "       T22.6    2000",
+                "quillmap: HALEBOPP.TXT: the comet's orbit is computed without "
+                "non-gravitational forces: these elements give none (JPL's SBDB and Horizons "
+                "answers give them)\n"}));
 
 }  // namespace
 

@@ -40,6 +40,9 @@ class TableSource final : public EphemerisSource {
   std::optional<Equinox> stated_equinox() override { return reader_->equinox(); }
   RowsLeftOut rows_without_position() const override { return left_out_; }
   RowsOutsideYears rows_outside_years() const override { return outside_years_; }
+  std::optional<std::string> computation_note() const override {
+    return reader_->computation_note();
+  }
 
  private:
   void read_ahead();

@@ -65,6 +65,26 @@ inline OrbitalElements ceres_from_horizons_2020() {
   return e;
 }
 
+// 1P/Halley's solution JPL#75 (epoch 1968-01-20) with its non-gravitational A1 and A2
+// on the standard law, as the header of data/horizons/1P_text_hms_extra_precision_flags.txt
+// gives it.
+inline OrbitalElements halley_jpl75() {
+  OrbitalElements e;
+  e.designation = "1P/Halley";
+  e.epoch_jd_tdb = 2439875.5;
+  e.eccentricity = .9679359956953212;
+  e.perihelion_distance_au = .5748638313743413;
+  e.perihelion_time_jd_tdb = 2446469.9736161465;
+  e.ascending_node_deg = 59.09894720612437;
+  e.argument_of_perihelion_deg = 112.2414314637764;
+  e.inclination_deg = 162.1905300439129;
+  NongravitationalParameters p;
+  p.a1 = 4.887055233121E-10;
+  p.a2 = 1.554720290005E-10;
+  e.nongravitational = p;
+  return e;
+}
+
 }  // namespace quillmap
 
 #endif  // QUILLMAP_TESTING_REFERENCE_ORBITS_H_
