@@ -40,38 +40,35 @@ const OrbitalElements& within_ephemeris(const OrbitalElements& elements) {
   return elements;
 }
 
-// The planets' equatorial radii (km, IAU WGCCRE 2015); the Earth is checked on its own,
-// at the geocentre.
+// The planets' equatorial radii (km, IAU WGCCRE 2015) and the Earth's.
 struct Planet {
-  PlanetPositions::Track track;
+  EphemerisBody body;
   const char* name;
   double radius_km;
 };
-constexpr std::array<Planet, 7> kPlanets = {{{PlanetPositions::kMercury, "Mercury", 2440.5},
-                                             {PlanetPositions::kVenus, "Venus", 6051.8},
-                                             {PlanetPositions::kMars, "Mars", 3396.2},
-                                             {PlanetPositions::kJupiter, "Jupiter", 71492},
-                                             {PlanetPositions::kSaturn, "Saturn", 60268},
-                                             {PlanetPositions::kUranus, "Uranus", 25559},
-                                             {PlanetPositions::kNeptune, "Neptune", 24764}}};
+constexpr std::array<Planet, 8> kPlanets = {{{EphemerisBody::kMercury, "Mercury", 2440.5},
+                                             {EphemerisBody::kVenus, "Venus", 6051.8},
+                                             {EphemerisBody::kEarth, "the Earth", 6378.1363},
+                                             {EphemerisBody::kMars, "Mars", 3396.2},
+                                             {EphemerisBody::kJupiter, "Jupiter", 71492},
+                                             {EphemerisBody::kSaturn, "Saturn", 60268},
+                                             {EphemerisBody::kUranus, "Uranus", 25559},
+                                             {EphemerisBody::kNeptune, "Neptune", 24764}}};
 constexpr double kAuKm = 149597870.700;
-constexpr double kEarthRadiusKm = 6378.1363;
 
 // Refuses an orbit that begins inside a planet: its elements put the body there at their
-// epoch `t`, where the planet's pull has no meaning.
-void check_outside_planets(const StateVector& state, double t, PlanetPositions& bodies) {
-  const auto inside = [&](const Vector3& centre, double radius_km) {
-    const Vector3 d = {state[0] - centre[0], state[1] - centre[1], state[2] - centre[2]};
-    return norm(d) * kAuKm < radius_km;
-  };
+// epoch `t`, where the planet's pull has no meaning. The places come straight from the
+// ephemeris (heliocentric, as the state is), not from the bodies' tables: asking a table
+// would have it filled at every grid instant from the epoch to the rows, for an orbit
+// that may never come near that body.
+void check_outside_planets(const StateVector& state, double t) {
   for (const Planet& planet : kPlanets) {
-    if (inside(bodies.at(planet.track, t), planet.radius_km)) {
+    const Vector3 centre = ephemeris_position(planet.body, t);
+    const Vector3 d = {state[0] - centre[0], state[1] - centre[1], state[2] - centre[2]};
+    if (norm(d) * kAuKm < planet.radius_km) {
       throw Failure(std::string("the elements put the body inside ") + planet.name +
                     " at their epoch");
     }
-  }
-  if (inside(bodies.earth_at(t, 0), kEarthRadiusKm)) {
-    throw Failure("the elements put the body inside the Earth at their epoch");
   }
 }
 
@@ -84,7 +81,7 @@ ElementsEphemeris::ElementsEphemeris(const OrbitalElements& elements, const Obse
       bodies_(std::make_unique<PlanetPositions>()) {
   const StateVector state = heliocentric_state_at_epoch(elements_);
   const double epoch = elements_.epoch_jd_tdb - kJ2000;
-  check_outside_planets(state, epoch, *bodies_);
+  check_outside_planets(state, epoch);
   // The geocentre from the fine tables (within about a kilometre): for the Earth's J2
   // and to find an impact.
   ExtraForces::EarthPosition earth = [bodies = bodies_.get()](double t) {
