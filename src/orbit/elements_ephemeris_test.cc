@@ -267,6 +267,41 @@ TEST(ElementsEphemeris, HalleyFromJplSolution75MatchesJplIn2025) {
   EXPECT_EQ(rows, 25);
 }
 
+// The same table through --site's own road: Gemini North as JPL's header places it
+// (204.5309 E, 19.8238126 N, 4246.72 m above WGS84), the rotation, precession and
+// nutation of the site done by the ephemeris itself: every row within 1" of JPL's
+// topocentric places (UT1 taken as UTC moves the site by at most 13.5" about the axis,
+// 0.002" seen at 35 au).
+TEST(ElementsEphemeris, HalleyAtASiteMatchesJplsTopocentricTable) {
+  std::ifstream in(QUILLMAP_SOURCE_DIR "/data/horizons/1P_text_hms_extra_precision_flags.txt");
+  std::string line;
+  while (std::getline(in, line) && line != "$$SOE") {
+  }
+  std::string reason;
+  const std::optional<ObserverSite> site =
+      parse_observer_site("204.5309,19.8238126,4246.72", reason);
+  ASSERT_TRUE(site) << reason;
+  ElementsEphemeris ephemeris(halley_jpl75(), *site);
+  int rows = 0;
+  while (std::getline(in, line) && line != "$$EOE") {
+    int day = 0, hour = 0, rh = 0, rm = 0, dd = 0, dm = 0;
+    double rs = 0, ds = 0;
+    char sign = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), " 2025-Nov-%d %d:", &day, &hour), 2) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + 30, "%d %d %lf %c%d %d %lf", &rh, &rm, &rs, &sign, &dd,
+                          &dm, &ds),
+              7)
+        << line;
+    const ObservedPlace place = ephemeris.place_at(hour_of(2025, 11, day, hour));
+    const double jpl_ra_hours = rh + rm / 60.0 + rs / 3600;
+    const double jpl_dec = (sign == '-' ? -1 : 1) * (dd + dm / 60.0 + ds / 3600);
+    EXPECT_LT(separation_arcsec(place.ra_hours, place.dec_degrees, jpl_ra_hours, jpl_dec), 1.0)
+        << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 25);
+}
+
 TEST(ElementsEphemeris, NearItsEpochTheOrbitIsAlmostItsConic) {
   // Five days from the epoch the planets move Ceres by a hundredth of an arcsecond
   // (measured 0.009"); a fault in the state, the frame or the light time would not
