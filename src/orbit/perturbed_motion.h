@@ -28,8 +28,7 @@ class PerturbedMotion {
   // `forces` outlives the motion. `left_out`: the point masses (bit p for
   // PlanetPositions::Track p) that pull not, the body being one of them (`point_masses_at`).
   explicit PerturbedMotion(PlanetPositions& planets,
-                           const ExtraForces& forces = ExtraForces::none(),
-                           unsigned left_out = 0)
+                           const ExtraForces& forces = ExtraForces::none(), unsigned left_out = 0)
       : planets_(&planets), forces_(&forces), left_out_(left_out) {}
 
   void operator()(const StateVector& x, StateVector& dxdt, double t) const;
