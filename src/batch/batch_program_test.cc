@@ -176,7 +176,7 @@ std::string many_comets(int count) {
   std::string file;
   for (int n = 2; n < 2 + count; ++n) {
     std::string line = encke;
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%04d", n);
     line.replace(0, 4, number);
     const std::string printed = std::to_string(n) + "P/Encke";
