@@ -57,11 +57,23 @@ int swiss_number(EphemerisBody body) {
 }
 
 // The folder libswe was last pointed at on this thread: Debian's libswe keeps its state,
-// the path and the open files, in thread-local storage, so each thread of a batch points
-// its own copy at the folder and reads the files through its own handles.
+// the path, the open files and the buffers it reads them into, in thread-local storage,
+// so each thread of a batch points its own copy at the folder and reads the files through
+// its own handles. When the thread ends, swe_close gives back that thread's files and
+// buffers, which libswe would otherwise leave allocated.
+struct OpenedFolder {
+  std::string folder;
+  OpenedFolder() = default;
+  OpenedFolder(const OpenedFolder&) = delete;
+  OpenedFolder& operator=(const OpenedFolder&) = delete;
+  ~OpenedFolder() {
+    if (!folder.empty()) swe_close();
+  }
+};
+
 std::string& opened_folder() {
-  thread_local std::string folder;
-  return folder;
+  thread_local OpenedFolder opened;
+  return opened.folder;
 }
 
 }  // namespace
