@@ -54,12 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++reason_lines;
   }
   const std::string catalog = files.contents("FUZZ.VXC");
-  // A completed run warns of an empty catalog exactly when its catalog is empty; a
-  // failed one gives its reason.
-  const std::string warning =
-      "quillmap: FUZZ.TXT: no line dated 2000 to 2199; the catalog is empty\n";
+  // A completed run warns of an empty catalog exactly when its catalog is empty, saying
+  // why (no line dated, or every row left out); a failed one gives its reason.
+  const bool warned_empty =
+      reasons.find("quillmap: FUZZ.TXT: no line dated 2000 to 2199; the catalog is empty\n") !=
+          std::string::npos ||
+      reasons.find("quillmap: FUZZ.TXT: no row left to write; the catalog is empty\n") !=
+          std::string::npos;
   if (status == ExitStatus::kCompleted) {
-    if (catalog.empty() != (reasons.find(warning) != std::string::npos)) __builtin_trap();
+    if (catalog.empty() != warned_empty) __builtin_trap();
   } else if (reason_lines == 0) {
     __builtin_trap();
   }
