@@ -152,8 +152,8 @@ Vector direction(double ra, double dec) {
 }
 
 // Sine and cosine of `x`, |x| <= pi/2, by their Taylor series to the 17th and 18th
-// powers: within 5e-14 of the true values.
-void near_sine_and_cosine(double x, double& sine, double& cosine) {
+// powers: within 5e-14 of the true values. Inline: it is called twice a position.
+inline void near_sine_and_cosine(double x, double& sine, double& cosine) {
   const double x2 = x * x;
   sine = x * (1 + x2 * (-1.0 / 6 +
                         x2 * (1.0 / 120 +
@@ -204,12 +204,12 @@ TablePosition table_position(const Vector& v) {
 
 // The arc tangent of `t`, within 1e-13 of the library's for every t: taken to |t| <=
 // tan(pi/12) by atan(t) = pi/2 - atan(1/t) and atan(t) = pi/6 + atan((t sqrt 3 - 1) /
-// (t + sqrt 3)), then its Taylor series to the 19th power (0.268^21 / 21 < 5e-14).
+// (t + sqrt 3)), then its Taylor series to the 19th power (0.268^21 / 21 < 5e-14). The
+// angle has the sign of t, -0 for -0.
 double near_arc_tangent(double t) {
   constexpr double kTanPiOver12 = 0.26794919243112270;
   constexpr double kSqrt3 = 1.7320508075688772;
-  const bool negative = t < 0;
-  double a = negative ? -t : t;
+  double a = std::fabs(t);
   double offset = 0;
   bool inverted = false;
   if (a > 1) {
@@ -227,7 +227,7 @@ double near_arc_tangent(double t) {
   for (int k = 17; k >= 1; k -= 2) series = 1.0 / k - a2 * series;
   double angle = offset + a * series;
   if (inverted) angle = std::numbers::pi / 2 - angle;
-  return negative ? -angle : angle;
+  return std::copysign(angle, t);
 }
 
 // right_ascension_radians and declination_radians by near_arc_tangent.
@@ -294,6 +294,13 @@ void Precession::prepare_julian(double year) {
   to_table_ = product(fk5_j2000_to_table_, iau1976_precession_to_j2000(year));
 }
 
+// Inline, as the sines and cosines of the short path are: it is on every position's
+// way, where a call's passing of the vector through memory costs as much as its sums.
+inline Precession::Vector Precession::to_table_direction(Vector v) const {
+  if (removes_source_e_terms_) v = removing_e_terms(v, source_e_terms_);
+  return adding_e_terms(times(to_table_, v), table_e_terms_);
+}
+
 TablePosition Precession::precessed(Single ra_hours, Single dec_degrees, double date_epoch) {
   if (!(ra_hours >= 0 && ra_hours < 24) || !(dec_degrees >= -90 && dec_degrees <= 90)) {
     return {ra_hours, dec_degrees};
@@ -323,11 +330,6 @@ TablePosition Precession::precessed_exactly(Single ra_hours, Single dec_degrees,
   }
   return table_position(
       to_table_direction(direction(ra_hours * kRadiansPerHour, dec_degrees * kRadiansPerDegree)));
-}
-
-Precession::Vector Precession::to_table_direction(Vector v) const {
-  if (removes_source_e_terms_) v = removing_e_terms(v, source_e_terms_);
-  return adding_e_terms(times(to_table_, v), table_e_terms_);
 }
 
 Precession::Vector Precession::from_table_equinox(const Vector& table, double epoch_of_date) {
