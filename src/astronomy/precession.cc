@@ -2,7 +2,9 @@
 
 #include <erfa.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <optional>
 
@@ -151,45 +153,58 @@ Vector direction(double ra, double dec) {
   return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
 }
 
-// Sine and cosine of `x`, |x| <= pi/2, by their Taylor series to the 17th and 18th
-// powers: within 5e-14 of the true values. Inline: it is called twice a position.
-inline void near_sine_and_cosine(double x, double& sine, double& cosine) {
-  const double x2 = x * x;
-  sine = x * (1 + x2 * (-1.0 / 6 +
-                        x2 * (1.0 / 120 +
-                              x2 * (-1.0 / 5040 +
-                                    x2 * (1.0 / 362880 +
-                                          x2 * (-1.0 / 39916800 +
-                                                x2 * (1.0 / 6227020800 +
-                                                      x2 * (-1.0 / 1307674368000 +
-                                                            x2 * (1.0 / 355687428096000)))))))));
-  cosine =
-      1 + x2 * (-1.0 / 2 +
-                x2 * (1.0 / 24 +
-                      x2 * (-1.0 / 720 +
-                            x2 * (1.0 / 40320 +
-                                  x2 * (-1.0 / 3628800 +
-                                        x2 * (1.0 / 479001600 +
-                                              x2 * (-1.0 / 87178291200 +
-                                                    x2 * (1.0 / 20922789888000 +
-                                                          x2 * (-1.0 / 6402373705728000)))))))));
+// The nodes k h, h = pi/128, from k = -64 (-pi/2) to 256 (2 pi), with the library's
+// sines and cosines of them: near_sine_and_cosine takes an angle as its nearest node
+// and a remainder of at most h/2.
+constexpr double kNodeStep = std::numbers::pi / 128;
+constexpr int kFirstNode = -64;
+constexpr int kLastNode = 256;
+
+struct SineAndCosine {
+  double sine;
+  double cosine;
+};
+
+using NodeTable = std::array<SineAndCosine, kLastNode - kFirstNode + 1>;
+
+double node_angle(int k) { return static_cast<double>(k) * kNodeStep; }
+
+// Built on the first position precessed, so a run that precesses none never builds it.
+const NodeTable& node_table() {
+  static const NodeTable table = [] {
+    NodeTable nodes;
+    for (int k = kFirstNode; k <= kLastNode; ++k) {
+      const double x = node_angle(k);
+      nodes[static_cast<std::size_t>(k - kFirstNode)] = {std::sin(x), std::cos(x)};
+    }
+    return nodes;
+  }();
+  return table;
+}
+
+// Sine and cosine of `x`, -pi/2 <= x <= 2 pi: x is its nearest node plus b, |b| <= h/2
+// (the subtraction exact, the two being within a factor 2 of each other), whose sine
+// and cosine by their series to the 5th and 4th powers are within b^7/5040 < 1e-17 and
+// b^6/720 < 5e-15, then the sum's: within 1e-14 of the true values with the table's and
+// the sums' roundings.
+SineAndCosine near_sine_and_cosine(double x, const NodeTable& nodes) {
+  // x / h + 64.5 is at least 0.5 less a rounding, so truncating it rounds x / h to a node.
+  const int k = static_cast<int>(x * (1 / kNodeStep) + (0.5 - kFirstNode)) + kFirstNode;
+  const double b = x - node_angle(k);
+  const double b2 = b * b;
+  const double sin_b = b * (1 + b2 * (-1.0 / 6 + b2 * (1.0 / 120)));
+  const double cos_b = 1 + b2 * (-1.0 / 2 + b2 * (1.0 / 24));
+  const SineAndCosine& node = nodes[static_cast<std::size_t>(k - kFirstNode)];
+  return {node.sine * cos_b + node.cosine * sin_b, node.cosine * cos_b - node.sine * sin_b};
 }
 
 // direction(ra, dec) for 0 <= ra < 2 pi and |dec| <= pi/2, each component within 1e-12
-// of direction's: the right ascension taken to within pi/2 of 0 or pi first.
+// of direction's (within about 3e-14).
 Vector near_direction(double ra, double dec) {
-  const bool far_side = ra > std::numbers::pi / 2 && ra < 3 * std::numbers::pi / 2;
-  const double reduced = far_side                ? ra - std::numbers::pi
-                         : ra > std::numbers::pi ? ra - 2 * std::numbers::pi
-                                                 : ra;
-  double sin_ra, cos_ra, sin_dec, cos_dec;
-  near_sine_and_cosine(reduced, sin_ra, cos_ra);
-  near_sine_and_cosine(dec, sin_dec, cos_dec);
-  if (far_side) {
-    sin_ra = -sin_ra;
-    cos_ra = -cos_ra;
-  }
-  return {cos_dec * cos_ra, cos_dec * sin_ra, sin_dec};
+  const NodeTable& nodes = node_table();
+  const SineAndCosine r = near_sine_and_cosine(ra, nodes);
+  const SineAndCosine d = near_sine_and_cosine(dec, nodes);
+  return {d.cosine * r.cosine, d.cosine * r.sine, d.sine};
 }
 
 // The table position of the direction `v`, rounded to Singles.
