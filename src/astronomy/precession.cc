@@ -217,38 +217,47 @@ TablePosition table_position(const Vector& v) {
   return {table_ra_hours, static_cast<Single>(table_dec / kRadiansPerDegree)};
 }
 
-// The arc tangent of `t`, within 1e-13 of the library's for every t: taken to |t| <=
-// tan(pi/12) by atan(t) = pi/2 - atan(1/t) and atan(t) = pi/6 + atan((t sqrt 3 - 1) /
-// (t + sqrt 3)), then its Taylor series to the 19th power (0.268^21 / 21 < 5e-14). The
-// angle has the sign of t, -0 for -0.
-double near_arc_tangent(double t) {
-  constexpr double kTanPiOver12 = 0.26794919243112270;
-  constexpr double kSqrt3 = 1.7320508075688772;
+// The nodes j/64, j from 0 to 64, with the library's arc tangents of them.
+constexpr int kTangentNodes = 64;
+using TangentTable = std::array<double, kTangentNodes + 1>;
+
+// Built on the first position precessed, as node_table is.
+const TangentTable& tangent_table() {
+  static const TangentTable table = [] {
+    TangentTable nodes;
+    for (int j = 0; j <= kTangentNodes; ++j) {
+      nodes[static_cast<std::size_t>(j)] = std::atan(j * (1.0 / kTangentNodes));
+    }
+    return nodes;
+  }();
+  return table;
+}
+
+// The arc tangent of `t` (not a NaN), within 1e-15 of the true angle: taken to 0 <= a
+// <= 1 by atan(t) = pi/2 - atan(1/t) and the sign, then a is its nearest node c plus
+// atan(u), u = (a - c) / (1 + a c), |u| <= 1/128 (a - c exact, the two being within a
+// factor 2 of each other), by its series to the 5th power (|u|^7 / 7 < 3e-16). The angle
+// has the sign of t, -0 for -0.
+double near_arc_tangent(double t, const TangentTable& nodes) {
   double a = std::fabs(t);
-  double offset = 0;
   bool inverted = false;
   if (a > 1) {
     a = 1 / a;
     inverted = true;
   }
-  if (a > kTanPiOver12) {
-    a = (a * kSqrt3 - 1) / (a + kSqrt3);
-    offset = std::numbers::pi / 6;
-  }
-  const double a2 = a * a;
-  // 1 - a2 / 3 + a2^2 / 5 - ... - a2^9 / 19, from its last term: each step is 1 / k
-  // less a2 times the rest.
-  double series = 1.0 / 19;
-  for (int k = 17; k >= 1; k -= 2) series = 1.0 / k - a2 * series;
-  double angle = offset + a * series;
+  const int j = static_cast<int>(a * kTangentNodes + 0.5);
+  const double c = j * (1.0 / kTangentNodes);
+  const double u = (a - c) / (1 + a * c);
+  const double u2 = u * u;
+  double angle = nodes[static_cast<std::size_t>(j)] + u * (1 + u2 * (-1.0 / 3 + u2 * (1.0 / 5)));
   if (inverted) angle = std::numbers::pi / 2 - angle;
   return std::copysign(angle, t);
 }
 
 // right_ascension_radians and declination_radians by near_arc_tangent.
-double near_right_ascension_radians(double x, double y) {
+double near_right_ascension_radians(double x, double y, const TangentTable& nodes) {
   auto from_zero = [](double angle) { return angle < 0 ? angle + 2 * std::numbers::pi : angle; };
-  const double angle = near_arc_tangent(y / x);
+  const double angle = near_arc_tangent(y / x, nodes);
   return x < 0 ? angle + std::numbers::pi : from_zero(angle);
 }
 
@@ -267,9 +276,10 @@ constexpr double kPoleDistance = 1e-3;
 std::optional<TablePosition> settled_table_position(const Vector& v) {
   const double pole_distance = std::sqrt(v[0] * v[0] + v[1] * v[1]);
   if (!(pole_distance > kPoleDistance)) return std::nullopt;
-  const double ra_hours = near_right_ascension_radians(v[0], v[1]) / kRadiansPerHour;
+  const TangentTable& nodes = tangent_table();
+  const double ra_hours = near_right_ascension_radians(v[0], v[1], nodes) / kRadiansPerHour;
   const double ra_error = (kNearError / kRadiansPerHour) / pole_distance;
-  const double dec_degrees = near_arc_tangent(v[2] / pole_distance) / kRadiansPerDegree;
+  const double dec_degrees = near_arc_tangent(v[2] / pole_distance, nodes) / kRadiansPerDegree;
   const double dec_error = kNearError / kRadiansPerDegree;
   const auto ra_low = static_cast<Single>(ra_hours - ra_error);
   const auto dec_low = static_cast<Single>(dec_degrees - dec_error);
