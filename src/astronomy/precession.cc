@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "astronomy/direction_vector.h"
+#include "astronomy/near_angles.h"
 
 namespace quillmap {
 
@@ -153,60 +154,6 @@ Vector direction(double ra, double dec) {
   return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
 }
 
-// The nodes k h, h = pi/128, from k = -64 (-pi/2) to 256 (2 pi), with the library's
-// sines and cosines of them: near_sine_and_cosine takes an angle as its nearest node
-// and a remainder of at most h/2.
-constexpr double kNodeStep = std::numbers::pi / 128;
-constexpr int kFirstNode = -64;
-constexpr int kLastNode = 256;
-
-struct SineAndCosine {
-  double sine;
-  double cosine;
-};
-
-using NodeTable = std::array<SineAndCosine, kLastNode - kFirstNode + 1>;
-
-double node_angle(int k) { return static_cast<double>(k) * kNodeStep; }
-
-// Built on the first position precessed, so a run that precesses none never builds it.
-const NodeTable& node_table() {
-  static const NodeTable table = [] {
-    NodeTable nodes;
-    for (int k = kFirstNode; k <= kLastNode; ++k) {
-      const double x = node_angle(k);
-      nodes[static_cast<std::size_t>(k - kFirstNode)] = {std::sin(x), std::cos(x)};
-    }
-    return nodes;
-  }();
-  return table;
-}
-
-// Sine and cosine of `x`, -pi/2 <= x <= 2 pi: x is its nearest node plus b, |b| <= h/2
-// (the subtraction exact, the two being within a factor 2 of each other), whose sine
-// and cosine by their series to the 5th and 4th powers are within b^7/5040 < 1e-17 and
-// b^6/720 < 5e-15, then the sum's: within 1e-14 of the true values with the table's and
-// the sums' roundings.
-SineAndCosine near_sine_and_cosine(double x, const NodeTable& nodes) {
-  // x / h + 64.5 is at least 0.5 less a rounding, so truncating it rounds x / h to a node.
-  const int k = static_cast<int>(x * (1 / kNodeStep) + (0.5 - kFirstNode)) + kFirstNode;
-  const double b = x - node_angle(k);
-  const double b2 = b * b;
-  const double sin_b = b * (1 + b2 * (-1.0 / 6 + b2 * (1.0 / 120)));
-  const double cos_b = 1 + b2 * (-1.0 / 2 + b2 * (1.0 / 24));
-  const SineAndCosine& node = nodes[static_cast<std::size_t>(k - kFirstNode)];
-  return {node.sine * cos_b + node.cosine * sin_b, node.cosine * cos_b - node.sine * sin_b};
-}
-
-// direction(ra, dec) for 0 <= ra < 2 pi and |dec| <= pi/2, each component within 1e-12
-// of direction's (within about 3e-14).
-Vector near_direction(double ra, double dec) {
-  const NodeTable& nodes = node_table();
-  const SineAndCosine r = near_sine_and_cosine(ra, nodes);
-  const SineAndCosine d = near_sine_and_cosine(dec, nodes);
-  return {d.cosine * r.cosine, d.cosine * r.sine, d.sine};
-}
-
 // The table position of the direction `v`, rounded to Singles.
 TablePosition table_position(const Vector& v) {
   const double table_ra = right_ascension_radians(v[0], v[1]);
@@ -215,43 +162,6 @@ TablePosition table_position(const Vector& v) {
   if (table_ra_hours >= 24) table_ra_hours = 0;
   const double table_dec = declination_radians(v[0], v[1], v[2]);
   return {table_ra_hours, static_cast<Single>(table_dec / kRadiansPerDegree)};
-}
-
-// The nodes j/64, j from 0 to 64, with the library's arc tangents of them.
-constexpr int kTangentNodes = 64;
-using TangentTable = std::array<double, kTangentNodes + 1>;
-
-// Built on the first position precessed, as node_table is.
-const TangentTable& tangent_table() {
-  static const TangentTable table = [] {
-    TangentTable nodes;
-    for (int j = 0; j <= kTangentNodes; ++j) {
-      nodes[static_cast<std::size_t>(j)] = std::atan(j * (1.0 / kTangentNodes));
-    }
-    return nodes;
-  }();
-  return table;
-}
-
-// The arc tangent of `t` (not a NaN), within 1e-15 of the true angle: taken to 0 <= a
-// <= 1 by atan(t) = pi/2 - atan(1/t) and the sign, then a is its nearest node c plus
-// atan(u), u = (a - c) / (1 + a c), |u| <= 1/128 (a - c exact, the two being within a
-// factor 2 of each other), by its series to the 5th power (|u|^7 / 7 < 3e-16). The angle
-// has the sign of t, -0 for -0.
-double near_arc_tangent(double t, const TangentTable& nodes) {
-  double a = std::fabs(t);
-  bool inverted = false;
-  if (a > 1) {
-    a = 1 / a;
-    inverted = true;
-  }
-  const int j = static_cast<int>(a * kTangentNodes + 0.5);
-  const double c = j * (1.0 / kTangentNodes);
-  const double u = (a - c) / (1 + a * c);
-  const double u2 = u * u;
-  double angle = nodes[static_cast<std::size_t>(j)] + u * (1 + u2 * (-1.0 / 3 + u2 * (1.0 / 5)));
-  if (inverted) angle = std::numbers::pi / 2 - angle;
-  return std::copysign(angle, t);
 }
 
 // right_ascension_radians and declination_radians by near_arc_tangent.
