@@ -2,11 +2,14 @@
 
 #include <erfa.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <optional>
 
 #include "astronomy/direction_vector.h"
+#include "astronomy/near_angles.h"
 
 namespace quillmap {
 
@@ -151,47 +154,6 @@ Vector direction(double ra, double dec) {
   return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
 }
 
-// Sine and cosine of `x`, |x| <= pi/2, by their Taylor series to the 17th and 18th
-// powers: within 5e-14 of the true values.
-void near_sine_and_cosine(double x, double& sine, double& cosine) {
-  const double x2 = x * x;
-  sine = x * (1 + x2 * (-1.0 / 6 +
-                        x2 * (1.0 / 120 +
-                              x2 * (-1.0 / 5040 +
-                                    x2 * (1.0 / 362880 +
-                                          x2 * (-1.0 / 39916800 +
-                                                x2 * (1.0 / 6227020800 +
-                                                      x2 * (-1.0 / 1307674368000 +
-                                                            x2 * (1.0 / 355687428096000)))))))));
-  cosine =
-      1 + x2 * (-1.0 / 2 +
-                x2 * (1.0 / 24 +
-                      x2 * (-1.0 / 720 +
-                            x2 * (1.0 / 40320 +
-                                  x2 * (-1.0 / 3628800 +
-                                        x2 * (1.0 / 479001600 +
-                                              x2 * (-1.0 / 87178291200 +
-                                                    x2 * (1.0 / 20922789888000 +
-                                                          x2 * (-1.0 / 6402373705728000)))))))));
-}
-
-// direction(ra, dec) for 0 <= ra < 2 pi and |dec| <= pi/2, each component within 1e-12
-// of direction's: the right ascension taken to within pi/2 of 0 or pi first.
-Vector near_direction(double ra, double dec) {
-  const bool far_side = ra > std::numbers::pi / 2 && ra < 3 * std::numbers::pi / 2;
-  const double reduced = far_side                ? ra - std::numbers::pi
-                         : ra > std::numbers::pi ? ra - 2 * std::numbers::pi
-                                                 : ra;
-  double sin_ra, cos_ra, sin_dec, cos_dec;
-  near_sine_and_cosine(reduced, sin_ra, cos_ra);
-  near_sine_and_cosine(dec, sin_dec, cos_dec);
-  if (far_side) {
-    sin_ra = -sin_ra;
-    cos_ra = -cos_ra;
-  }
-  return {cos_dec * cos_ra, cos_dec * sin_ra, sin_dec};
-}
-
 // The table position of the direction `v`, rounded to Singles.
 TablePosition table_position(const Vector& v) {
   const double table_ra = right_ascension_radians(v[0], v[1]);
@@ -202,38 +164,10 @@ TablePosition table_position(const Vector& v) {
   return {table_ra_hours, static_cast<Single>(table_dec / kRadiansPerDegree)};
 }
 
-// The arc tangent of `t`, within 1e-13 of the library's for every t: taken to |t| <=
-// tan(pi/12) by atan(t) = pi/2 - atan(1/t) and atan(t) = pi/6 + atan((t sqrt 3 - 1) /
-// (t + sqrt 3)), then its Taylor series to the 19th power (0.268^21 / 21 < 5e-14).
-double near_arc_tangent(double t) {
-  constexpr double kTanPiOver12 = 0.26794919243112270;
-  constexpr double kSqrt3 = 1.7320508075688772;
-  const bool negative = t < 0;
-  double a = negative ? -t : t;
-  double offset = 0;
-  bool inverted = false;
-  if (a > 1) {
-    a = 1 / a;
-    inverted = true;
-  }
-  if (a > kTanPiOver12) {
-    a = (a * kSqrt3 - 1) / (a + kSqrt3);
-    offset = std::numbers::pi / 6;
-  }
-  const double a2 = a * a;
-  // 1 - a2 / 3 + a2^2 / 5 - ... - a2^9 / 19, from its last term: each step is 1 / k
-  // less a2 times the rest.
-  double series = 1.0 / 19;
-  for (int k = 17; k >= 1; k -= 2) series = 1.0 / k - a2 * series;
-  double angle = offset + a * series;
-  if (inverted) angle = std::numbers::pi / 2 - angle;
-  return negative ? -angle : angle;
-}
-
 // right_ascension_radians and declination_radians by near_arc_tangent.
-double near_right_ascension_radians(double x, double y) {
+double near_right_ascension_radians(double x, double y, const TangentTable& nodes) {
   auto from_zero = [](double angle) { return angle < 0 ? angle + 2 * std::numbers::pi : angle; };
-  const double angle = near_arc_tangent(y / x);
+  const double angle = near_arc_tangent(y / x, nodes);
   return x < 0 ? angle + std::numbers::pi : from_zero(angle);
 }
 
@@ -252,9 +186,10 @@ constexpr double kPoleDistance = 1e-3;
 std::optional<TablePosition> settled_table_position(const Vector& v) {
   const double pole_distance = std::sqrt(v[0] * v[0] + v[1] * v[1]);
   if (!(pole_distance > kPoleDistance)) return std::nullopt;
-  const double ra_hours = near_right_ascension_radians(v[0], v[1]) / kRadiansPerHour;
+  const TangentTable& nodes = tangent_table();
+  const double ra_hours = near_right_ascension_radians(v[0], v[1], nodes) / kRadiansPerHour;
   const double ra_error = (kNearError / kRadiansPerHour) / pole_distance;
-  const double dec_degrees = near_arc_tangent(v[2] / pole_distance) / kRadiansPerDegree;
+  const double dec_degrees = near_arc_tangent(v[2] / pole_distance, nodes) / kRadiansPerDegree;
   const double dec_error = kNearError / kRadiansPerDegree;
   const auto ra_low = static_cast<Single>(ra_hours - ra_error);
   const auto dec_low = static_cast<Single>(dec_degrees - dec_error);
@@ -294,6 +229,13 @@ void Precession::prepare_julian(double year) {
   to_table_ = product(fk5_j2000_to_table_, iau1976_precession_to_j2000(year));
 }
 
+// Inline, as the sines and cosines of the short path are: it is on every position's
+// way, where a call's passing of the vector through memory costs as much as its sums.
+inline Precession::Vector Precession::to_table_direction(Vector v) const {
+  if (removes_source_e_terms_) v = removing_e_terms(v, source_e_terms_);
+  return adding_e_terms(times(to_table_, v), table_e_terms_);
+}
+
 TablePosition Precession::precessed(Single ra_hours, Single dec_degrees, double date_epoch) {
   if (!(ra_hours >= 0 && ra_hours < 24) || !(dec_degrees >= -90 && dec_degrees <= 90)) {
     return {ra_hours, dec_degrees};
@@ -323,11 +265,6 @@ TablePosition Precession::precessed_exactly(Single ra_hours, Single dec_degrees,
   }
   return table_position(
       to_table_direction(direction(ra_hours * kRadiansPerHour, dec_degrees * kRadiansPerDegree)));
-}
-
-Precession::Vector Precession::to_table_direction(Vector v) const {
-  if (removes_source_e_terms_) v = removing_e_terms(v, source_e_terms_);
-  return adding_e_terms(times(to_table_, v), table_e_terms_);
 }
 
 Precession::Vector Precession::from_table_equinox(const Vector& table, double epoch_of_date) {
