@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,9 +163,18 @@ TEST(BatchProgram, AFullDiskStopsTheBatchWithItsReason) {
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.errors,
             "quillmap: out/0002P.VXC: No space left on device\n" + without_forces("1 comet"));
-  EXPECT_EQ(result.output,
-            "quillmap: CometEls.txt: 1 catalog written of 8 objects; 0 refused; 0 failed; "
-            "7 not done\n");
+  // The objects counted are those read when the batch stopped (the reader runs a few
+  // objects ahead, as far as it got): every one read and not written is not done.
+  int objects = 0, not_done = 0;
+  ASSERT_EQ(std::sscanf(result.output.c_str(),
+                        "quillmap: CometEls.txt: 1 catalog written of %d objects; 0 refused; "
+                        "0 failed; %d not done\n",
+                        &objects, &not_done),
+            2)
+      << result.output;
+  EXPECT_GE(objects, 2);
+  EXPECT_LE(objects, 8);
+  EXPECT_EQ(not_done, objects - 1) << result.output;
   const std::map<std::string, std::string> files = files_in(dir / "out");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files.begin()->second.size(), kYearBytes);

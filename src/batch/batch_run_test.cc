@@ -203,9 +203,16 @@ TEST(BatchRun, AFullDiskStopsTheBatchWithItsReasonKeepingTheCatalogsWritten) {
   EXPECT_FALSE(batch.files.exists("OUT/C2023A3.VXC")) << "nothing is begun after it";
   EXPECT_NE(batch.errors.str().find("quillmap: OUT/C1995O1.VXC: "), std::string::npos)
       << batch.errors.str();
-  EXPECT_EQ(batch.output.str(),
-            "quillmap: CometEls.txt: 1 catalog written of 3 objects; 0 refused; 0 failed; "
-            "2 not done\n");
+  // The objects counted are those read when the batch stopped: the reader may or may
+  // not have read the third line by then; every one read and not written is not done.
+  const std::string summary = batch.output.str();
+  EXPECT_TRUE(summary ==
+                  "quillmap: CometEls.txt: 1 catalog written of 3 objects; 0 refused; 0 failed; "
+                  "2 not done\n" ||
+              summary ==
+                  "quillmap: CometEls.txt: 1 catalog written of 2 objects; 0 refused; 0 failed; "
+                  "1 not done\n")
+      << summary;
 }
 
 TEST(BatchRun, ADirectoryThatTakesNoFileIsRefusedBeforeAnyWork) {
