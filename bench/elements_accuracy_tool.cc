@@ -103,23 +103,8 @@ void print_interpolation_errors() {
                                                      "far: Juno",
                                                      "far: Vesta",
                                                      "far: Earth-Moon barycentre"};
-  const EphemerisBody bodies_of[] = {
-      EphemerisBody::kMercury, EphemerisBody::kVenus,  EphemerisBody::kMars,
-      EphemerisBody::kJupiter, EphemerisBody::kSaturn, EphemerisBody::kUranus,
-      EphemerisBody::kNeptune, EphemerisBody::kPluto,  EphemerisBody::kCeres,
-      EphemerisBody::kPallas,  EphemerisBody::kJuno,   EphemerisBody::kVesta};
-  const auto exact = [&](int track, double t) -> Vector3 {
-    if (track >= PlanetPositions::kFarMercury) track -= PlanetPositions::kFarMercury;
-    if (track < PlanetPositions::kPointMasses) return ephemeris_position(bodies_of[track], t);
-    if (track == PlanetPositions::kSunBarycentric) {
-      return ephemeris_position(EphemerisBody::kSun, t);
-    }
-    const Vector3 e = ephemeris_position(EphemerisBody::kEarth, t);
-    const Vector3 m = ephemeris_position(EphemerisBody::kMoon, t);
-    if (track >= PlanetPositions::kCoarseMoonFromEarth)
-      return {m[0] - e[0], m[1] - e[1], m[2] - e[2]};
-    const double f = 1 / (1 + kEarthToMoonMassRatio);
-    return {e[0] + f * (m[0] - e[0]), e[1] + f * (m[1] - e[1]), e[2] + f * (m[2] - e[2])};
+  const auto exact = [](int track, double t) {
+    return PlanetPositions::ephemeris_place(static_cast<PlanetPositions::Track>(track), t);
   };
   std::printf(
       "\n| body | grid step (d) | largest position error 2000-2020 (km) | of its distance |\n");

@@ -5,28 +5,19 @@
 
 #include "designations/packed_forms.h"
 #include "text/ascii_case.h"
+#include "text/decimal_digits.h"
 #include "text/words.h"
 
 namespace quillmap {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (!is_digit(c)) return false;
-  }
-  return true;
-}
-
 // `text` in capitals with every byte but letters, digits and '-' left out.
 std::string kept_bytes(std::string_view text) {
   std::string name;
   for (const char c : text) {
     const char upper = ascii_upper(c);
-    if (is_digit(upper) || (upper >= 'A' && upper <= 'Z') || upper == '-') name += upper;
+    if (is_decimal_digit(upper) || (upper >= 'A' && upper <= 'Z') || upper == '-') name += upper;
   }
   return name;
 }
@@ -37,7 +28,7 @@ std::string name_from_printed(std::string_view printed) {
   printed = trim_blanks(printed);
   if (printed.starts_with('(')) {
     const std::size_t close = printed.find(')');
-    if (close != std::string_view::npos && all_digits(printed.substr(1, close - 1))) {
+    if (close != std::string_view::npos && is_all_decimal_digits(printed.substr(1, close - 1))) {
       std::string number(printed.substr(1, close - 1));
       if (number.size() < 5) number.insert(0, 5 - number.size(), '0');
       return number;
@@ -46,7 +37,7 @@ std::string name_from_printed(std::string_view printed) {
   // A numbered periodic comet, "1P/Halley": its number in four digits and its type.
   const std::size_t slash = printed.find('/');
   if (slash != std::string_view::npos && slash >= 2 && slash <= 5 &&
-      all_digits(printed.substr(0, slash - 1))) {
+      is_all_decimal_digits(printed.substr(0, slash - 1))) {
     std::string number(printed.substr(0, slash - 1));
     number.insert(0, 4 - std::min<std::size_t>(4, number.size()), '0');
     return kept_bytes(number + printed[slash - 1]);
@@ -61,7 +52,7 @@ std::optional<std::string> comet_name(std::string_view columns) {
   const std::string_view number = columns.substr(0, 4);
   const char type = columns[4];
   const std::string_view provisional = columns.substr(5, 7);
-  if (all_digits(number)) {
+  if (is_all_decimal_digits(number)) {
     std::string name = std::string(number) + type;
     // A fragment: one or two lower-case letters at the end of the field ("b", "bt").
     const std::string_view fragment = trim_blanks(provisional);

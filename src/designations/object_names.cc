@@ -4,22 +4,13 @@
 #include <utility>
 
 #include "designations/packed_forms.h"
+#include "text/decimal_digits.h"
 #include "text/typographic_signs.h"
 #include "text/words.h"
 
 namespace quillmap {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (!is_digit(c)) return false;
-  }
-  return true;
-}
 
 bool has_lower_case(std::string_view text) {
   for (const char c : text) {
@@ -35,7 +26,8 @@ long number_of(std::string_view digits) { return std::stol(std::string(digits.su
 
 // A periodic comet's number and type as printed ("1P", "0073P"), or nothing.
 std::optional<std::pair<long, char>> periodic_number(std::string_view text) {
-  if (text.size() < 2 || !all_digits(text.substr(0, text.size() - 1))) return std::nullopt;
+  if (text.size() < 2 || !is_all_decimal_digits(text.substr(0, text.size() - 1)))
+    return std::nullopt;
   const char type = text.back();
   if (type != 'P' && type != 'D' && type != 'I') return std::nullopt;
   return std::pair{number_of(text.substr(0, text.size() - 1)), type};
@@ -85,7 +77,7 @@ void ObjectNames::add_part(std::string_view part, bool number_packed) {
   part = trim_blanks(part);
   if (part.empty()) return;
   add(part);
-  if (all_digits(part)) {
+  if (is_all_decimal_digits(part)) {
     if (number_packed) add(pack_number(number_of(part)));
     return;
   }
@@ -100,7 +92,7 @@ void ObjectNames::add_part(std::string_view part, bool number_packed) {
   // "1 Ceres" is a number and a name; "2024 AA" is one provisional designation, whose
   // year is no number of the object: a name has a lower-case letter.
   const std::size_t blank = part.find(' ');
-  if (blank != std::string_view::npos && all_digits(part.substr(0, blank)) &&
+  if (blank != std::string_view::npos && is_all_decimal_digits(part.substr(0, blank)) &&
       has_lower_case(part.substr(blank + 1))) {
     add_part(part.substr(0, blank), true);
     add(part.substr(blank + 1));
@@ -110,7 +102,7 @@ void ObjectNames::add_part(std::string_view part, bool number_packed) {
   const std::size_t slash = part.find('/');
   if (slash != std::string_view::npos) {
     const std::string_view before = trim_blanks(part.substr(0, slash));
-    if (!before.empty() && is_digit(before[0])) add_part(before, true);
+    if (!before.empty() && is_decimal_digit(before[0])) add_part(before, true);
     add(part.substr(slash + 1));
   }
 }
@@ -134,7 +126,7 @@ void ObjectNames::add_printed(std::string_view printed) {
   add_part(before, true);
   add_part(after, true);
   // "(433) Eros" is also asked for as its number and name, "433 Eros".
-  if (trim_blanks(before).empty() && all_digits(inside) && !after.empty()) {
+  if (trim_blanks(before).empty() && is_all_decimal_digits(inside) && !after.empty()) {
     add(std::string(inside) + " " + std::string(after));
   }
 }

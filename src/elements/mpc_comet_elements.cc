@@ -8,6 +8,7 @@
 #include "elements/element_columns.h"
 #include "elements/elements_values.h"
 #include "listing/table_row.h"
+#include "text/decimal_digits.h"
 
 namespace quillmap {
 
@@ -60,14 +61,10 @@ constexpr Column kFilled[] = {
 
 constexpr std::string_view kOrbitTypes = "CPDXIA";
 
-bool is_digits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // The field's digits, filling it, as a whole number, or a LineFailure.
 int whole_in(std::string_view line, const Column& column) {
   const std::string_view text = text_of(line, column);
-  if (text.size() != column.last - column.first + 1 || !is_digits(text)) {
+  if (text.size() != column.last - column.first + 1 || !is_all_decimal_digits(text)) {
     throw LineFailure(columns_named(column) + " is no number: '" + one_line_reason(text) + "'");
   }
   return static_cast<int>(std::stol(std::string(text)));
@@ -85,7 +82,7 @@ bool is_mpc_comet_elements_line(std::string_view line) {
     return false;
   }
   const std::string_view number = trim_blanks(text_of(line, kNumber));
-  if (!number.empty() && !is_digits(number)) return false;
+  if (!number.empty() && !is_all_decimal_digits(number)) return false;
   if (!blank_between(line, kLaidOut)) return false;
   for (const Column& column : kFilled) {
     if (!holds_digit(line, column)) return false;
@@ -103,7 +100,7 @@ NamedElements read_mpc_comet_elements_line(std::string_view line) {
     throw LineFailure("no orbit type (C, P, D, X, I or A) in column 5 of a comet elements line");
   }
   const std::string_view number = trim_blanks(text_of(line, kNumber));
-  if (!number.empty() && !is_digits(number)) {
+  if (!number.empty() && !is_all_decimal_digits(number)) {
     throw LineFailure("periodic number (columns 1-4) is no number: '" + one_line_reason(number) +
                       "'");
   }

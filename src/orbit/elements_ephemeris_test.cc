@@ -220,59 +220,13 @@ TEST(ElementsEphemeris, RefusesAnEpochOutsideTheEphemerisBeforeComputing) {
   EXPECT_NO_THROW(ElementsEphemeris{first_day});
 }
 
-// 1P/Halley from JPL's solution 75 of 1968, carried 58 years through two perihelia, lands
-// within 0.5" of JPL's own table of 2025-11-12 from Gemini North (the site's offset put
-// in by the Earth's rotation angle, UT1 as UTC; precession left out, 0.002" at 35 au).
-// Without its non-gravitational A1 and A2 it is 6.8" off: a fault in those terms shows.
-TEST(ElementsEphemeris, HalleyFromJplSolution75MatchesJplIn2025) {
-  std::ifstream in(QUILLMAP_SOURCE_DIR "/data/horizons/1P_text_hms_extra_precision_flags.txt");
-  std::string line;
-  while (std::getline(in, line) && line != "$$SOE") {
-  }
-  double site_itrs[3];
-  eraGd2gc(1, 204.5309 * kDegree, 19.8238126 * kDegree, 4246.72, site_itrs);
-  ElementsEphemeris ephemeris(halley_jpl75());
-  int rows = 0;
-  while (std::getline(in, line) && line != "$$EOE") {
-    int day = 0, hour = 0, rh = 0, rm = 0, dd = 0, dm = 0;
-    double rs = 0, ds = 0;
-    char sign = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), " 2025-Nov-%d %d:", &day, &hour), 2) << line;
-    ASSERT_EQ(std::sscanf(line.c_str() + 30, "%d %d %lf %c%d %d %lf", &rh, &rm, &rs, &sign, &dd,
-                          &dm, &ds),
-              7)
-        << line;
-    const ObservedPlace place = ephemeris.place_at(hour_of(2025, 11, day, hour));
-    double jd0 = 0, jd1 = 0;
-    eraCal2jd(2025, 11, day, &jd0, &jd1);
-    const double era = eraEra00(jd0, jd1 + hour / 24.0);
-    const double au_m = 149597870700.0;
-    const double site[3] = {(std::cos(era) * site_itrs[0] - std::sin(era) * site_itrs[1]) / au_m,
-                            (std::sin(era) * site_itrs[0] + std::cos(era) * site_itrs[1]) / au_m,
-                            site_itrs[2] / au_m};
-    const double ra = place.ra_hours * 15 * kDegree, dec = place.dec_degrees * kDegree;
-    double v[3] = {place.earth_distance_au * std::cos(dec) * std::cos(ra) - site[0],
-                   place.earth_distance_au * std::cos(dec) * std::sin(ra) - site[1],
-                   place.earth_distance_au * std::sin(dec) - site[2]};
-    double topo_ra = 0, topo_dec = 0;
-    eraC2s(v, &topo_ra, &topo_dec);
-    const double jpl_ra_hours = rh + rm / 60.0 + rs / 3600;
-    const double jpl_dec = (sign == '-' ? -1 : 1) * (dd + dm / 60.0 + ds / 3600);
-    EXPECT_LT(separation_arcsec(eraAnp(topo_ra) / kDegree / 15, topo_dec / kDegree, jpl_ra_hours,
-                                jpl_dec),
-              0.5)
-        << line;
-    ++rows;
-  }
-  EXPECT_EQ(rows, 25);
-}
-
-// The same table through --site's own road: Gemini North as JPL's header places it
-// (204.5309 E, 19.8238126 N, 4246.72 m above WGS84), the rotation, precession and
-// nutation of the site done by the ephemeris itself: every row within 1" of JPL's
-// topocentric places (UT1 taken as UTC moves the site by at most 13.5" about the axis,
-// 0.002" seen at 35 au).
-TEST(ElementsEphemeris, HalleyAtASiteMatchesJplsTopocentricTable) {
+// 1P/Halley from JPL's solution 75 of 1968, carried 58 years through two perihelia and
+// seen from Gemini North as JPL's header places it (204.5309 E, 19.8238126 N, 4246.72 m
+// above WGS84: the road of --site=LON,LAT,ALT), lands within 0.5" of JPL's own topocentric
+// table of 2025-11-12 (measured: within 0.1"; UT1 taken as UTC moves the site by at most
+// 13.5" about the axis, 0.002" seen at 35 au). Without its non-gravitational A1 and A2 it
+// is 6.8" off: a fault in those terms, or in the site's place, shows.
+TEST(ElementsEphemeris, HalleyFromJplSolution75AtASiteMatchesJplIn2025) {
   std::ifstream in(QUILLMAP_SOURCE_DIR "/data/horizons/1P_text_hms_extra_precision_flags.txt");
   std::string line;
   while (std::getline(in, line) && line != "$$SOE") {
@@ -295,7 +249,7 @@ TEST(ElementsEphemeris, HalleyAtASiteMatchesJplsTopocentricTable) {
     const ObservedPlace place = ephemeris.place_at(hour_of(2025, 11, day, hour));
     const double jpl_ra_hours = rh + rm / 60.0 + rs / 3600;
     const double jpl_dec = (sign == '-' ? -1 : 1) * (dd + dm / 60.0 + ds / 3600);
-    EXPECT_LT(separation_arcsec(place.ra_hours, place.dec_degrees, jpl_ra_hours, jpl_dec), 1.0)
+    EXPECT_LT(separation_arcsec(place.ra_hours, place.dec_degrees, jpl_ra_hours, jpl_dec), 0.5)
         << line;
     ++rows;
   }

@@ -59,8 +59,7 @@ PlanetPositions::PlanetPositions()
                                      },
                                      std::make_index_sequence<kTrackCount>()))) {}
 
-Vector3 PlanetPositions::exact(Track track, double t) {
-  ++calls_;
+Vector3 PlanetPositions::ephemeris_place(Track track, double t) {
   if (track >= kFarMercury) track = static_cast<Track>(track - kFarMercury);
   if (track < kPointMasses) {
     return ephemeris_position(kPointMassBodies[static_cast<std::size_t>(track)], t);
@@ -68,13 +67,19 @@ Vector3 PlanetPositions::exact(Track track, double t) {
   if (track == kSunBarycentric) return ephemeris_position(EphemerisBody::kSun, t);
   const Vector3 earth = ephemeris_position(EphemerisBody::kEarth, t);
   const Vector3 moon = ephemeris_position(EphemerisBody::kMoon, t);
-  ++calls_;
   if (track == kMoonFromEarth || track == kCoarseMoonFromEarth) {
     return {moon[0] - earth[0], moon[1] - earth[1], moon[2] - earth[2]};
   }
   constexpr double f = 1 / (1 + kEarthToMoonMassRatio);
   return {earth[0] + f * (moon[0] - earth[0]), earth[1] + f * (moon[1] - earth[1]),
           earth[2] + f * (moon[2] - earth[2])};
+}
+
+Vector3 PlanetPositions::exact(Track track, double t) {
+  // One call for a body of its own; two (the Earth and the Moon) for the others.
+  const Track body = track >= kFarMercury ? static_cast<Track>(track - kFarMercury) : track;
+  calls_ += body < kPointMasses || body == kSunBarycentric ? 1 : 2;
+  return ephemeris_place(track, t);
 }
 
 void PlanetPositions::fill_instant(std::int64_t instant) {

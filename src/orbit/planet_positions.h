@@ -93,6 +93,10 @@ class PlanetPositions {
   // The Sun, from the solar system's barycentre.
   Vector3 sun_barycentric_at(double t) { return at(kSunBarycentric, t); }
 
+  // A track's place at t straight from the ephemeris, what its grid points are (the
+  // Earth-Moon barycentre and the Moon from the Earth made from the Earth's and the
+  // Moon's places, DE431's mass ratio).
+  static Vector3 ephemeris_place(Track track, double t);
   // The ephemeris calls made so far (grid points and direct places).
   long ephemeris_calls() const { return calls_; }
 

@@ -93,23 +93,8 @@ TEST(PlanetPositions, FollowTheEphemerisWithinTheirGridsErrors) {
       4e-8, 1.3e-5, 1e-9,
       // The far tracks; Mercury's (never used) at 0.2 au.
       0.2, 2.5e-6, 7e-6, 4e-8, 3e-7, 4e-6, 4e-6, 4e-6, 1e-7, 3e-7, 7e-7, 1.3e-7, 2e-7};
-  const EphemerisBody bodies_of[] = {
-      EphemerisBody::kMercury, EphemerisBody::kVenus,  EphemerisBody::kMars,
-      EphemerisBody::kJupiter, EphemerisBody::kSaturn, EphemerisBody::kUranus,
-      EphemerisBody::kNeptune, EphemerisBody::kPluto,  EphemerisBody::kCeres,
-      EphemerisBody::kPallas,  EphemerisBody::kJuno,   EphemerisBody::kVesta};
-  const auto exact = [&](int track, double t) -> Vector3 {
-    if (track >= PlanetPositions::kFarMercury) track -= PlanetPositions::kFarMercury;
-    if (track < PlanetPositions::kPointMasses) return ephemeris_position(bodies_of[track], t);
-    if (track == PlanetPositions::kSunBarycentric) {
-      return ephemeris_position(EphemerisBody::kSun, t);
-    }
-    const Vector3 e = ephemeris_position(EphemerisBody::kEarth, t);
-    const Vector3 m = ephemeris_position(EphemerisBody::kMoon, t);
-    if (track >= PlanetPositions::kCoarseMoonFromEarth)
-      return {m[0] - e[0], m[1] - e[1], m[2] - e[2]};
-    const double f = 1 / (1 + kEarthToMoonMassRatio);
-    return {e[0] + f * (m[0] - e[0]), e[1] + f * (m[1] - e[1]), e[2] + f * (m[2] - e[2])};
+  const auto exact = [](int track, double t) {
+    return PlanetPositions::ephemeris_place(static_cast<PlanetPositions::Track>(track), t);
   };
   for (int k = 0; k < PlanetPositions::kTrackCount; ++k) {
     const double step = PlanetPositions::kStepDays[static_cast<std::size_t>(k)];

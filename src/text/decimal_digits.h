@@ -15,6 +15,15 @@ namespace quillmap {
 // True for the bytes 0 to 9.
 inline bool is_decimal_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
+// True for a text of one or more bytes 0 to 9 and nothing else.
+inline bool is_all_decimal_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char byte : text) {
+    if (!is_decimal_digit(byte)) return false;
+  }
+  return true;
+}
+
 // The value of the four bytes at `bytes` when each is a decimal digit, -1 otherwise.
 // The four are tested and combined as one word: a byte is a digit when its high half
 // is 3 and stays 3 when 6 is added; the digit values are then added in pairs, and the
