@@ -48,20 +48,6 @@ ObservedPlace perturbed_place(const OrbitalElements& e, int y, int m, int d, int
   return ephemeris.place_at(calendar_hour(y, m, d, h).value());
 }
 
-// Ceres's osculating elements of 2000-01-01 TDB: the one row of the same Horizons
-// answer (data/astroquery/jplhorizons/ceres_elements.txt).
-OrbitalElements ceres_from_horizons_2000() {
-  OrbitalElements e = ceres_from_horizons_2020();
-  e.epoch_jd_tdb = 2451544.5;
-  e.eccentricity = 7.837505574674922E-02;
-  e.perihelion_distance_au = 2.549670145428669;
-  e.inclination_deg = 10.58336066935565;
-  e.ascending_node_deg = 80.49436497808115;
-  e.argument_of_perihelion_deg = 73.92278720553115;
-  e.perihelion_time_jd_tdb = 2451516.163103133;
-  return e;
-}
-
 struct Reference {
   const char* what;
   OrbitalElements elements;

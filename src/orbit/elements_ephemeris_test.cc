@@ -187,15 +187,7 @@ TEST(ElementsEphemeris, CeresCarriedTwentyYearsBackMatchesHorizons) {
 // And forwards: the same answer's one row, Ceres osculating at 2000-01-01, carried to
 // 2020 lands where JPL's own elements of 2020 put it (measured 0.081").
 TEST(ElementsEphemeris, CeresCarriedTwentyYearsOnMatchesHorizonsOwnElements) {
-  OrbitalElements from_2000 = ceres_from_horizons_header();
-  from_2000.epoch_jd_tdb = 2451544.5;
-  from_2000.eccentricity = 7.837505574674922E-02;
-  from_2000.perihelion_distance_au = 2.549670145428669;
-  from_2000.inclination_deg = 10.58336066935565;
-  from_2000.ascending_node_deg = 80.49436497808115;
-  from_2000.argument_of_perihelion_deg = 73.92278720553115;
-  from_2000.perihelion_time_jd_tdb = 2451516.163103133;
-  ElementsEphemeris carried(from_2000), at_epoch(ceres_from_horizons_header());
+  ElementsEphemeris carried(ceres_from_horizons_2000()), at_epoch(ceres_from_horizons_header());
   const ObservedPlace place = carried.place_at(hour_of(2020, 1, 1, 0));
   const ObservedPlace jpl = at_epoch.place_at(hour_of(2020, 1, 1, 0));
   EXPECT_LT(separation_arcsec(place.ra_hours, place.dec_degrees, jpl.ra_hours, jpl.dec_degrees),

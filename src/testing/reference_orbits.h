@@ -65,6 +65,20 @@ inline OrbitalElements ceres_from_horizons_2020() {
   return e;
 }
 
+// Ceres's osculating elements of 2000-01-01 TDB: the one row of the same Horizons
+// answer (data/astroquery/jplhorizons/ceres_elements.txt).
+inline OrbitalElements ceres_from_horizons_2000() {
+  OrbitalElements e = ceres_from_horizons_2020();
+  e.epoch_jd_tdb = 2451544.5;
+  e.eccentricity = 7.837505574674922E-02;
+  e.perihelion_distance_au = 2.549670145428669;
+  e.inclination_deg = 10.58336066935565;
+  e.ascending_node_deg = 80.49436497808115;
+  e.argument_of_perihelion_deg = 73.92278720553115;
+  e.perihelion_time_jd_tdb = 2451516.163103133;
+  return e;
+}
+
 // 1P/Halley's solution JPL#75 (epoch 1968-01-20) with its non-gravitational A1 and A2
 // on the standard law, as the header of data/horizons/1P_text_hms_extra_precision_flags.txt
 // gives it.
