@@ -15,19 +15,29 @@
 
 namespace quillmap {
 
+namespace {
+
+TableRow table_row(int year, int month, int day, int hour, std::optional<double> ra,
+                   std::optional<double> dec, std::optional<double> elongation,
+                   std::optional<double> magnitude) {
+  TableRow r;
+  r.year = year;
+  r.month = month;
+  r.day = day;
+  r.hour = hour;
+  r.ra_hours = ra;
+  r.dec_degrees = dec;
+  r.elongation_degrees = elongation;
+  r.magnitude = magnitude;
+  return r;
+}
+
+}  // namespace
+
 TEST(TableRow, WritesTheFixedColumnLine) {
   const auto row = [](std::optional<double> ra, std::optional<double> dec,
                       std::optional<double> elongation, std::optional<double> magnitude) {
-    TableRow r;
-    r.year = 2024;
-    r.month = 3;
-    r.day = 15;
-    r.hour = 6;
-    r.ra_hours = ra;
-    r.dec_degrees = dec;
-    r.elongation_degrees = elongation;
-    r.magnitude = magnitude;
-    return r;
+    return table_row(2024, 3, 15, 6, ra, dec, elongation, magnitude);
   };
   const struct {
     const char* what;
@@ -175,19 +185,7 @@ TEST(TableRow, WritesTheDigitsPrintfWrites) {
 // writing treats apart: ties of the last decimal, 24 h, zeros of both signs, the poles,
 // values too wide for their columns, missing values, dates that are none.
 TEST(TableRow, IsHandedOnAsItsLineWouldReadBack) {
-  const auto row = [](int year, int month, int day, int hour, double ra, double dec,
-                      std::optional<double> elongation, std::optional<double> magnitude) {
-    TableRow r;
-    r.year = year;
-    r.month = month;
-    r.day = day;
-    r.hour = hour;
-    r.ra_hours = ra;
-    r.dec_degrees = dec;
-    r.elongation_degrees = elongation;
-    r.magnitude = magnitude;
-    return r;
-  };
+  const auto row = table_row;
   const struct {
     const char* what;
     TableRow row;
