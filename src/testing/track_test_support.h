@@ -71,38 +71,6 @@ inline std::vector<TrackPoint> great_circle_track(const Equinox& equinox, SkyPos
   return points;
 }
 
-// `count` (at least 2) hourly records from 2008-10-06 0h of an object that passes
-// `miss_km` from the observer at `speed_km_s` on a straight line, nearest at record
-// `nearest` (0 to count - 1), as a small asteroid does in the day before it strikes the
-// Earth (2008 TC3): slow for most of the records, then across half the sky in the last
-// hours. The object comes from near `from` and is nearest in the direction `closest`, at
-// a right angle to it; positions rounded as great_circle_track's, named for `equinox`.
-inline std::vector<TrackPoint> close_approach_track(const Equinox& equinox, SkyPosition from,
-                                                    SkyPosition closest, int count, int nearest,
-                                                    double miss_km = 10000,
-                                                    double speed_km_s = 6.0) {
-  Precession precession(equinox);
-  const SkyVector towards_start = direction_of(from);
-  const SkyVector nearest_direction = direction_of(closest);
-  const long first_hour = hour_number(*calendar_hour(2008, 10, 6, 0));
-  std::vector<TrackPoint> points;
-  for (int i = 0; i < count; ++i) {
-    const double km_past_nearest = speed_km_s * 3600.0 * (i - nearest);
-    SkyVector at;
-    for (std::size_t k = 0; k < 3; ++k) {
-      at[k] = miss_km * nearest_direction[k] - km_past_nearest * towards_start[k];
-    }
-    SkyPosition p = position_of(at);
-    p.ra_hours = std::round(p.ra_hours * 1e4) / 1e4;
-    if (p.ra_hours >= 24) p.ra_hours = 0;
-    p.dec_degrees = std::round(p.dec_degrees * 1e4) / 1e4;
-    const TrackDate date = track_date_of(*hour_numbered(first_hour + i));
-    points.push_back({p.ra_hours, p.dec_degrees, date, 20.0 - 10.0 * i / (count - 1),
-                      record_name(precession, p.ra_hours, p.dec_degrees, date)});
-  }
-  return points;
-}
-
 // The direction at a right angle to `from` on the great circle from `from` towards
 // `towards` (not along or opposite `from`).
 inline SkyPosition right_angle_towards(SkyPosition from, SkyPosition towards) {
@@ -122,7 +90,7 @@ inline SkyPosition before_on_circle(SkyPosition at, SkyPosition towards, double 
   return position_of(v);
 }
 
-// As close_approach_track, but `count` (at least 2) records `hours_apart` hours apart
+// As close_approach_track (below), but `count` (at least 2) records `hours_apart` hours apart
 // from `first` (a valid date), nearest at record `nearest`.
 inline std::vector<TrackPoint> flyby_track(const Equinox& equinox, SkyPosition from,
                                            SkyPosition closest, int count, int nearest,
@@ -150,6 +118,20 @@ inline std::vector<TrackPoint> flyby_track(const Equinox& equinox, SkyPosition f
                       record_name(precession, p.ra_hours, p.dec_degrees, date)});
   }
   return points;
+}
+
+// `count` (at least 2) hourly records from 2008-10-06 0h of an object that passes
+// `miss_km` from the observer at `speed_km_s` on a straight line, nearest at record
+// `nearest` (0 to count - 1), as a small asteroid does in the day before it strikes the
+// Earth (2008 TC3): slow for most of the records, then across half the sky in the last
+// hours. The object comes from near `from` and is nearest in the direction `closest`, at
+// a right angle to it; positions rounded as great_circle_track's, named for `equinox`.
+inline std::vector<TrackPoint> close_approach_track(const Equinox& equinox, SkyPosition from,
+                                                    SkyPosition closest, int count, int nearest,
+                                                    double miss_km = 10000,
+                                                    double speed_km_s = 6.0) {
+  return flyby_track(equinox, from, closest, count, nearest, miss_km, speed_km_s,
+                     track_date_of(*calendar_hour(2008, 10, 6, 0)));
 }
 
 // Made up, no service's answer: an hourly track of an asteroid in its last 29 hours
