@@ -45,27 +45,16 @@ class NoTones : public Tones {
 };
 
 // An object's table in a batch: its rows, and no note of their computing, which the
-// batch tells once for all its objects; `noted` is set when the table had one.
+// batch tells once for all its objects (`computation_note_of` its elements).
 class UnnotedTable : public TableReader {
  public:
-  UnnotedTable(std::unique_ptr<ElementsTable> table, std::shared_ptr<bool> noted)
-      : table_(std::move(table)), noted_(std::move(noted)) {}
-  const TableRow* next_row() override {
-    const TableRow* row = table_->next_row();
-    // The elements are read at the first row.
-    if (!asked_) {
-      *noted_ = table_->computation_note().has_value();
-      asked_ = true;
-    }
-    return row;
-  }
+  explicit UnnotedTable(std::unique_ptr<ElementsTable> table) : table_(std::move(table)) {}
+  const TableRow* next_row() override { return table_->next_row(); }
   std::uint64_t line_number() const override { return table_->line_number(); }
   std::optional<Equinox> equinox() const override { return table_->equinox(); }
 
  private:
   std::unique_ptr<ElementsTable> table_;
-  std::shared_ptr<bool> noted_;
-  bool asked_ = false;
 };
 
 // The rows are computed in steps of this many between two looks at the stop requests.
@@ -118,11 +107,10 @@ CatalogOutcome ObjectCatalogs::write(const FileObject& object, const std::string
   std::ostringstream report;
   // The place's own failure, noted as it passes: the run gives it as the listing's.
   auto orbit_failure = std::make_shared<std::string>();
-  auto noted = std::make_shared<bool>(false);
   const EphemerisWindow window = *options.window;
   const NamedElements& named = object.named;
   const PlaceOfElements& place_of = place_of_;
-  const SourceOpener opener = [&named, &place_of, window, orbit_failure, noted](
+  const SourceOpener opener = [&named, &place_of, window, orbit_failure](
                                   InputFile&, const SourceRequest&, std::string file_name) {
     PlaceOfElements noting = [&place_of,
                               orbit_failure](const OrbitalElements& elements) -> PlaceAtHour {
@@ -137,8 +125,7 @@ CatalogOutcome ObjectCatalogs::write(const FileObject& object, const std::string
       };
     };
     return std::make_unique<TableSource>(
-        std::make_unique<UnnotedTable>(std::make_unique<ElementsTable>(named, window, noting),
-                                       noted),
+        std::make_unique<UnnotedTable>(std::make_unique<ElementsTable>(named, window, noting)),
         std::move(file_name));
   };
 
@@ -153,13 +140,13 @@ CatalogOutcome ObjectCatalogs::write(const FileObject& object, const std::string
     // The break takes effect once the catalog is closed whole; no chart is begun after it.
     outcome.break_pressed = true;
     outcome.notes = report.str();
-    outcome.without_nongravitational = *noted;
+    outcome.without_nongravitational = computation_note_of(named.elements).has_value();
     return outcome;
   }
   switch (outcome.status) {
     case ExitStatus::kCompleted:
       outcome.notes = report.str();
-      outcome.without_nongravitational = *noted;
+      outcome.without_nongravitational = computation_note_of(named.elements).has_value();
       return outcome;
     case ExitStatus::kReadFailure:
       files.remove_written();

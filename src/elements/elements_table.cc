@@ -81,14 +81,19 @@ PlaceOfElements place_of_computed_rows(const ComputedRows& computed) {
   };
 }
 
-std::optional<std::string> ElementsTable::computation_note() const {
-  if (!elements_ || elements_->nongravitational) return std::nullopt;
-  if (elements_->magnitude_law != OrbitalElements::MagnitudeLaw::kComet &&
-      !is_comet_designation(elements_->designation)) {
+std::optional<std::string> computation_note_of(const OrbitalElements& elements) {
+  if (elements.nongravitational) return std::nullopt;
+  if (elements.magnitude_law != OrbitalElements::MagnitudeLaw::kComet &&
+      !is_comet_designation(elements.designation)) {
     return std::nullopt;
   }
   return "the comet's orbit is computed without non-gravitational forces: these elements give "
          "none (JPL's SBDB and Horizons answers give them)";
+}
+
+std::optional<std::string> ElementsTable::computation_note() const {
+  if (!elements_) return std::nullopt;
+  return computation_note_of(*elements_);
 }
 
 std::uint64_t window_rows(const EphemerisWindow& window) {

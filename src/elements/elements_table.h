@@ -89,6 +89,10 @@ class ElementsTable : public TableReader {
   TableRow row_;
 };
 
+// The note ElementsTable::computation_note gives for `elements`: for a comet's elements
+// without non-gravitational terms, that its rows are computed without them; else nothing.
+std::optional<std::string> computation_note_of(const OrbitalElements& elements);
+
 // The most rows one window computes: a step of an hour over 1,140 years. Two
 // centuries of hourly rows (the catalog's whole span) are 1.75 million.
 inline constexpr std::uint64_t kMaxElementsRows = 10'000'000;
